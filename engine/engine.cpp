@@ -1,0 +1,67 @@
+#include "engine/engine.h"
+
+// own
+#include "engine/handlers.h"
+
+// std
+#include <exception>
+#include <string_view>
+
+namespace quillmoor {
+
+namespace {
+
+constexpr std::string_view kFailurePrefix = "Chyba pri provadeni tahu - ";
+
+// The command words in the order the dispatch compares them.
+void Dispatch(World& world, int16_t index, const std::string& command, const MessageSink& message)
+{
+    if (command == "create_world")
+        handlers::CreateWorld(world, index);
+    else if (command == "end_hld_fire")
+        handlers::EndHoldFire(world, index);
+    else if (command == "add_rounds")
+        handlers::AddRounds(world, index);
+    else if (command == "attack")
+        handlers::Attack(world, index, message);
+    else if (command == "move")
+        handlers::Move(world, index);
+    else if (command == "retreat")
+        handlers::Retreat(world, index);
+    else if (command == "start")
+        handlers::Start(world, index);
+    else if (command == "end")
+        handlers::End(world, index);
+    else if (command == "create_hq")
+        handlers::CreateHq(world, index);
+    else if (command == "convert_gnd")
+        handlers::ConvertGround(world, index);
+    else if (command == "buy")
+        handlers::Buy(world, index);
+    else if (command == "trade")
+        handlers::Trade(world, index);
+    // Any other word: only CurrentTime has changed; ActionText keeps the previous text.
+}
+
+}  // namespace
+
+void ApplyEvent(World& world, int16_t index, const MessageSink& message)
+{
+    std::string failure;
+    try {
+        const ReplayEvent& event = world.Events[index];
+        world.CurrentTime = event.Time;
+        // A copy: "end" may rewrite the list's last record while its handler runs.
+        const std::string command = event.Command;
+        Dispatch(world, index, command, message);
+        return;
+    } catch (const Failure& f) {
+        failure = f.description();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // The box is shown outside the catch, so a sink that throws cannot mask the failure.
+    message(std::string(kFailurePrefix) + failure);
+}
+
+}  // namespace quillmoor

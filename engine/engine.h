@@ -1,0 +1,21 @@
+// The replay engine: applies one event of the list to the world and describes it in
+// Czech. To show position k the caller applies events 1..k in order; there is no undo and
+// no snapshot, and the engine keeps no state of its own between calls.
+#pragma once
+
+// own
+#include "model/failure.h"
+#include "model/world.h"
+
+// std
+#include <cstdint>
+
+namespace quillmoor {
+
+// Applies Events[index]: sets CurrentTime to its Time, then runs the handler of its
+// command word. A failure stops the event at the failing step (earlier steps stay
+// applied) and is shown as "Chyba pri provadeni tahu - {description}" through the sink;
+// the call always returns normally. Not re-entrant.
+void ApplyEvent(World& world, int16_t index, const MessageSink& message);
+
+}  // namespace quillmoor

@@ -1,0 +1,112 @@
+#include "engine/game_tables.h"
+
+// own
+#include "model/code_page.h"
+#include "model/failure.h"
+#include "model/values.h"
+
+// std
+#include <array>
+#include <cmath>
+
+namespace quillmoor {
+
+namespace {
+
+struct ArmyRow {
+    std::string_view name;
+    int16_t valueA;
+    int16_t valueB;
+};
+
+// UTF-8 names, as the loader decodes them from Windows-1250.
+constexpr std::array<ArmyRow, 6> kArmies{{
+    {"Beruška", 3, 5},
+    {"Chrobák", 6, 4},
+    {"Vosička", 5, 7},
+    {"Komár", 1, 1},
+    {"Hovado", 1, 9},
+    {"Šváb", 15, 2},
+}};
+
+const ArmyRow* FindArmy(std::string_view armyType)
+{
+    for (const ArmyRow& row : kArmies) {
+        if (row.name == armyType)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Runs one step of the distance; a failing step leaves the values as they were.
+template <typename Step>
+void Try(Step step)
+{
+    try {
+        step();
+    } catch (const Failure&) {
+    }
+}
+
+// The leading number after the first character, as the distance reads rows.
+double RowOf(std::string_view name)
+{
+    if (name.empty())
+        return 0.0;
+    return ReadLeadingNumber(name.substr(Utf8CharLength(name, 0)));
+}
+
+}  // namespace
+
+int16_t TerrainYield(std::string_view terrain)
+{
+    if (terrain == "N")
+        return 12;
+    if (terrain == "B")
+        return 7;
+    if (terrain == "S")
+        return 5;
+    return 0;
+}
+
+std::optional<int16_t> ArmyValueA(std::string_view armyType)
+{
+    const ArmyRow* row = FindArmy(armyType);
+    return row ? std::optional<int16_t>(row->valueA) : std::nullopt;
+}
+
+std::optional<int16_t> ArmyValueB(std::string_view armyType)
+{
+    const ArmyRow* row = FindArmy(armyType);
+    return row ? std::optional<int16_t>(row->valueB) : std::nullopt;
+}
+
+int64_t UnitPrice(std::string_view armyType)
+{
+    return int64_t{ArmyValueA(armyType).value_or(0)} + ArmyValueB(armyType).value_or(0);
+}
+
+int16_t CellDistance(std::string_view from, std::string_view to, int16_t factor)
+{
+    int16_t dx = 0;
+    int16_t dy = 0;
+    int16_t result = 0;
+    Try([&] {
+        if (from.empty() || to.empty())
+            Raise(desc::kInvalidArgument);
+        dx = Sub16(FirstCharCode(from) - 65, FirstCharCode(to) - 65);
+    });
+    Try([&] { dx = Mul16(dx, factor); });
+    Try([&] { dy = RoundTo16(RowOf(from) - RowOf(to)); });
+    Try([&] { dy = Mul16(dy, factor); });
+    // -32768 has no 16-bit negation; the step is skipped like any other overflow.
+    Try([&] { dx = dx < 0 ? Checked16(-int64_t{dx}) : dx; });
+    Try([&] { dy = dy < 0 ? Checked16(-int64_t{dy}) : dy; });
+    Try([&] {
+        const int16_t sum = Add16(Mul16(dx, dx), Mul16(dy, dy));
+        result = static_cast<int16_t>(std::floor(std::sqrt(static_cast<double>(sum))));
+    });
+    return result;
+}
+
+}  // namespace quillmoor

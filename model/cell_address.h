@@ -1,0 +1,32 @@
+// Field names and player names to indices of the world's arrays, and back.
+// A field is named by a column letter (code of "A" plus the column, from 0) and the row
+// number (from 0); column c, row r has index c + r * MapCols + 1 in Cells.
+// Always use these functions instead of hand-computing an index or a name.
+#pragma once
+
+// own
+#include "model/world.h"
+
+// std
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmoor {
+
+// Index into Cells of a field name; 0 for an empty or all-blank name. Nothing is compared
+// with the map's size: a name beyond the map gives an index the caller's access rejects.
+// A row part that is not a whole number raises "Type mismatch"; an index outside the
+// 16-bit range raises "Overflow".
+int16_t CellIndex(const World& world, std::string_view name);
+
+// Index into Players of the first player whose Name equals the name exactly; 0 for none.
+int16_t FindPlayer(const World& world, std::string_view name);
+
+// The column letter of a 0-based column: the character with code 65 + column.
+std::string ColumnLetter(int64_t column);
+
+// The name of the field with index k >= 1, as the window forms it: "A0", "B0", ..., "A1".
+std::string CellName(const World& world, int64_t index);
+
+}  // namespace quillmoor

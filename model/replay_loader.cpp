@@ -1,0 +1,1 @@
+#include "model/replay_loader.h"

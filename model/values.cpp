@@ -1,0 +1,194 @@
+#include "model/values.h"
+
+// own
+#include "model/failure.h"
+
+// std
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quillmoor {
+
+int16_t Checked16(int64_t value)
+{
+    if (value < INT16_MIN || value > INT16_MAX)
+        Raise(desc::kOverflow);
+    return static_cast<int16_t>(value);
+}
+
+uint8_t CheckedByte(int64_t value)
+{
+    if (value < 0 || value > 255)
+        Raise(desc::kOverflow);
+    return static_cast<uint8_t>(value);
+}
+
+int32_t Checked32(int64_t value)
+{
+    if (value < INT32_MIN || value > INT32_MAX)
+        Raise(desc::kOverflow);
+    return static_cast<int32_t>(value);
+}
+
+int64_t RoundHalfEven(double value)
+{
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(value) || value >= kLimit || value < -kLimit)
+        Raise(desc::kOverflow);
+    const double r = std::nearbyint(value);  // default rounding mode: halves to even
+    if (r >= kLimit || r < -kLimit)
+        Raise(desc::kOverflow);
+    return static_cast<int64_t>(r);
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+int64_t ReadWholeNumber(std::string_view text)
+{
+    std::string_view t = TrimSpaces(text);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty())
+        Raise(desc::kTypeMismatch);
+    for (char ch : t) {
+        if (ch < '0' || ch > '9')
+            Raise(desc::kTypeMismatch);
+    }
+    // Accumulate negatively so that INT64_MIN itself is reachable.
+    int64_t value = 0;
+    for (char ch : t) {
+        const int digit = ch - '0';
+        if (value < (std::numeric_limits<int64_t>::min() + digit) / 10)
+            Raise(desc::kOverflow);
+        value = value * 10 - digit;
+    }
+    if (!negative && value == std::numeric_limits<int64_t>::min())
+        Raise(desc::kOverflow);
+    return negative ? value : -value;
+}
+
+namespace {
+
+bool IsIgnoredBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n';
+}
+
+// The characters of the text with the ignored blanks taken out.
+std::string Compact(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        if (IsIgnoredBlank(ch))
+            continue;
+        out.push_back(ch);
+    }
+    return out;
+}
+
+double ReadRadix(const std::string& s, size_t pos, int radix)
+{
+    // &H and &O numbers are whole numbers; up to 16 bits they read as a signed 16-bit
+    // value, up to 32 bits as a signed 32-bit value (so "&HFFFF" is -1).
+    uint64_t value = 0;
+    size_t digits = 0;
+    for (; pos < s.size(); ++pos) {
+        const char ch = s[pos];
+        int d = -1;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (radix == 16 && ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (radix == 16 && ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
+        if (d < 0 || d >= radix)
+            break;
+        value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
+        if (value > 0xFFFFFFFFull)
+            Raise(desc::kOverflow);
+        ++digits;
+    }
+    if (digits == 0)
+        return 0.0;
+    if (value <= 0xFFFF)
+        return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(value)));
+    return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)));
+}
+
+}  // namespace
+
+double ReadLeadingNumber(std::string_view text)
+{
+    const std::string s = Compact(text);
+    size_t pos = 0;
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'H' || s[1] == 'h')
+            return ReadRadix(s, 2, 16);
+        if (s[1] == 'O' || s[1] == 'o')
+            return ReadRadix(s, 2, 8);
+        return 0.0;
+    }
+    std::string number;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
+        number.push_back(s[pos++]);
+    size_t mantissaDigits = 0;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+        number.push_back(s[pos++]);
+        ++mantissaDigits;
+    }
+    if (pos < s.size() && s[pos] == '.') {
+        number.push_back(s[pos++]);
+        while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+            number.push_back(s[pos++]);
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return 0.0;
+    // An exponent only counts when digits follow it ("1e" reads as 1).
+    if (pos < s.size() && (s[pos] == 'E' || s[pos] == 'e' || s[pos] == 'D' || s[pos] == 'd')) {
+        size_t p = pos + 1;
+        std::string exponent = "e";
+        if (p < s.size() && (s[p] == '+' || s[p] == '-'))
+            exponent.push_back(s[p++]);
+        size_t expDigits = 0;
+        while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
+            exponent.push_back(s[p++]);
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            number += exponent;
+    }
+    // from_chars ignores the C locale, which the viewer sets from the user's settings:
+    // the decimal point here is always ".".
+    const char* begin = number.data();
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(begin, number.data() + number.size(), value);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large overflows; too small is simply zero.
+        if (number.find_first_of("123456789") != std::string::npos && number.find("e-") == std::string::npos)
+            Raise(desc::kOverflow);
+        return 0.0;
+    }
+    if (!std::isfinite(value))
+        Raise(desc::kOverflow);
+    return value;
+}
+
+}  // namespace quillmoor
