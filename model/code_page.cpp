@@ -69,8 +69,15 @@ const Cp1250Table& Table()
 
 std::string DecodeCp1250(std::string_view bytes)
 {
-    const auto& t = Table();
     std::string out;
+    DecodeCp1250Into(bytes, out);
+    return out;
+}
+
+void DecodeCp1250Into(std::string_view bytes, std::string& out)
+{
+    const auto& t = Table();
+    out.clear();
     out.reserve(bytes.size() + bytes.size() / 8);
     for (unsigned char b : bytes) {
         if (b < 0x80)
@@ -78,7 +85,6 @@ std::string DecodeCp1250(std::string_view bytes)
         else
             out += t.utf8[b];
     }
-    return out;
 }
 
 std::string EncodeCp1250(std::string_view utf8)

@@ -1,1 +1,281 @@
+// The replay file: a header line "x;WorldName;PlayerLimit;MapCols;MapRows;Speed", then one
+// event per line "year-day-month-hour-minute-second;command;arguments...". Blank lines are
+// skipped after the header. The loader adds the events the file leaves implicit: "start"
+// once all players have founded their command posts, "add_rounds" for the whole hours
+// between two lines, one "end_hld_fire" when the day of protection is over, and a closing
+// "end" after a final attack. Events are never sorted: the list keeps insertion order.
 #include "model/replay_loader.h"
+
+// own
+#include "model/code_page.h"
+#include "model/line_reader.h"
+#include "model/values.h"
+
+// std
+#include <exception>
+#include <string_view>
+#include <vector>
+
+namespace quillmoor {
+
+namespace {
+
+constexpr std::string_view kFailurePrefix = "Chyba pri nacitani replaye - ";
+constexpr int64_t kMaxEvents = 32767;  // EventCount is a 16-bit index
+constexpr int64_t kMaxFields = 255;    // Territory and the header product are single bytes
+
+// What a failed load leaves behind, so the caller can keep a consistent world.
+struct Progress {
+    bool cellsSized = false;
+    bool lineRecordOpen = false;  // the last event is the failing line's half-filled record
+};
+
+// The checked field access of a split line.
+std::string_view Field(const std::vector<std::string_view>& fields, size_t k)
+{
+    if (k >= fields.size())
+        Raise(desc::kSubscriptOutOfRange);
+    return fields[k];
+}
+
+// The first whole hour strictly after t.
+DateTime NextHourAfter(DateTime t)
+{
+    DateTime h = t;
+    if (h.Second() > 0)
+        h = h.AddSeconds(60 - h.Second());
+    if (h.Minute() > 0)
+        h = h.AddMinutes(60 - h.Minute());
+    if (h == t)
+        h = h.AddHours(1);
+    return h;
+}
+
+int16_t WholeNumber16(std::string_view text)
+{
+    return Checked16(ReadWholeNumber(text));
+}
+
+int16_t LeadingNumber16(std::string_view text)
+{
+    return RoundTo16(ReadLeadingNumber(text));
+}
+
+class Loader {
+public:
+    Loader(World& world, Progress& progress) : m_world(world), m_progress(progress) {}
+
+    void Run(const std::string& path)
+    {
+        LineReader reader(path);
+        std::string raw;
+        if (!reader.ReadLine(raw))
+            Raise(desc::kInputPastEndOfFile);
+        ReadHeader(DecodeCp1250(raw));
+
+        std::string line;
+        std::vector<std::string_view> fields;
+        while (reader.ReadLine(raw)) {
+            DecodeCp1250Into(raw, line);
+            const std::string_view trimmed = TrimSpaces(line);
+            if (trimmed.empty())
+                continue;
+            SplitFields(trimmed, ';', fields);
+            for (size_t k = 1; k < fields.size(); ++k)
+                fields[k] = TrimSpaces(fields[k]);
+            ReadEventLine(fields);
+        }
+        if (Last().Command == "attack") {
+            ReplayEvent end;
+            end.Time = Last().Time;
+            end.Command = "end";
+            Append(std::move(end));
+        }
+        // The reader closes the file when it goes out of scope, before the caller sets
+        // EventCount and Loaded.
+    }
+
+private:
+    void ReadHeader(const std::string& header)
+    {
+        std::vector<std::string_view> fields;
+        SplitFields(header, ';', fields);
+        // Each value is set as soon as it is converted: a failure leaves those before it.
+        m_world.WorldName = std::string(Field(fields, 1));
+        m_world.PlayerLimit = CheckedByte(ReadWholeNumber(Field(fields, 2)));
+        m_world.MapCols = CheckedByte(ReadWholeNumber(Field(fields, 3)));
+        m_world.MapRows = CheckedByte(ReadWholeNumber(Field(fields, 4)));
+        m_world.Speed = CheckedByte(ReadWholeNumber(Field(fields, 5)));
+        const int64_t size = int64_t{m_world.MapCols} * m_world.MapRows;
+        if (size > kMaxFields)
+            Raise(desc::kOverflow);
+        m_world.Cells.ResetBlank(size);
+        m_progress.cellsSized = true;
+    }
+
+    void ReadEventLine(const std::vector<std::string_view>& fields)
+    {
+        std::vector<std::string_view>& parts = m_timeParts;
+        SplitFields(fields[0], '-', parts);
+        // year-day-month-hour-minute-second, read as day.month.year hour:minute:second.
+        const DateTime lineTime = DateTime::FromParts(Field(parts, 0), Field(parts, 1), Field(parts, 2),
+                                                      Field(parts, 3), Field(parts, 4), Field(parts, 5));
+
+        // Decided once per line, before anything is inserted for it.
+        m_holdFirePending = m_startSeen && Last().Command != "end_hld_fire" && !m_holdFireDone
+            && m_holdFireEnd < lineTime;
+
+        InsertPendingEvents(fields, lineTime);
+        StoreLine(fields, lineTime);
+
+        if (m_startSeen)
+            m_hourCheckPending = true;
+        if (m_hqCount == m_world.PlayerLimit && !m_startDone)
+            m_startPending = true;
+    }
+
+    // The three rules in their order; after one applies, the checks start again.
+    void InsertPendingEvents(const std::vector<std::string_view>& fields, DateTime lineTime)
+    {
+        for (;;) {
+            if (m_startPending) {
+                m_startPending = false;
+                m_startDone = true;
+                m_startSeen = true;
+                if (Field(fields, 1) != "start") {
+                    ReplayEvent start;
+                    start.Time = Last().Time;
+                    start.Command = "start";
+                    m_holdFireEnd = start.Time.AddDays(1);
+                    Append(std::move(start));
+                }
+                continue;
+            }
+            if (m_hourCheckPending) {
+                m_hourCheckPending = false;
+                if (Last().Command != "add_rounds" && m_world.Events.Last() >= 2) {
+                    const DateTime nextHour = NextHourAfter(Last().Time);
+                    if (nextHour <= lineTime) {
+                        const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
+                        ReplayEvent rounds;
+                        rounds.Command = "add_rounds";
+                        rounds.Count = Checked16(hours + 1);
+                        rounds.Time = nextHour.AddHours(hours);
+                        Append(std::move(rounds));
+                    }
+                }
+                continue;
+            }
+            if (m_holdFirePending) {
+                m_holdFirePending = false;
+                m_holdFireDone = true;
+                ReplayEvent holdFire;
+                holdFire.Time = m_holdFireEnd;
+                holdFire.Command = "end_hld_fire";
+                Append(std::move(holdFire));
+                continue;
+            }
+            return;
+        }
+    }
+
+    void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
+    {
+        ReplayEvent stored;
+        stored.Time = lineTime;
+        stored.Command = std::string(Field(fields, 1));
+        Append(std::move(stored));
+        m_progress.lineRecordOpen = true;
+
+        ReplayEvent& e = m_world.Events[m_world.Events.Last()];
+        const std::string& command = e.Command;
+        if (command == "create_world") {
+            e.Arg1 = Field(fields, 2);
+        } else if (command == "create_hq") {
+            e.PlayerName = Field(fields, 2);
+            e.Arg2 = Field(fields, 3);
+            e.Arg1 = Field(fields, 4);
+        } else if (command == "start") {
+            m_startSeen = true;
+            m_holdFireEnd = e.Time.AddDays(1);
+        } else if (command == "end") {
+            e.PlayerName = Field(fields, 2);
+        } else if (command == "attack") {
+            e.Arg1 = Field(fields, 2);
+            e.Arg2 = Field(fields, 3);
+            e.Count = LeadingNumber16(Field(fields, 4));
+            e.Won = ReadLeadingNumber(Field(fields, 5)) != 0.0;
+            e.Survivors = LeadingNumber16(Field(fields, 6));
+        } else if (command == "move" || command == "trade") {
+            e.Arg1 = Field(fields, 2);
+            e.Arg2 = Field(fields, 3);
+            e.Count = WholeNumber16(Field(fields, 4));
+        } else if (command == "retreat") {
+            e.Arg1 = Field(fields, 2);
+            e.Count = WholeNumber16(Field(fields, 3));
+        } else if (command == "buy") {
+            e.Arg1 = Field(fields, 2);
+            e.ArmyType = Field(fields, 3);
+            e.Count = LeadingNumber16(Field(fields, 4));
+        } else if (command == "convert_gnd") {
+            e.Arg1 = Field(fields, 2);
+            e.Arg2 = Field(fields, 3);
+        }
+        if (command == "create_hq")
+            m_hqCount = Add16(m_hqCount, 1);
+        m_progress.lineRecordOpen = false;
+    }
+
+    const ReplayEvent& Last() const { return m_world.Events[m_world.Events.Last()]; }
+
+    void Append(ReplayEvent event)
+    {
+        if (m_world.Events.Last() + 1 > kMaxEvents)
+            Raise(desc::kOverflow);
+        m_world.Events.Append(std::move(event));
+    }
+
+    World& m_world;
+    Progress& m_progress;
+    std::vector<std::string_view> m_timeParts;  // reused from line to line
+
+    int16_t m_hqCount = 0;
+    bool m_startSeen = false;
+    bool m_startPending = false;
+    bool m_startDone = false;
+    DateTime m_holdFireEnd;
+    bool m_holdFireDone = false;
+    bool m_holdFirePending = false;
+    bool m_hourCheckPending = false;
+};
+
+}  // namespace
+
+void LoadReplay(World& world, const std::string& path, const MessageSink& message)
+{
+    world.Events.ResetBlank(0);
+    world.Players.ResetBlank(0);
+    Progress progress;
+    std::string failure;
+    try {
+        Loader(world, progress).Run(path);
+        world.EventCount = static_cast<int16_t>(world.Events.Last());
+        world.Loaded = true;
+        return;
+    } catch (const Failure& f) {
+        failure = f.description();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // A failed load keeps the events completed before the failing line, so that the list
+    // and its count always agree; the failing line's half-filled record is not an event of
+    // the file and is dropped.
+    if (progress.lineRecordOpen)
+        world.Events.RemoveLast();
+    world.EventCount = static_cast<int16_t>(world.Events.Last());
+    if (progress.cellsSized)
+        world.Loaded = true;
+    message(std::string(kFailurePrefix) + failure);
+}
+
+}  // namespace quillmoor

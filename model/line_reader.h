@@ -1,0 +1,39 @@
+// Reads a replay file line by line. A line ends at CR LF, a lone CR or a lone LF; the
+// last line may lack its end. The file is open exactly as long as the reader lives.
+#pragma once
+
+// std
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmoor {
+
+class LineReader {
+public:
+    // Raises "File not found", the folder or access failure when the file cannot be read.
+    explicit LineReader(const std::string& path);
+
+    // The next line's bytes without its end; false at the end of the file. Raises
+    // "File could not be read" on a read error.
+    bool ReadLine(std::string& line);
+
+private:
+    bool Fill();
+
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> m_file;
+    std::vector<char> m_buffer;
+    size_t m_pos = 0;
+    size_t m_end = 0;
+    bool m_eof = false;
+};
+
+// Splits at every separator; a text without one is a single field ("" gives one empty field).
+void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields);
+
+}  // namespace quillmoor

@@ -1,0 +1,80 @@
+// The replay's date-time: reading the six parts, the arithmetic the loader needs.
+#include "model/date_time.h"
+#include "model/failure.h"
+
+// std
+#include <gtest/gtest.h>
+
+namespace quillmoor {
+namespace {
+
+DateTime Parts(const char* y, const char* d, const char* m, const char* h = "0", const char* mi = "0",
+               const char* s = "0")
+{
+    return DateTime::FromParts(y, d, m, h, mi, s);
+}
+
+TEST(DateTime, ZeroIsTheLastDayOf1899)
+{
+    EXPECT_EQ(DateTime().ToIsoText(), "1899-12-30 00:00:00");
+    EXPECT_EQ(Parts("1899", "30", "12").SecondsSinceZero(), 0);
+    EXPECT_EQ(Parts("1900", "1", "1").SecondsSinceZero(), 2 * 86400);
+}
+
+TEST(DateTime, ReadsDayMonthYearAndTwoDigitYears)
+{
+    EXPECT_EQ(Parts("2003", "10", "03", "13", "02", "45").ToIsoText(), "2003-03-10 13:02:45");
+    EXPECT_EQ(Parts(" 2003 ", " 1", "2 ", "3", "4", "5").ToIsoText(), "2003-02-01 03:04:05");
+    EXPECT_EQ(Parts("03", "1", "1").Year(), 2003);
+    EXPECT_EQ(Parts("29", "1", "1").Year(), 2029);
+    EXPECT_EQ(Parts("30", "1", "1").Year(), 1930);
+    EXPECT_EQ(Parts("99", "1", "1").Year(), 1999);
+    EXPECT_EQ(Parts("100", "1", "1").Year(), 100);
+    EXPECT_EQ(Parts("2004", "29", "2").ToIsoText(), "2004-02-29 00:00:00");
+}
+
+TEST(DateTime, InvalidDatesAreTypeMismatch)
+{
+    const char* bad[][6] = {
+        {"2003", "3", "13", "0", "0", "0"},   // month 13: day and month are never swapped
+        {"2003", "29", "2", "0", "0", "0"},   // not a leap year
+        {"2003", "31", "4", "0", "0", "0"},   {"2003", "0", "1", "0", "0", "0"},
+        {"2003", "1", "1", "24", "0", "0"},   {"2003", "1", "1", "0", "60", "0"},
+        {"2003", "1", "1", "0", "0", "60"},   {"10000", "1", "1", "0", "0", "0"},
+        {"2003", "", "1", "0", "0", "0"},     {"2003", "1x", "1", "0", "0", "0"},
+        {"2003", "+1", "1", "0", "0", "0"},   {"2003", "1.5", "1", "0", "0", "0"},
+        {"99999999999999999999", "1", "1", "0", "0", "0"},
+    };
+    for (const auto& b : bad) {
+        try {
+            DateTime::FromParts(b[0], b[1], b[2], b[3], b[4], b[5]);
+            ADD_FAILURE() << b[0] << "-" << b[1] << "-" << b[2];
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.description(), "Type mismatch");
+        }
+    }
+}
+
+TEST(DateTime, ArithmeticAndParts)
+{
+    const DateTime t = Parts("2003", "10", "3", "23", "59", "30");
+    EXPECT_EQ(t.AddSeconds(30).ToIsoText(), "2003-03-11 00:00:00");
+    EXPECT_EQ(t.AddDays(1).ToIsoText(), "2003-03-11 23:59:30");
+    EXPECT_EQ(t.AddHours(-24).ToIsoText(), "2003-03-09 23:59:30");
+    EXPECT_EQ(t.Hour(), 23);
+    EXPECT_EQ(t.Minute(), 59);
+    EXPECT_EQ(t.Second(), 30);
+    EXPECT_EQ(t.Day(), 10);
+    EXPECT_EQ(t.Month(), 3);
+    EXPECT_EQ(DateTime::WholeHoursBetween(t, t.AddSeconds(3599)), 0);
+    EXPECT_EQ(DateTime::WholeHoursBetween(t, t.AddSeconds(3600)), 1);
+    EXPECT_LT(t, t.AddSeconds(1));
+    // Before the zero date the parts still count forward within the day.
+    const DateTime old = Parts("1800", "1", "1", "6", "7", "8");
+    EXPECT_EQ(old.ToIsoText(), "1800-01-01 06:07:08");
+    EXPECT_EQ(old.Hour(), 6);
+    EXPECT_THROW(Parts("9999", "31", "12", "23", "0", "0").AddDays(1), Failure);
+}
+
+}  // namespace
+}  // namespace quillmoor

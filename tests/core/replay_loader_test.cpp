@@ -1,0 +1,408 @@
+// The replay loader: the file format, the inserted events, the failures and what a
+// failed load leaves behind.
+#include "model/replay_loader.h"
+#include "test_helpers.h"
+
+// std
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quillmoor {
+namespace {
+
+struct Loaded {
+    World world;
+    test::Messages messages;
+};
+
+void Load(Loaded& l, const std::string& name, const std::string& content)
+{
+    LoadReplay(l.world, test::WriteReplay(name, content), l.messages.sink());
+}
+
+// "index command time" of every event, for compact comparisons.
+std::vector<std::string> Summary(const World& w)
+{
+    std::vector<std::string> out;
+    for (int64_t k = 1; k <= w.Events.Last(); ++k)
+        out.push_back(w.Events[k].Command + " " + w.Events[k].Time.ToIsoText());
+    return out;
+}
+
+const char* const kWorkedExample =
+    ";Mlyn;2;6;5;3\n"
+    "2003-10-03-09-00-00;create_world;NNNNNNNBSNNNNXXNNNNNNBNNNNSNNN\n"
+    "2003-10-03-09-05-12;create_hq;Brouk;les;B1\n"
+    "2003-10-03-09-40-30;create_hq;Cvrcek;louka;E3\n"
+    "\n"
+    "2003-10-03-11-15-00;buy;B1;Beruška;5\n"
+    "2003-10-03-13-02-45;move;B1;B2;3\n"
+    "2003-11-03-10-20-00;attack;B2;C2;3;1;2\n";
+
+TEST(LoadReplay, WorkedExample)
+{
+    Loaded l;
+    Load(l, "worked.txt", kWorkedExample);
+    const World& w = l.world;
+    EXPECT_TRUE(l.messages.texts.empty());
+    EXPECT_EQ(w.WorldName, "Mlyn");
+    EXPECT_EQ(w.PlayerLimit, 2);
+    EXPECT_EQ(w.MapCols, 6);
+    EXPECT_EQ(w.MapRows, 5);
+    EXPECT_EQ(w.Speed, 3);
+    EXPECT_EQ(w.Cells.Last(), 30);
+    EXPECT_EQ(w.Players.Last(), 0);
+    EXPECT_EQ(w.EventCount, 11);
+    EXPECT_TRUE(w.Loaded);
+    const std::vector<std::string> expected = {
+        "create_world 2003-03-10 09:00:00", "create_hq 2003-03-10 09:05:12", "create_hq 2003-03-10 09:40:30",
+        "start 2003-03-10 09:40:30",        "buy 2003-03-10 11:15:00",       "add_rounds 2003-03-10 13:00:00",
+        "move 2003-03-10 13:02:45",         "add_rounds 2003-03-11 10:00:00", "end_hld_fire 2003-03-11 09:40:30",
+        "attack 2003-03-11 10:20:00",       "end 2003-03-11 10:20:00",
+    };
+    EXPECT_EQ(Summary(w), expected);
+
+    EXPECT_EQ(w.Events[1].Arg1, "NNNNNNNBSNNNNXXNNNNNNBNNNNSNNN");
+    EXPECT_EQ(w.Events[2].PlayerName, "Brouk");
+    EXPECT_EQ(w.Events[2].Arg2, "les");
+    EXPECT_EQ(w.Events[2].Arg1, "B1");
+    EXPECT_EQ(w.Events[5].Arg1, "B1");
+    EXPECT_EQ(w.Events[5].ArmyType, "Beruška");
+    EXPECT_EQ(w.Events[5].Count, 5);
+    EXPECT_EQ(w.Events[6].Count, 2);
+    EXPECT_EQ(w.Events[7].Arg2, "B2");
+    EXPECT_EQ(w.Events[7].Count, 3);
+    EXPECT_EQ(w.Events[8].Count, 21);
+    EXPECT_EQ(w.Events[10].Count, 3);
+    EXPECT_TRUE(w.Events[10].Won);
+    EXPECT_EQ(w.Events[10].Survivors, 2);
+    EXPECT_EQ(w.Events[11].PlayerName, "");
+    EXPECT_EQ(w.Events[4].Arg1, "");
+}
+
+// Hour rule cases: the time of the line before (after a start line) and of the line.
+TEST(LoadReplay, HourRule)
+{
+    const struct {
+        const char* before;
+        const char* line;
+        const char* inserted;  // "" for none
+        int count;
+    } cases[] = {
+        {"10-15", "13-05", "2003-01-01 13:00:00", 3},  // 10:15 -> 11, 12, 13
+        {"10-00", "11-00", "2003-01-01 11:00:00", 1},
+        {"10-59", "10-59", "", 0},
+        {"11-00", "10-00", "", 0},                     // earlier line: nothing
+        {"10-30", "10-59", "", 0},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        const std::string content = std::string(";W;9;2;2;1\n")
+            + "2003-1-1-9-0-0;start\n"
+            + "2003-1-1-" + c.before + "-00;noop\n"
+            + "2003-1-1-" + c.line + "-00;noop\n";
+        Load(l, "hours.txt", content);
+        ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
+        // Events: start, [add_rounds for "before"], noop, [add_rounds], noop
+        const auto& ev = l.world.Events;
+        const int64_t last = ev.Last();
+        if (*c.inserted) {
+            ASSERT_EQ(ev[last - 1].Command, "add_rounds") << c.before << " " << c.line;
+            EXPECT_EQ(ev[last - 1].Time.ToIsoText(), c.inserted);
+            EXPECT_EQ(ev[last - 1].Count, c.count);
+        } else {
+            EXPECT_NE(ev[last - 1].Command, "add_rounds") << c.before << " " << c.line;
+        }
+    }
+}
+
+TEST(LoadReplay, SecondsUpToTheNextHour)
+{
+    Loaded l;
+    Load(l, "secs.txt", ";W;9;2;2;1\n2003-1-1-9-0-0;start\n2003-1-1-10-20-15;x\n2003-1-1-13-05-00;x\n");
+    // start, x (a list of one event gets no hour event), add_rounds(13:00, 3 hours), x
+    ASSERT_EQ(l.world.EventCount, 4);
+    EXPECT_EQ(l.world.Events[3].Time.ToIsoText(), "2003-01-01 13:00:00");
+    EXPECT_EQ(l.world.Events[3].Count, 3);
+}
+
+TEST(LoadReplay, StartAndProtectionRules)
+{
+    Loaded l;
+    // One player; the start comes before the line after the create_hq; the protection
+    // ends one day after the start and fires only for a line strictly later.
+    Load(l, "start.txt",
+         ";W;1;2;2;1\n"
+         "2003-1-1-9-0-0;create_world;NNNN\n"
+         "2003-1-1-9-30-0;create_hq;P;les;A0\n"
+         "2003-1-1-9-45-0;x\n"          // stored without the hour rule
+         "2003-2-1-9-30-0;x\n"          // exactly the end of protection: no end_hld_fire
+         "2003-2-1-9-30-1;x\n");
+    const std::vector<std::string> expected = {
+        "create_world 2003-01-01 09:00:00", "create_hq 2003-01-01 09:30:00", "start 2003-01-01 09:30:00",
+        "x 2003-01-01 09:45:00",            "add_rounds 2003-01-02 09:00:00", "x 2003-01-02 09:30:00",
+        "end_hld_fire 2003-01-02 09:30:00", "x 2003-01-02 09:30:01",
+    };
+    EXPECT_EQ(Summary(l.world), expected);
+    EXPECT_EQ(l.world.Events[5].Count, 24);
+}
+
+TEST(LoadReplay, ProtectionComesAfterTheHourEventEvenWhenThatIsLater)
+{
+    Loaded l;
+    Load(l, "prot.txt", ";W;9;2;2;1\n2003-1-1-9-0-0;start\n2003-1-1-9-10-0;x\n2003-2-1-11-0-0;x\n");
+    const std::vector<std::string> expected = {
+        "start 2003-01-01 09:00:00",        "x 2003-01-01 09:10:00", "add_rounds 2003-01-02 11:00:00",
+        "end_hld_fire 2003-01-02 09:00:00", "x 2003-01-02 11:00:00",
+    };
+    EXPECT_EQ(Summary(l.world), expected);
+}
+
+TEST(LoadReplay, PlayerLimitZeroStartsBeforeTheSecondLine)
+{
+    // Even after a "start" line: only the automatic start marks the start as dealt with.
+    Loaded twice;
+    Load(twice, "zero-start.txt", ";W;0;2;2;1\n2003-1-1-9-0-0;start\n2003-1-1-9-5-0;x\n");
+    EXPECT_EQ(Summary(twice.world), (std::vector<std::string>{"start 2003-01-01 09:00:00", "start 2003-01-01 09:00:00",
+                                                               "x 2003-01-01 09:05:00"}));
+
+    Loaded l;
+    Load(l, "zero.txt", ";W;0;2;2;1\n2003-1-1-9-0-0;create_world;NNNN\n2003-1-1-9-5-0;x\n");
+    const std::vector<std::string> expected = {
+        "create_world 2003-01-01 09:00:00", "start 2003-01-01 09:00:00", "x 2003-01-01 09:05:00"};
+    EXPECT_EQ(Summary(l.world), expected);
+}
+
+TEST(LoadReplay, LastCreateHqLeavesNoStart)
+{
+    Loaded l;
+    Load(l, "hq.txt", ";W;1;2;2;1\n2003-1-1-9-0-0;create_world;NNNN\n2003-1-1-9-5-0;create_hq;P;les;A0\n");
+    EXPECT_EQ(l.world.EventCount, 2);
+}
+
+TEST(LoadReplay, ClosingEndOnlyAfterAnAttack)
+{
+    const struct {
+        const char* last;
+        int64_t count;
+    } cases[] = {{"attack;A0;B0;1;1;1", 3}, {"end;les", 2}, {"Attack;A0;B0;1;1;1", 2}};
+    for (const auto& c : cases) {
+        Loaded l;
+        Load(l, "end.txt", std::string(";W;9;2;2;1\n2003-1-1-9-0-0;create_world;NNNN\n2003-1-1-9-5-0;") + c.last + "\n");
+        EXPECT_EQ(l.world.EventCount, c.count) << c.last;
+        EXPECT_EQ(l.world.Events[l.world.Events.Last()].Command, c.count == 3 ? "end" : std::string(c.last).substr(0, std::string(c.last).find(';')));
+    }
+    Loaded l;
+    Load(l, "cap.txt", ";W;9;2;2;1\n2003-1-1-9-5-0;Attack;A0;B0;1;1;1\n");
+    EXPECT_EQ(l.world.Events[1].Arg1, "");  // an unknown word keeps only Time and Command
+}
+
+TEST(LoadReplay, NumberFieldsOfAttackAndBuy)
+{
+    const struct {
+        const char* count;
+        int16_t value;
+    } cases[] = {{"abc", 0}, {"12abc", 12}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {" 7 ", 7}};
+    for (const auto& c : cases) {
+        Loaded l;
+        Load(l, "num.txt", std::string(";W;9;2;2;1\n2003-1-1-9-0-0;attack;A0;B0;") + c.count + ";0;2\n"
+                               + "2003-1-1-9-0-0;buy;A0;Komár;" + c.count + "\n");
+        ASSERT_TRUE(l.messages.texts.empty()) << c.count;
+        EXPECT_EQ(l.world.Events[1].Count, c.value) << c.count;
+        EXPECT_FALSE(l.world.Events[1].Won);
+        EXPECT_EQ(l.world.Events[2].Count, c.value) << c.count;
+        EXPECT_EQ(l.world.Events[2].ArmyType, "Komár");
+    }
+    Loaded l;
+    Load(l, "won.txt", ";W;9;2;2;1\n2003-1-1-9-0-0;attack;A0;B0;1;2;1\n2003-1-1-9-0-0;attack;A0;B0;1;0.1;1\n");
+    EXPECT_TRUE(l.world.Events[1].Won);
+    EXPECT_TRUE(l.world.Events[2].Won);
+}
+
+TEST(LoadReplay, TrimmingAndFields)
+{
+    Loaded l;
+    Load(l, "trim.txt",
+         "ignored;  Big World ; 2 ;3;3; 1 ;extra\n"
+         "   \n"
+         "  2003-1-1-9-0-0;  create_hq  ; Pan Brouk ;les ; A0  ;more\n"
+         "2003-1-1-9-0-0;trade;A;B; -5 \n");
+    ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
+    EXPECT_EQ(l.world.WorldName, "  Big World ");  // the header is not trimmed
+    EXPECT_EQ(l.world.Events[1].Command, "create_hq");
+    EXPECT_EQ(l.world.Events[1].PlayerName, "Pan Brouk");
+    EXPECT_EQ(l.world.Events[1].Arg1, "A0");
+    EXPECT_EQ(l.world.Events[2].Count, -5);
+}
+
+TEST(LoadReplay, LineEnds)
+{
+    Loaded l;
+    LoadReplay(l.world,
+               test::WriteBytes("ends.txt", ";W;0;1;1;1\r2003-1-1-9-0-0;a\n2003-1-1-9-0-0;b\r\n2003-1-1-9-0-0;c"),
+               l.messages.sink());
+    ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
+    ASSERT_EQ(l.world.EventCount, 4);  // a, start, b, c
+    EXPECT_EQ(l.world.Events[1].Command, "a");
+    EXPECT_EQ(l.world.Events[3].Command, "b");
+    EXPECT_EQ(l.world.Events[4].Command, "c");
+}
+
+TEST(LoadReplay, HeaderOnly)
+{
+    Loaded l;
+    Load(l, "header.txt", ";W;2;15;17;3\n");
+    EXPECT_TRUE(l.messages.texts.empty());
+    EXPECT_EQ(l.world.EventCount, 0);
+    EXPECT_EQ(l.world.Events.Last(), 0);
+    EXPECT_EQ(l.world.Cells.Last(), 255);
+    EXPECT_TRUE(l.world.Loaded);
+}
+
+// Every failure cause: the message, and what the failed load leaves.
+TEST(LoadReplay, Failures)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        const char* description;
+        int16_t eventCount;
+        bool loaded;
+    } cases[] = {
+        {"empty", "", "Input past end of file", 0, false},
+        {"first line empty", "\n;W;1;1;1;1\n", "Subscript out of range", 0, false},
+        {"five fields", ";W;1;1;1\n", "Subscript out of range", 0, false},
+        {"header not a number", ";W;x;1;1;1\n", "Type mismatch", 0, false},
+        {"header fraction", ";W;1;2.5;1;1\n", "Type mismatch", 0, false},
+        {"header too big", ";W;1;256;1;1\n", "Overflow", 0, false},
+        {"header negative", ";W;1;1;1;-1\n", "Overflow", 0, false},
+        {"map over 255 fields", ";W;1;16;16;1\n", "Overflow", 0, false},
+        {"tab line", ";W;0;1;1;1\n2003-1-1-9-0-0;x\n\t\n", "Subscript out of range", 1, true},
+        {"short time", ";W;0;1;1;1\n2003-1-1-9-0;x\n", "Subscript out of range", 0, true},
+        {"bad date", ";W;0;1;1;1\n2003-32-1-9-0-0;x\n", "Type mismatch", 0, true},
+        {"no command", ";W;0;1;1;1\n2003-1-1-9-0-0\n", "Subscript out of range", 0, true},
+        {"move count abc", ";W;0;1;1;1\n2003-1-1-9-0-0;x\n2003-1-1-9-0-0;move;A0;A0;abc\n", "Type mismatch", 2, true},
+        {"move count empty", ";W;0;1;1;1\n2003-1-1-9-0-0;x\n2003-1-1-9-0-0;move;A0;A0;\n", "Type mismatch", 2, true},
+        {"move too few fields", ";W;0;1;1;1\n2003-1-1-9-0-0;x\n2003-1-1-9-0-0;move;A0;A0\n", "Subscript out of range", 2, true},
+        {"count too big", ";W;9;1;1;1\n2003-1-1-9-0-0;retreat;A0;40000\n", "Overflow", 0, true},
+        {"attack count too big", ";W;9;1;1;1\n2003-1-1-9-0-0;attack;A0;A0;32767.5;1;1\n", "Overflow", 0, true},
+        {"add_rounds count too big", ";W;9;1;1;1\n2003-1-1-9-0-0;start\n2003-1-1-10-0-0;x\n2010-1-1-9-0-0;x\n",
+         "Overflow", 2, true},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        l.world.EventCount = 99;  // as left by an earlier replay
+        Load(l, "fail.txt", c.content);
+        ASSERT_EQ(l.messages.texts.size(), 1u) << c.name;
+        EXPECT_EQ(l.messages.texts[0], std::string("Chyba pri nacitani replaye - ") + c.description) << c.name;
+        EXPECT_EQ(l.world.EventCount, c.eventCount) << c.name;
+        EXPECT_EQ(l.world.Events.Last(), c.eventCount) << c.name;
+        EXPECT_EQ(l.world.Loaded, c.loaded) << c.name;
+        EXPECT_EQ(l.world.Players.Last(), 0) << c.name;
+    }
+}
+
+TEST(LoadReplay, HeaderValuesAreSetAsFarAsTheLoaderGot)
+{
+    Loaded l;
+    Load(l, "partial.txt", ";Svet;4;5;x;1\n");
+    EXPECT_EQ(l.world.WorldName, "Svet");
+    EXPECT_EQ(l.world.PlayerLimit, 4);
+    EXPECT_EQ(l.world.MapCols, 5);
+    EXPECT_EQ(l.world.MapRows, 0);
+}
+
+TEST(LoadReplay, FileProblems)
+{
+    const auto dir = std::filesystem::temp_directory_path();
+    const struct {
+        std::string path;
+        const char* description;
+    } cases[] = {
+        {"/nonexistent/quillmoor/replay.txt", "File not found"},
+        {"", "File not found"},
+        {dir.string(), "Path is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        LoadReplay(l.world, c.path, l.messages.sink());
+        ASSERT_EQ(l.messages.texts.size(), 1u);
+        EXPECT_EQ(l.messages.texts[0], std::string("Chyba pri nacitani replaye - ") + c.description);
+        EXPECT_EQ(l.world.Events.Last(), 0);
+        EXPECT_FALSE(l.world.Loaded);
+    }
+}
+
+TEST(LoadReplay, FailedLoadKeepsTheWorldUsableAndTheFileClosed)
+{
+    Loaded l;
+    Load(l, "good.txt", kWorkedExample);
+    ASSERT_TRUE(l.world.Loaded);
+    // Fails at the third event line: the two lines before it stay, Loaded stays True.
+    const std::string bad = test::WriteReplay("bad.txt", ";Jiny;1;2;2;1\n2003-1-1-9-0-0;x\n2003-1-1-9-0-0;y\n2003-1-1-9-0;z\n");
+    LoadReplay(l.world, bad, l.messages.sink());
+    ASSERT_EQ(l.messages.texts.size(), 1u);
+    EXPECT_EQ(l.world.EventCount, l.world.Events.Last());
+    EXPECT_TRUE(l.world.Loaded);
+    EXPECT_EQ(l.world.WorldName, "Jiny");
+    // The same file loads again the same way: it was closed.
+    World again;
+    test::Messages m;
+    LoadReplay(again, bad, m.sink());
+    EXPECT_EQ(again.Events, l.world.Events);
+    ASSERT_EQ(m.texts.size(), 1u);
+}
+
+TEST(LoadReplay, SecondLoadReplacesTheFirst)
+{
+    Loaded l;
+    Load(l, "first.txt", kWorkedExample);
+    l.world.Cells[3].Known = true;
+    l.world.Cells[3].Owner = "Brouk";
+    Load(l, "second.txt", ";Druhy;1;2;1;1\n2003-1-1-9-0-0;create_world;NN\n");
+    EXPECT_EQ(l.world.EventCount, 1);
+    EXPECT_EQ(l.world.Cells.Last(), 2);
+    for (const Cell& c : l.world.Cells) {
+        EXPECT_FALSE(c.Known);
+        EXPECT_EQ(c.Owner, "");
+    }
+}
+
+TEST(LoadReplay, AtMost32767Events)
+{
+    std::string content = ";W;9;1;1;1\n";
+    for (int i = 0; i < 32767; ++i)
+        content += "2003-1-1-9-0-0;x\n";
+    Loaded ok;
+    Load(ok, "max.txt", content);
+    EXPECT_TRUE(ok.messages.texts.empty());
+    EXPECT_EQ(ok.world.EventCount, 32767);
+    content += "2003-1-1-9-0-0;x\n";
+    Loaded over;
+    Load(over, "over.txt", content);
+    ASSERT_EQ(over.messages.texts.size(), 1u);
+    EXPECT_EQ(over.messages.texts[0], "Chyba pri nacitani replaye - Overflow");
+    EXPECT_EQ(over.world.EventCount, 32767);
+}
+
+TEST(LoadReplay, BadBytesNeverCrash)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.push_back(static_cast<char>((i * 131 + 7) % 256));
+    Loaded l;
+    LoadReplay(l.world, test::WriteBytes("binary.bin", binary), l.messages.sink());
+    EXPECT_EQ(l.messages.texts.size(), 1u);
+    EXPECT_EQ(l.world.EventCount, l.world.Events.Last());
+
+    Loaded huge;
+    LoadReplay(huge.world, test::WriteBytes("huge.txt", ";W;1;1;1;1\n" + std::string(100 * 1024 * 1024, 'a')),
+               huge.messages.sink());
+    ASSERT_EQ(huge.messages.texts.size(), 1u);
+    EXPECT_EQ(huge.messages.texts[0], "Chyba pri nacitani replaye - Subscript out of range");
+}
+
+}  // namespace
+}  // namespace quillmoor

@@ -1,0 +1,89 @@
+// The number readers, rounding and the checked widths.
+#include "model/failure.h"
+#include "model/values.h"
+
+// std
+#include <gtest/gtest.h>
+#include <string>
+
+namespace quillmoor {
+namespace {
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
+{
+    const struct {
+        double in;
+        int64_t out;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(CheckedWidths, OutOfRangeIsOverflowNeverWrap)
+{
+    EXPECT_EQ(Checked16(32767), 32767);
+    EXPECT_EQ(Checked16(-32768), -32768);
+    EXPECT_THROW(Checked16(32768), Failure);
+    EXPECT_THROW(Checked16(-32769), Failure);
+    EXPECT_THROW(Add16(32767, 1), Failure);
+    EXPECT_THROW(Mul16(200, 200), Failure);
+    EXPECT_EQ(CheckedByte(255), 255);
+    EXPECT_THROW(CheckedByte(256), Failure);
+    EXPECT_THROW(CheckedByte(-1), Failure);
+    EXPECT_THROW(Sub32(INT32_MIN, 1), Failure);
+    EXPECT_THROW(RoundTo16(32767.5), Failure);  // rounds to 32768
+    EXPECT_EQ(RoundTo16(32766.5), 32766);
+    try {
+        Checked16(40000);
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.description(), "Overflow");
+    }
+}
+
+TEST(ReadWholeNumber, AcceptsDigitsSignAndSurroundingSpaces)
+{
+    const struct {
+        const char* in;
+        int64_t out;
+    } cases[] = {{"5", 5}, {"  42 ", 42}, {"-7", -7}, {"+7", 7}, {"007", 7}, {"-0", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadWholeNumber(c.in), c.out) << c.in;
+}
+
+TEST(ReadWholeNumber, RejectsEverythingElseAsTypeMismatch)
+{
+    for (const char* in : {"", "   ", "abc", "12abc", "2.5", "1 2", "\t5", "5\t", "-", "+", "1e3", "&H10"}) {
+        try {
+            ReadWholeNumber(in);
+            ADD_FAILURE() << "accepted '" << in << "'";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.description(), "Type mismatch") << in;
+        }
+    }
+    try {
+        ReadWholeNumber("99999999999999999999999");
+        ADD_FAILURE();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.description(), "Overflow");
+    }
+}
+
+TEST(ReadLeadingNumber, ReadsTheNumberAtTheStartLeniently)
+{
+    const struct {
+        const char* in;
+        double out;
+    } cases[] = {
+        {"abc", 0},     {"", 0},        {"12abc", 12}, {"2.5", 2.5},  {"3.5", 3.5},   {" 1 2 3", 123},
+        {"\t7\n", 7},   {"-4", -4},     {"1e3", 1000}, {"1E", 1},     {"2D2", 200},   {"&H1F", 31},
+        {"&O17", 15},   {"&HFFFF", -1}, {"&H", 0},     {".5", 0.5},   {"1.2.3", 1.2}, {"5-3", 5},
+        {"+3", 3},      {"x5", 0},      {"0", 0},      {"1,5", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ReadLeadingNumber(c.in), c.out) << c.in;
+    EXPECT_THROW(ReadLeadingNumber("1e999"), Failure);
+    EXPECT_DOUBLE_EQ(ReadLeadingNumber("1e-999"), 0.0);
+}
+
+}  // namespace
+}  // namespace quillmoor
