@@ -74,17 +74,35 @@ std::string DecodeCp1250(std::string_view bytes)
     return out;
 }
 
+bool IsAscii(std::string_view bytes)
+{
+    unsigned char high = 0;
+    for (unsigned char b : bytes)
+        high |= b;
+    return high < 0x80;
+}
+
 void DecodeCp1250Into(std::string_view bytes, std::string& out)
 {
-    const auto& t = Table();
-    out.clear();
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char b : bytes) {
-        if (b < 0x80)
-            out.push_back(static_cast<char>(b));
-        else
-            out += t.utf8[b];
+    if (IsAscii(bytes)) {
+        out.assign(bytes);
+        return;
     }
+    // Every byte decodes to at most three UTF-8 bytes: write into a buffer of that size
+    // and cut it to what was written.
+    const auto& t = Table();
+    out.resize(bytes.size() * 3);
+    char* w = out.data();
+    for (unsigned char b : bytes) {
+        if (b < 0x80) {
+            *w++ = static_cast<char>(b);
+        } else {
+            const std::string& u = t.utf8[b];
+            for (char ch : u)
+                *w++ = ch;
+        }
+    }
+    out.resize(static_cast<size_t>(w - out.data()));
 }
 
 std::string EncodeCp1250(std::string_view utf8)

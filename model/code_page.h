@@ -13,6 +13,8 @@ namespace quillmoor {
 // Decodes Windows-1250 bytes to UTF-8. Bytes the code page leaves undefined decode to
 // the control character of the same number, as Windows does.
 std::string DecodeCp1250(std::string_view bytes);
+// True when every byte is ASCII, which reads the same in both encodings.
+bool IsAscii(std::string_view bytes);
 // The same into a buffer the caller reuses from line to line.
 void DecodeCp1250Into(std::string_view bytes, std::string& out);
 

@@ -30,6 +30,8 @@ LineReader::LineReader(const std::string& path)
             Raise(desc::kFileNotFound);
         Raise(desc::kFileAccessError);
     }
+    const auto size = std::filesystem::file_size(path, ec);
+    m_size = ec ? 0 : static_cast<int64_t>(size);
 }
 
 bool LineReader::Fill()

@@ -3,6 +3,7 @@
 #pragma once
 
 // std
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ public:
     // "File could not be read" on a read error.
     bool ReadLine(std::string& line);
 
+    // The file's size in bytes when it is known, else 0.
+    int64_t Size() const { return m_size; }
+
 private:
     bool Fill();
 
@@ -31,6 +35,7 @@ private:
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_eof = false;
+    int64_t m_size = 0;
 };
 
 // Splits at every separator; a text without one is a single field ("" gives one empty field).

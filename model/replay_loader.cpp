@@ -12,6 +12,7 @@
 #include "model/values.h"
 
 // std
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 namespace quillmoor {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr std::string_view kFailurePrefix = "Chyba pri nacitani replaye - ";
 constexpr int64_t kMaxEvents = 32767;  // EventCount is a 16-bit index
@@ -38,17 +41,13 @@ std::string_view Field(const std::vector<std::string_view>& fields, size_t k)
     return fields[k];
 }
 
-// The first whole hour strictly after t.
+// The first whole hour strictly after t: up to the next full minute, then up to the next
+// full hour, and one hour on when t was a whole hour already. That is t rounded down to
+// its hour plus one hour.
 DateTime NextHourAfter(DateTime t)
 {
-    DateTime h = t;
-    if (h.Second() > 0)
-        h = h.AddSeconds(60 - h.Second());
-    if (h.Minute() > 0)
-        h = h.AddMinutes(60 - h.Minute());
-    if (h == t)
-        h = h.AddHours(1);
-    return h;
+    const int64_t intoHour = t.SecondsSinceZero() % 3600;
+    return t.AddSeconds(3600 - (intoHour < 0 ? intoHour + 3600 : intoHour));
 }
 
 int16_t WholeNumber16(std::string_view text)
@@ -68,15 +67,22 @@ public:
     void Run(const std::string& path)
     {
         LineReader reader(path);
+        // An event line takes some 20 bytes at the least; reserving keeps a large list from
+        // being moved as it grows.
+        m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
         std::string raw;
         if (!reader.ReadLine(raw))
             Raise(desc::kInputPastEndOfFile);
         ReadHeader(DecodeCp1250(raw));
 
-        std::string line;
+        std::string decoded;
         std::vector<std::string_view> fields;
         while (reader.ReadLine(raw)) {
-            DecodeCp1250Into(raw, line);
+            std::string_view line = raw;
+            if (!IsAscii(raw)) {
+                DecodeCp1250Into(raw, decoded);
+                line = decoded;
+            }
             const std::string_view trimmed = TrimSpaces(line);
             if (trimmed.empty())
                 continue;
@@ -85,12 +91,8 @@ public:
                 fields[k] = TrimSpaces(fields[k]);
             ReadEventLine(fields);
         }
-        if (Last().Command == "attack") {
-            ReplayEvent end;
-            end.Time = Last().Time;
-            end.Command = "end";
-            Append(std::move(end));
-        }
+        if (Last().Command == "attack"sv)
+            Append(Last().Time, "end");
         // The reader closes the file when it goes out of scope, before the caller sets
         // EventCount and Loaded.
     }
@@ -122,7 +124,7 @@ private:
                                                       Field(parts, 3), Field(parts, 4), Field(parts, 5));
 
         // Decided once per line, before anything is inserted for it.
-        m_holdFirePending = m_startSeen && Last().Command != "end_hld_fire" && !m_holdFireDone
+        m_holdFirePending = m_startSeen && Last().Command != "end_hld_fire"sv && !m_holdFireDone
             && m_holdFireEnd < lineTime;
 
         InsertPendingEvents(fields, lineTime);
@@ -142,26 +144,21 @@ private:
                 m_startPending = false;
                 m_startDone = true;
                 m_startSeen = true;
-                if (Field(fields, 1) != "start") {
-                    ReplayEvent start;
-                    start.Time = Last().Time;
-                    start.Command = "start";
-                    m_holdFireEnd = start.Time.AddDays(1);
-                    Append(std::move(start));
+                if (Field(fields, 1) != "start"sv) {
+                    const DateTime time = Last().Time;
+                    m_holdFireEnd = time.AddDays(1);
+                    Append(time, "start");
                 }
                 continue;
             }
             if (m_hourCheckPending) {
                 m_hourCheckPending = false;
-                if (Last().Command != "add_rounds" && m_world.Events.Last() >= 2) {
+                if (Last().Command != "add_rounds"sv && m_world.Events.Last() >= 2) {
                     const DateTime nextHour = NextHourAfter(Last().Time);
                     if (nextHour <= lineTime) {
                         const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
-                        ReplayEvent rounds;
-                        rounds.Command = "add_rounds";
-                        rounds.Count = Checked16(hours + 1);
-                        rounds.Time = nextHour.AddHours(hours);
-                        Append(std::move(rounds));
+                        const int16_t count = Checked16(hours + 1);
+                        Append(nextHour.AddHours(hours), "add_rounds").Count = count;
                     }
                 }
                 continue;
@@ -169,10 +166,7 @@ private:
             if (m_holdFirePending) {
                 m_holdFirePending = false;
                 m_holdFireDone = true;
-                ReplayEvent holdFire;
-                holdFire.Time = m_holdFireEnd;
-                holdFire.Command = "end_hld_fire";
-                Append(std::move(holdFire));
+                Append(m_holdFireEnd, "end_hld_fire");
                 continue;
             }
             return;
@@ -181,58 +175,57 @@ private:
 
     void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
     {
-        ReplayEvent stored;
-        stored.Time = lineTime;
-        stored.Command = std::string(Field(fields, 1));
-        Append(std::move(stored));
+        ReplayEvent& e = Append(lineTime, Field(fields, 1));
         m_progress.lineRecordOpen = true;
-
-        ReplayEvent& e = m_world.Events[m_world.Events.Last()];
-        const std::string& command = e.Command;
-        if (command == "create_world") {
+        const std::string_view command = e.Command;
+        if (command == "create_world"sv) {
             e.Arg1 = Field(fields, 2);
-        } else if (command == "create_hq") {
+        } else if (command == "create_hq"sv) {
             e.PlayerName = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Arg1 = Field(fields, 4);
-        } else if (command == "start") {
+        } else if (command == "start"sv) {
             m_startSeen = true;
             m_holdFireEnd = e.Time.AddDays(1);
-        } else if (command == "end") {
+        } else if (command == "end"sv) {
             e.PlayerName = Field(fields, 2);
-        } else if (command == "attack") {
+        } else if (command == "attack"sv) {
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Count = LeadingNumber16(Field(fields, 4));
             e.Won = ReadLeadingNumber(Field(fields, 5)) != 0.0;
             e.Survivors = LeadingNumber16(Field(fields, 6));
-        } else if (command == "move" || command == "trade") {
+        } else if (command == "move"sv || command == "trade"sv) {
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Count = WholeNumber16(Field(fields, 4));
-        } else if (command == "retreat") {
+        } else if (command == "retreat"sv) {
             e.Arg1 = Field(fields, 2);
             e.Count = WholeNumber16(Field(fields, 3));
-        } else if (command == "buy") {
+        } else if (command == "buy"sv) {
             e.Arg1 = Field(fields, 2);
             e.ArmyType = Field(fields, 3);
             e.Count = LeadingNumber16(Field(fields, 4));
-        } else if (command == "convert_gnd") {
+        } else if (command == "convert_gnd"sv) {
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
         }
-        if (command == "create_hq")
+        if (command == "create_hq"sv)
             m_hqCount = Add16(m_hqCount, 1);
         m_progress.lineRecordOpen = false;
     }
 
     const ReplayEvent& Last() const { return m_world.Events[m_world.Events.Last()]; }
 
-    void Append(ReplayEvent event)
+    // A new blank event at the end of the list, filled in place by the caller.
+    ReplayEvent& Append(DateTime time, std::string_view command)
     {
         if (m_world.Events.Last() + 1 > kMaxEvents)
             Raise(desc::kOverflow);
-        m_world.Events.Append(std::move(event));
+        ReplayEvent& e = m_world.Events.AppendBlank();
+        e.Time = time;
+        e.Command = command;
+        return e;
     }
 
     World& m_world;

@@ -45,11 +45,13 @@ int64_t RoundHalfEven(double value)
 
 std::string_view TrimSpaces(std::string_view text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    size_t first = 0;
+    size_t end = text.size();
+    while (first < end && text[first] == ' ')
+        ++first;
+    while (end > first && text[end - 1] == ' ')
+        --end;
+    return text.substr(first, end - first);
 }
 
 int64_t ReadWholeNumber(std::string_view text)
@@ -132,6 +134,17 @@ double ReadRadix(const std::string& s, size_t pos, int radix)
 
 double ReadLeadingNumber(std::string_view text)
 {
+    // The common case in replays: a short plain number of digits.
+    if (!text.empty() && text.size() <= 9) {
+        int64_t value = 0;
+        bool digits = true;
+        for (char ch : text) {
+            digits = digits && ch >= '0' && ch <= '9';
+            value = value * 10 + (ch - '0');
+        }
+        if (digits)
+            return static_cast<double>(value);
+    }
     const std::string s = Compact(text);
     size_t pos = 0;
     if (s.size() >= 2 && s[0] == '&') {

@@ -47,6 +47,7 @@ public:
         m_items.resize(static_cast<size_t>(last + 1));
     }
     void Append(T item) { m_items.push_back(std::move(item)); }
+    T& AppendBlank() { return m_items.emplace_back(); }
     void RemoveLast() { m_items.pop_back(); }
     void Reserve(size_t n) { m_items.reserve(n); }
 

@@ -1,0 +1,70 @@
+// Benchmarks of the core on the generated 32767-event replay:
+// - LoadReplay against a bare pass that only reads the same file's lines and splits them
+//   at ";" (goal: load / bare pass <= 2.0);
+// - applying every event once against that replay's LoadReplay (goal: apply-all / load <= 1.0).
+#include "replay_generator.h"
+
+// own
+#include "engine/engine.h"
+#include "model/line_reader.h"
+#include "model/replay_loader.h"
+
+// std
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string& ReplayPath()
+{
+    static const std::string path = quillmoor::bench::WriteGeneratedReplay(32767);
+    return path;
+}
+
+void BM_LoadReplay(benchmark::State& state)
+{
+    for (auto _ : state) {
+        quillmoor::World world;
+        quillmoor::LoadReplay(world, ReplayPath(), [](const std::string&) {});
+        if (world.EventCount != 32767)
+            state.SkipWithError("the generated replay does not load to 32767 events");
+        benchmark::DoNotOptimize(world.Events.Last());
+    }
+}
+BENCHMARK(BM_LoadReplay)->Unit(benchmark::kMillisecond);
+
+void BM_BareLinePass(benchmark::State& state)
+{
+    for (auto _ : state) {
+        quillmoor::LineReader reader(ReplayPath());
+        std::string line;
+        std::vector<std::string_view> fields;
+        size_t count = 0;
+        while (reader.ReadLine(line)) {
+            quillmoor::SplitFields(line, ';', fields);
+            count += fields.size();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_BareLinePass)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyAllEvents(benchmark::State& state)
+{
+    quillmoor::World world;
+    quillmoor::LoadReplay(world, ReplayPath(), [](const std::string&) {});
+    size_t messages = 0;
+    for (auto _ : state) {
+        // Event 1 is "create_world", so every pass starts from the same fresh map.
+        for (int64_t k = 1; k <= world.EventCount; ++k)
+            quillmoor::ApplyEvent(world, static_cast<int16_t>(k), [&](const std::string&) { ++messages; });
+        benchmark::DoNotOptimize(world.ActionText.data());
+    }
+    state.counters["messages_per_pass"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ApplyAllEvents)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
