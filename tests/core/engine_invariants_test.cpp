@@ -1,0 +1,316 @@
+// The two properties the viewer's navigation rests on, checked over a generated game and
+// over every example replay: rebuilding a position twice gives the same world, and a step
+// forward from a rebuilt position gives the world of a single pass up to the next event.
+// The navigation visits the positions in a seeded random order, so each rebuild starts from
+// whatever world the previous one left.
+#include "engine/engine.h"
+#include "model/cell_address.h"
+#include "model/replay_loader.h"
+#include "test_helpers.h"
+
+// std
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillmoor {
+namespace {
+
+// What the window shows of a position, and the boxes the last event showed.
+struct Position {
+    CheckedArray<Cell> Cells;
+    CheckedArray<Player> Players;
+    std::string ActionText;
+    DateTime CurrentTime;
+    std::vector<std::string> Messages;
+    friend bool operator==(const Position&, const Position&) = default;
+};
+
+Position Snapshot(const World& w, std::vector<std::string> messages)
+{
+    return {w.Cells, w.Players, w.ActionText, w.CurrentTime, std::move(messages)};
+}
+
+// Names the first difference, so a failure says where the two worlds part.
+::testing::AssertionResult Same(const Position& a, const Position& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    if (a.ActionText != b.ActionText)
+        return failure << "ActionText \"" << a.ActionText << "\" vs \"" << b.ActionText << "\"";
+    if (a.CurrentTime != b.CurrentTime)
+        return failure << "CurrentTime " << a.CurrentTime.ToIsoText() << " vs " << b.CurrentTime.ToIsoText();
+    if (a.Cells.Last() != b.Cells.Last() || a.Players.Last() != b.Players.Last())
+        return failure << "array sizes differ";
+    for (int64_t k = 0; k <= a.Cells.Last(); ++k) {
+        if (!(a.Cells[k] == b.Cells[k]))
+            return failure << "cell " << k << " differs";
+    }
+    for (int64_t k = 0; k <= a.Players.Last(); ++k) {
+        if (!(a.Players[k] == b.Players[k]))
+            return failure << "player " << k << " (" << a.Players[k].Name << ") differs";
+    }
+    return failure << "the messages differ";
+}
+
+std::vector<std::string> Rebuild(World& w, int64_t k)
+{
+    test::Messages m;
+    for (int64_t i = 1; i <= k; ++i)
+        ApplyEvent(w, static_cast<int16_t>(i), m.sink());
+    return m.texts;
+}
+
+Position StateOnly(Position p)
+{
+    p.Messages.clear();
+    return p;
+}
+
+// Runs both properties over every position of the loaded list; stops at the first
+// position that breaks one.
+void CheckInvariants(const World& loaded, uint32_t seed)
+{
+    const int64_t n = loaded.Events.Last();
+    ASSERT_GE(n, 1);
+
+    // The single pass, 1..k in one go, recorded at every position with the boxes of
+    // event k alone.
+    std::vector<Position> single;
+    World forward = loaded;
+    single.push_back(Snapshot(forward, {}));
+    for (int64_t k = 1; k <= n; ++k) {
+        test::Messages m;
+        ApplyEvent(forward, static_cast<int16_t>(k), m.sink());
+        single.push_back(Snapshot(forward, m.texts));
+    }
+
+    std::vector<int64_t> order;
+    for (int64_t k = 1; k <= n; ++k)
+        order.push_back(k);
+    std::mt19937 rng(seed);
+    for (size_t i = order.size(); i > 1; --i)
+        std::swap(order[i - 1], order[rng() % i]);
+
+    World w = loaded;
+    Rebuild(w, n);  // the window stands at the end before it moves
+    for (int64_t k : order) {
+        SCOPED_TRACE("position " + std::to_string(k) + " (" + loaded.Events[k].Command + ")");
+        const Position first = Snapshot(w, Rebuild(w, k));
+        const CheckedArray<ReplayEvent> firstEvents = w.Events;
+        const Position second = Snapshot(w, Rebuild(w, k));
+        ASSERT_TRUE(Same(first, second)) << "rebuilding twice";
+        ASSERT_TRUE(w.Events == firstEvents) << "rebuilding twice changed the event list";
+        ASSERT_TRUE(Same(StateOnly(first), StateOnly(single[static_cast<size_t>(k)])))
+            << "a rebuild from another position against the single pass";
+        if (k < n) {
+            test::Messages m;
+            ApplyEvent(w, static_cast<int16_t>(k + 1), m.sink());
+            ASSERT_TRUE(Same(Snapshot(w, m.texts), single[static_cast<size_t>(k + 1)]))
+                << "a step forward from a rebuilt position";
+        }
+    }
+}
+
+// True when the list starts a fresh map and every field an event writes is one that
+// "create_world" resets: field 0 and fields beyond its terrain string carry their state
+// from one rebuild into the next, so the properties are promised only without them.
+// Names outside the map are fine: their events fail before they touch the field.
+bool RebuildsFromAFreshMap(const World& loaded, std::string* why)
+{
+    if (loaded.Events.Last() < 1 || loaded.Events[1].Command != "create_world") {
+        *why = "the list does not start with create_world";
+        return false;
+    }
+    const int64_t covered = static_cast<int64_t>(loaded.Events[1].Arg1.size());
+    for (int64_t k = 1; k <= loaded.Events.Last(); ++k) {
+        const ReplayEvent& e = loaded.Events[k];
+        std::vector<std::string> names;
+        if (e.Command == "attack" || e.Command == "move")
+            names = {e.Arg1, e.Arg2};
+        else if (e.Command == "buy" || e.Command == "retreat" || e.Command == "convert_gnd" ||
+                 e.Command == "create_hq")
+            names = {e.Arg1};
+        for (const std::string& name : names) {
+            int64_t index = -1;
+            try {
+                index = CellIndex(loaded, name);
+            } catch (const Failure&) {
+                continue;
+            }
+            if (index == 0 || (index > covered && index <= loaded.Cells.Last())) {
+                *why = "event " + std::to_string(k) + " names field \"" + name + "\"";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A whole game of four players on a 6 x 5 map, lines 13 minutes apart over three days, so
+// the loader adds the start, the hourly grants, the end of the protection period and the
+// closing "end". The mix holds every command word, unknown ones, fields outside the map,
+// counts that overflow, captured command posts and forged attacks.
+std::string GeneratedGame(uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const auto pick = [&](uint32_t n) { return rng() % n; };
+    const std::vector<std::string> players = {"Brouk", "Cvrček", "Mravenec", "Šídlo"};
+    const std::vector<std::string> types = {"Beruška", "Chrobák", "Vosička", "Komár", "Hovado", "Šváb", "Mrak"};
+    const std::vector<std::string> terrains = {"N", "B", "S", "X"};
+    const auto cell = [&] {
+        if (pick(40) == 0)
+            return std::string("A9");  // outside the map
+        return std::string(1, static_cast<char>('A' + pick(6))) + std::to_string(pick(5));
+    };
+    const auto count = [&]() -> int {
+        if (pick(15) == 0)
+            return 30000 + static_cast<int>(pick(2767));
+        return static_cast<int>(pick(12));
+    };
+
+    std::ostringstream out;
+    out << ";Generovany svet;4;6;5;3\n";
+    DateTime t = DateTime::FromCivil(2003, 3, 10, 9, 0, 0);
+    const auto line = [&](const std::string& rest) {
+        out << t.Year() << "-" << t.Day() << "-" << t.Month() << "-" << t.Hour() << "-" << t.Minute() << "-"
+            << t.Second() << ";" << rest << "\n";
+        t = t.AddMinutes(13);
+    };
+    std::string terrain;
+    for (int k = 0; k < 30; ++k)
+        terrain += terrains[pick(3)];
+    line("create_world;" + terrain);
+    line("create_hq;Brouk;les;B1");
+    line("create_hq;Cvrček;louka;E3");
+    line("create_hq;Mravenec;les;A4");
+    line("create_hq;Šídlo;louka;E3");  // shares a command post
+    for (int i = 0; i < 330; ++i) {
+        if (i == 100) {
+            // 60000 units do not fit a field: the second purchase fails after its payment.
+            line("buy;C0;Komár;30000");
+            line("buy;C0;Komár;30000");
+        }
+        const std::string from = cell();
+        const std::string to = cell();
+        switch (pick(20)) {
+        case 0: case 1: case 2: case 3: case 4: case 5: {
+            const int units = count();
+            line("attack;" + from + ";" + to + ";" + std::to_string(units) + ";" + std::to_string(pick(2)) + ";" +
+                 std::to_string(pick(static_cast<uint32_t>(units) + 1)));
+            break;
+        }
+        case 6: case 7: case 8: case 9:
+            line("move;" + from + ";" + to + ";" + std::to_string(count()));
+            break;
+        case 10: case 11: case 12:
+            line("buy;" + from + ";" + types[pick(7)] + ";" + std::to_string(count()));
+            break;
+        case 13: case 14:
+            line("retreat;" + from + ";" + std::to_string(count()));
+            break;
+        case 15:
+            line("trade;" + players[pick(4)] + ";" + (pick(5) == 0 ? "Nikdo" : players[pick(4)]) + ";" +
+                 std::to_string(count()));
+            break;
+        case 16: case 17:
+            line("convert_gnd;" + from + ";" + terrains[pick(4)]);
+            break;
+        case 18:
+            line(pick(2) ? "scout;" + from : "Attack;" + from + ";" + to + ";1;1;1");
+            break;
+        default:
+            t = t.AddHours(static_cast<int64_t>(pick(5)));
+            line("move;" + from + ";" + from + ";0");
+            break;
+        }
+    }
+    line("attack;B1;E3;5;1;4");
+    return out.str();
+}
+
+TEST(EngineInvariants, GeneratedGame)
+{
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        World world;
+        test::Messages load;
+        LoadReplay(world, test::WriteReplay("generated-" + std::to_string(seed) + ".txt", GeneratedGame(seed)),
+                   load.sink());
+        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+        ASSERT_TRUE(world.Loaded);
+        // The game must reach every kind of event, failures and warnings included.
+        std::vector<std::string> commands;
+        for (const ReplayEvent& e : world.Events)
+            commands.push_back(e.Command);
+        for (const char* c : {"create_world", "create_hq", "start", "end_hld_fire", "add_rounds", "attack", "move",
+                              "retreat", "buy", "trade", "convert_gnd", "end", "scout"})
+            EXPECT_NE(std::find(commands.begin(), commands.end(), c), commands.end()) << c;
+        std::string why;
+        ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
+        CheckInvariants(world, seed);
+    }
+}
+
+TEST(EngineInvariants, GeneratedGameShowsFailuresAndWarnings)
+{
+    World world;
+    test::Messages load;
+    LoadReplay(world, test::WriteReplay("generated-boxes.txt", GeneratedGame(1)), load.sink());
+    test::Messages m;
+    bool doubleCapture = false;
+    for (int64_t k = 1; k <= world.Events.Last(); ++k) {
+        ApplyEvent(world, static_cast<int16_t>(k), m.sink());
+        doubleCapture = doubleCapture ||
+            world.ActionText.find("\r\nDobyto veleni hrace Cvrček\r\nDobyto veleni hrace Šídlo\r\n") !=
+                std::string::npos;
+    }
+    const auto has = [&](const std::string& prefix) {
+        return std::any_of(m.texts.begin(), m.texts.end(),
+                           [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("Chyba pri provadeni tahu - Overflow"));
+    EXPECT_TRUE(has("Chyba pri provadeni tahu - Subscript out of range"));
+    EXPECT_TRUE(has("Chyba - zaznam je padelek"));
+    EXPECT_TRUE(doubleCapture);
+    EXPECT_EQ(world.Events[world.Events.Last()].Command, "end");
+}
+
+TEST(EngineInvariants, ExampleReplays)
+{
+    const std::filesystem::path dir = std::filesystem::path(QM_SOURCE_DIR) / "examples";
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(dir)) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.path().extension() == ".txt")
+                files.push_back(entry.path());
+        }
+    }
+    if (files.empty())
+        GTEST_SKIP() << "no example replays in " << dir;
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        World world;
+        test::Messages load;
+        // A file that fails halfway still leaves the events read before the failure, and
+        // the window goes on with them.
+        LoadReplay(world, file.string(), load.sink());
+        std::string why;
+        if (world.Events.Last() < 1 || !RebuildsFromAFreshMap(world, &why)) {
+            std::cout << "[ note     ] " << file.filename().string() << ": not checked, " << why << "\n";
+            continue;
+        }
+        CheckInvariants(world, 11);
+    }
+}
+
+}  // namespace
+}  // namespace quillmoor
