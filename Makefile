@@ -1,12 +1,21 @@
 # The two commands of the README: `make run` and `make test`.
+#   make run    install what is missing, build, start the viewer
+#   make test   install, build, run every test: the suite, the same suite built with
+#               AddressSanitizer and UndefinedBehaviorSanitizer, and a fuzzing smoke run
+# Further: make fuzz (FUZZ_SECONDS per target), make bench, make install (PREFIX).
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
+SMOKE_SECONDS ?= 60
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DQM_WERROR=ON
 endif
 
-.PHONY: run test deps configure build clean
+.PHONY: run test deps configure build test-suite test-sanitize fuzz fuzz-smoke fuzz-build bench install clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -20,8 +29,38 @@ build: configure
 run: build
 	$(BUILD)/bin/quillmoor-replay
 
-test: build
+test: test-suite test-sanitize fuzz-smoke
+
+test-suite: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQM_FUZZ=ON -DQM_SANITIZE=ON -DQM_BUILD_UI=OFF -DQM_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_replay fuzz_cell_name
+
+fuzz: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Runs only when clang is there; any finding fails the run.
+fuzz-smoke:
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory fuzz-build && bash scripts/fuzz.sh $(FUZZ_BUILD) $(SMOKE_SECONDS); \
+	else echo "fuzz-smoke: clang++ not found, skipped"; fi
+
+bench: build
+	$(BUILD)/bin/core_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/ui_bench || true
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,66 @@
+// Bytes as a replay file: load it, apply every event once as a user stepping forward
+// would, draw the three view modes, then rebuild to the middle as a step back does.
+// Every input must end in a world the caller can go on with: no crash, no hang, no
+// undefined behaviour.
+#include "engine/engine.h"
+#include "model/cell_address.h"
+#include "model/map_tiles.h"
+#include "model/replay_loader.h"
+
+// std
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& InputPath()
+{
+    static const std::string path = "/tmp/quillmoor-fuzz-replay-" + std::to_string(::getpid()) + ".txt";
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace quillmoor;
+    {
+        std::FILE* f = std::fopen(InputPath().c_str(), "wb");
+        if (!f)
+            return 0;
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    World world;
+    size_t messages = 0;
+    const MessageSink sink = [&](const std::string&) { ++messages; };
+    LoadReplay(world, InputPath(), sink);
+    if (world.EventCount != world.Events.Last())
+        std::abort();  // the count must always describe the list
+
+    for (int64_t k = 1; k <= world.EventCount; ++k)
+        ApplyEvent(world, static_cast<int16_t>(k), sink);
+    for (ViewMode mode : {ViewMode::All, ViewMode::AsLes, ViewMode::AsLouka}) {
+        try {
+            DrawTiles(world, mode, world.Cells.Last());
+        } catch (const Failure&) {
+            // An unreadable command-post name fails the drawing; the window reports it.
+        }
+    }
+    for (int64_t k = 1; k <= world.Cells.Last() && world.MapCols > 0; ++k) {
+        try {
+            CellIndex(world, CellName(world, k));
+        } catch (const Failure&) {
+            // Column letters end with the code page.
+        }
+    }
+    const int64_t middle = world.EventCount / 2;
+    for (int64_t k = 1; k <= middle; ++k)
+        ApplyEvent(world, static_cast<int16_t>(k), sink);
+    // Applying past the list is a reported failure, never a read past it.
+    ApplyEvent(world, static_cast<int16_t>(world.EventCount + (world.EventCount < INT16_MAX ? 1 : 0)), sink);
+    return 0;
+}
