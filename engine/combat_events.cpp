@@ -44,9 +44,9 @@ private:
     int16_t m_index;
 };
 
-std::string CostLine(int16_t cost)
+void AppendCostLine(World& world, int16_t cost)
 {
-    return "\r\nAkce stala " + Decimal(cost) + " tah(u).";
+    AppendText(world, {"\r\nAkce stala ", Decimal(cost), " tah(u)."});
 }
 
 // Every player whose command post is the attacked field drops out, and all the fields
@@ -57,7 +57,7 @@ void CaptureCommandPosts(World& world, int16_t index)
     for (int64_t k = 1; k <= lastPlayer; ++k) {
         if (world.Players[k].HQ != world.Events[index].Arg2)
             continue;
-        world.ActionText += "\r\nDobyto veleni hrace " + world.Players[k].Name;
+        AppendText(world, {"\r\nDobyto veleni hrace ", world.Players[k].Name});
         world.Players[k].Active = false;
         const int64_t lastCell = world.Cells.Last();
         for (int64_t j = 1; j <= lastCell; ++j) {
@@ -76,14 +76,14 @@ void Attack(World& world, int16_t index, const MessageSink& message)
     const Sides sides(world, index);
 
     // A source field outside the map fails before any text is set.
-    world.ActionText = "Utok z " + sides.event().Arg1 + " (" + sides.source().Owner + ") na " + sides.event().Arg2;
+    SetText(world, {"Utok z ", sides.event().Arg1, " (", sides.source().Owner, ") na ", sides.event().Arg2});
     if (sides.target().Owner.empty())
-        world.ActionText += " (volne uzemi)";
+        AppendText(world, {" (volne uzemi)"});
     else
-        world.ActionText += " (" + sides.target().Owner + ")";
-    world.ActionText += " s " + Decimal(sides.event().Count) + " jednotkami.\r\n";
-    world.ActionText += std::string("Utok se ") + (sides.event().Won ? "zdaril" : "nezdaril");
-    world.ActionText += " prezilo " + Decimal(sides.event().Survivors) + " jednotek";
+        AppendText(world, {" (", sides.target().Owner, ")"});
+    AppendText(world, {" s ", Decimal(sides.event().Count), " jednotkami.\r\n"});
+    AppendText(world, {"Utok se ", sides.event().Won ? "zdaril" : "nezdaril"});
+    AppendText(world, {" prezilo ", Decimal(sides.event().Survivors), " jednotek"});
 
     if (!sides.event().Won) {
         {
@@ -142,15 +142,14 @@ void Attack(World& world, int16_t index, const MessageSink& message)
             a.Moves = Sub16(a.Moves, cost);
     }
 
-    world.ActionText += CostLine(cost);
+    AppendCostLine(world, cost);
 }
 
 void Move(World& world, int16_t index)
 {
     const Sides sides(world, index);
 
-    world.ActionText =
-        "Pohyb " + Decimal(sides.event().Count) + " jednotek z " + sides.event().Arg1 + " na " + sides.event().Arg2;
+    SetText(world, {"Pohyb ", Decimal(sides.event().Count), " jednotek z ", sides.event().Arg1, " na ", sides.event().Arg2});
     {
         Cell& s = sides.source();
         s.ArmyCount = Sub16(s.ArmyCount, sides.event().Count);
@@ -170,7 +169,7 @@ void Move(World& world, int16_t index)
         a.Moves = Sub16(a.Moves, cost);
     }
 
-    world.ActionText += CostLine(cost);
+    AppendCostLine(world, cost);
 }
 
 }  // namespace quillmoor::handlers

@@ -73,9 +73,8 @@ void Buy(World& world, int16_t index)
         a.Nectar = Sub32(a.Nectar, price);
     }
 
-    world.ActionText = "Nakup " + Decimal(EventAt(world, index).Count) + " jednotek typu " +
-        EventAt(world, index).ArmyType + " na " + EventAt(world, index).Arg1 + ". Cena " + Decimal(price) +
-        "ml nektaru.";
+    SetText(world, {"Nakup ", Decimal(EventAt(world, index).Count), " jednotek typu ", EventAt(world, index).ArmyType,
+                    " na ", EventAt(world, index).Arg1, ". Cena ", Decimal(price), "ml nektaru."});
     {
         Cell& s = Source(world, index);
         s.ArmyCount = Add16(s.ArmyCount, EventAt(world, index).Count);
@@ -87,14 +86,14 @@ void Buy(World& world, int16_t index)
         a.Moves = Sub16(a.Moves, 1);
     }
 
-    world.ActionText += "\r\nAkce stala 1 tah.";
+    AppendText(world, {"\r\nAkce stala 1 tah."});
 }
 
 void Retreat(World& world, int16_t index)
 {
-    world.ActionText = "Prodej " + Decimal(EventAt(world, index).Count) + " jednotek z " +
-        EventAt(world, index).Arg1 + ". Ziskals za ne " +
-        Decimal(Proceeds(Source(world, index).ArmyType, EventAt(world, index).Count)) + "ml nektaru.";
+    SetText(world, {"Prodej ", Decimal(EventAt(world, index).Count), " jednotek z ", EventAt(world, index).Arg1,
+                    ". Ziskals za ne ", Decimal(Proceeds(Source(world, index).ArmyType, EventAt(world, index).Count)),
+                    "ml nektaru."});
 
     IgnoringFailure([&] {
         const int64_t proceeds = Proceeds(Source(world, index).ArmyType, EventAt(world, index).Count);
@@ -110,7 +109,7 @@ void Retreat(World& world, int16_t index)
 
 void Trade(World& world, int16_t index)
 {
-    world.ActionText = "Poslani surovin:" + EventAt(world, index).Arg1 + " -> " + EventAt(world, index).Arg2;
+    SetText(world, {"Poslani surovin:", EventAt(world, index).Arg1, " -> ", EventAt(world, index).Arg2});
 
     // A name that is no player's sends or receives through the placeholder.
     {
@@ -125,7 +124,7 @@ void Trade(World& world, int16_t index)
 
 void ConvertGround(World& world, int16_t index)
 {
-    world.ActionText = "Pretvoreni zeme na " + EventAt(world, index).Arg1 + " na " + EventAt(world, index).Arg2;
+    SetText(world, {"Pretvoreni zeme na ", EventAt(world, index).Arg1, " na ", EventAt(world, index).Arg2});
 
     // The holder is found once; the four changes below go to that record. A field outside
     // the map fails here, after the text.
@@ -139,8 +138,7 @@ void ConvertGround(World& world, int16_t index)
 
     Source(world, index).Terrain = EventAt(world, index).Arg2;
 
-    world.ActionText += "\r\nAkce stala 1 tah a " + Decimal(Mul16(TerrainYield(EventAt(world, index).Arg2), 3)) +
-        "ml nektaru.";
+    AppendText(world, {"\r\nAkce stala 1 tah a ", Decimal(Mul16(TerrainYield(EventAt(world, index).Arg2), 3)), "ml nektaru."});
 }
 
 }  // namespace quillmoor::handlers

@@ -10,8 +10,24 @@
 
 // std
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 namespace quillmoor::handlers {
+
+// ActionText is rewritten by nearly every event: it is set and extended in place, so its
+// buffer is reused from event to event. All parts are evaluated before the text changes,
+// so a lookup that fails inside them leaves the previous event's text.
+inline void AppendText(World& world, std::initializer_list<std::string_view> parts)
+{
+    for (std::string_view part : parts)
+        world.ActionText.append(part);
+}
+inline void SetText(World& world, std::initializer_list<std::string_view> parts)
+{
+    world.ActionText.clear();
+    AppendText(world, parts);
+}
 
 // World and player set-up (setup_events.cpp).
 void CreateWorld(World& world, int16_t index);

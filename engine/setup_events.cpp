@@ -37,9 +37,9 @@ constexpr uint8_t kStartTerritory = 1;
 
 void CreateWorld(World& world, int16_t index)
 {
-    world.ActionText = "Svet " + world.WorldName + " vytvoren\r\nRozmery: " + Decimal(world.MapCols) + "x" +
-        Decimal(world.MapRows) + "\r\nRychlost: " + Decimal(world.Speed) +
-        "\r\nPocet hracu (limit): " + Decimal(world.PlayerLimit);
+    SetText(world, {"Svet ", world.WorldName, " vytvoren\r\nRozmery: ", Decimal(world.MapCols), "x",
+                    Decimal(world.MapRows), "\r\nRychlost: ", Decimal(world.Speed), "\r\nPocet hracu (limit): ",
+                    Decimal(world.PlayerLimit)});
 
     // One terrain character per field, in index order. A string longer than the map fails
     // at the first field past the end; the fields before it stay set and the player list
@@ -72,15 +72,14 @@ void CreateHq(World& world, int16_t index)
     world.Players.Append(std::move(player));
     const int64_t created = world.Players.Last();
 
-    world.ActionText =
-        "vytvoreni veleni hrace " + world.Events[index].PlayerName + "(" + world.Players[created].Team + ")";
+    SetText(world, {"vytvoreni veleni hrace ", world.Events[index].PlayerName, "(", world.Players[created].Team, ")"});
 
     FieldNamed(world, world.Players[created].HQ).Owner = world.Events[index].PlayerName;
 }
 
 void Start(World& world, int16_t)
 {
-    world.ActionText = "Zacatek sveta";
+    SetText(world, {"Zacatek sveta"});
 
     // Captured players included; a command post outside the map fails after that
     // player's first three values are set.
@@ -103,20 +102,19 @@ void End(World& world, int16_t index)
     const std::string team = world.Players[FindPlayer(world, owner)].Team;
     world.Events[last].PlayerName = team;
 
-    world.ActionText = "konec sveta - vitezem se stal typ " + world.Events[index].PlayerName;
+    SetText(world, {"konec sveta - vitezem se stal typ ", world.Events[index].PlayerName});
 }
 
 void EndHoldFire(World& world, int16_t)
 {
-    world.ActionText = "Zruseni ochranne lhuty neutoceni";
+    SetText(world, {"Zruseni ochranne lhuty neutoceni"});
 }
 
 void AddRounds(World& world, int16_t index)
 {
     // The grant overflows here, before any player changes.
     const int16_t granted = Mul16(world.Speed, world.Events[index].Count);
-    world.ActionText =
-        "Pridani " + Decimal(granted) + " (za " + Decimal(world.Events[index].Count) + " hodin) tahu.";
+    SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(world.Events[index].Count), " hodin) tahu."});
 
     // Every player, captured ones included, gets the moves and the nectar of the hours.
     const int64_t last = world.Players.Last();

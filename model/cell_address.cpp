@@ -8,6 +8,19 @@ namespace quillmoor {
 
 int16_t CellIndex(const World& world, std::string_view name)
 {
+    // Names as the game writes them (an ASCII letter and up to four digits) are by far the
+    // most common: read them directly. Everything else takes the general way below.
+    if (name.size() >= 2 && name.size() <= 5 && static_cast<unsigned char>(name[0]) < 0x80 && name[0] != ' ') {
+        int64_t row = 0;
+        bool digits = true;
+        for (size_t i = 1; i < name.size(); ++i) {
+            const char ch = name[i];
+            digits = digits && ch >= '0' && ch <= '9';
+            row = row * 10 + (ch - '0');
+        }
+        if (digits)
+            return Add16(Checked16(static_cast<unsigned char>(name[0]) - 65 + row * world.MapCols), 1);
+    }
     if (TrimSpaces(name).empty())
         return 0;
     // The untrimmed name: a leading blank is the column letter, and the rest must then be

@@ -13,6 +13,7 @@
 
 // std
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -117,11 +118,18 @@ private:
 
     void ReadEventLine(const std::vector<std::string_view>& fields)
     {
-        std::vector<std::string_view>& parts = m_timeParts;
-        SplitFields(fields[0], '-', parts);
-        // year-day-month-hour-minute-second, read as day.month.year hour:minute:second.
-        const DateTime lineTime = DateTime::FromParts(Field(parts, 0), Field(parts, 1), Field(parts, 2),
-                                                      Field(parts, 3), Field(parts, 4), Field(parts, 5));
+        // year-day-month-hour-minute-second, read as day.month.year hour:minute:second;
+        // parts after the sixth are not read.
+        std::array<std::string_view, 6> parts;
+        std::string_view rest = fields[0];
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const size_t dash = rest.find('-');
+            if (dash == std::string_view::npos && k + 1 < parts.size())
+                Raise(desc::kSubscriptOutOfRange);  // fewer than six parts
+            parts[k] = rest.substr(0, dash);
+            rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
+        }
+        const DateTime lineTime = DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
 
         // Decided once per line, before anything is inserted for it.
         m_holdFirePending = m_startSeen && Last().Command != "end_hld_fire"sv && !m_holdFireDone
@@ -230,7 +238,6 @@ private:
 
     World& m_world;
     Progress& m_progress;
-    std::vector<std::string_view> m_timeParts;  // reused from line to line
 
     int16_t m_hqCount = 0;
     bool m_startSeen = false;
