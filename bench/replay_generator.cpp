@@ -4,6 +4,7 @@
 #include "model/code_page.h"
 
 // std
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -45,11 +46,44 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     static constexpr std::array<const char*, 6> kArmies = {"Beruška", "Chrobák", "Vosička", "Komár", "Hovado", "Šváb"};
     static constexpr std::array<const char*, 4> kTerrains = {"N", "B", "S", "N"};
+    static constexpr std::array<const char*, 8> kNames = {"Brouk", "Cvrček", "Mravenec", "Včela",
+                                                          "Vosa",  "Čmelák", "Moucha",   "Pavouk"};
+    constexpr int kFields = kCols * kRows;
+    constexpr int kPlayers = static_cast<int>(kNames.size());
 
-    std::string out = "generated;Velky svet;8;15;17;3\r\n";
+    // Speed 30 keeps the players' moves roughly level with what the actions below spend.
+    std::string out = "generated;Velky svet;8;15;17;30\r\n";
     std::string terrain;
-    for (int k = 0; k < kCols * kRows; ++k)
+    for (int k = 0; k < kFields; ++k)
         terrain += (k % 23 == 7) ? 'X' : kTerrains[static_cast<size_t>(pick(4))][0];
+
+    // A rough picture of who holds what, so that actions start from the actor's own fields
+    // and attacks go to a neighbour, as in a real game. Command posts are never attacked.
+    std::array<int, kFields> owner;
+    owner.fill(-1);
+    std::array<int, kPlayers> hq{};
+    for (int p = 0; p < kPlayers; ++p) {
+        hq[static_cast<size_t>(p)] = p * 31 + 3;
+        owner[static_cast<size_t>(p * 31 + 3)] = p;
+        terrain[static_cast<size_t>(p * 31 + 3)] = 'N';
+    }
+    auto ownedField = [&] {
+        for (;;) {
+            const int k = pick(kFields);
+            if (owner[static_cast<size_t>(k)] >= 0)
+                return k;
+        }
+    };
+    auto neighbour = [&](int k) {
+        for (;;) {
+            const int c = k % kCols + pick(3) - 1;
+            const int r = k / kCols + pick(3) - 1;
+            const int n = c + r * kCols;
+            if (c >= 0 && c < kCols && r >= 0 && r < kRows && n != k && terrain[static_cast<size_t>(n)] != 'X')
+                return n;
+        }
+    };
+    auto isHq = [&](int k) { return std::find(hq.begin(), hq.end(), k) != hq.end(); };
 
     int events = 0;
     int minute = 0;
@@ -58,9 +92,9 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
         ++events;
     };
     line("create_world;" + terrain);
-    static constexpr std::array<const char*, 8> kNames = {"Brouk", "Cvrček", "Mravenec", "Včela", "Vosa", "Čmelák", "Moucha", "Pavouk"};
-    for (int p = 0; p < 8; ++p)
-        line(std::string("create_hq;") + kNames[static_cast<size_t>(p)] + ";" + (p % 2 ? "louka" : "les") + ";" + CellAt(p * 31 + 3));
+    for (int p = 0; p < kPlayers; ++p)
+        line(std::string("create_hq;") + kNames[static_cast<size_t>(p)] + ";" + (p % 2 ? "louka" : "les") + ";"
+             + CellAt(hq[static_cast<size_t>(p)]));
     line("start");  // the start rule finds a "start" line and inserts nothing
 
     // From here each line is a minute later; the first line of every new hour brings an
@@ -78,9 +112,9 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
             holdFireInserted = true;
         minute = nextMinute;
         events += inserted;
-        const int from = pick(kCols * kRows);
-        const int to = (from + 1 + pick(3) * kCols) % (kCols * kRows);
-        switch (pick(7)) {
+        const int from = ownedField();
+        const int to = neighbour(from);
+        switch (pick(8)) {
         case 0:
         case 1:
             line("buy;" + CellAt(from) + ";" + kArmies[static_cast<size_t>(pick(6))] + ";" + std::to_string(1 + pick(9)));
@@ -90,12 +124,22 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
             break;
         case 3:
         case 4:
-            line("attack;" + CellAt(from) + ";" + CellAt(to) + ";" + std::to_string(1 + pick(5)) + ";" + std::to_string(pick(2))
+        case 5: {
+            if (isHq(to)) {
+                line("buy;" + CellAt(from) + ";Komár;1");
+                break;
+            }
+            const bool won = pick(2) != 0;
+            // Only a field that is free or another player's changes hands.
+            if (won && owner[static_cast<size_t>(to)] != owner[static_cast<size_t>(from)])
+                owner[static_cast<size_t>(to)] = owner[static_cast<size_t>(from)];
+            line("attack;" + CellAt(from) + ";" + CellAt(to) + ";" + std::to_string(1 + pick(5)) + ";" + (won ? "1" : "0")
                  + ";" + std::to_string(pick(4)));
             break;
-        case 5:
-            line("trade;" + std::string(kNames[static_cast<size_t>(pick(8))]) + ";" + kNames[static_cast<size_t>(pick(8))] + ";"
-                 + std::to_string(pick(50)));
+        }
+        case 6:
+            line("trade;" + std::string(kNames[static_cast<size_t>(pick(kPlayers))]) + ";"
+                 + kNames[static_cast<size_t>(pick(kPlayers))] + ";" + std::to_string(pick(50)));
             break;
         default:
             if (pick(2))
@@ -107,7 +151,7 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     }
     // Any shortfall (an hour event that would not fit) is made up by lines in the same minute.
     while (events < eventCount)
-        line("buy;A0;Komár;1");
+        line("buy;" + CellAt(hq[0]) + ";Komár;1");
     return EncodeCp1250(out);
 }
 
