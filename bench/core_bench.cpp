@@ -1,7 +1,9 @@
 // Benchmarks of the core on the generated 32767-event replay:
 // - LoadReplay against a bare pass that only reads the same file's lines and splits them
 //   at ";" (goal: load / bare pass <= 2.0);
-// - applying every event once against that replay's LoadReplay (goal: apply-all / load <= 1.0).
+// - applying every event once against that replay's LoadReplay (goal: apply-all / load <= 1.0);
+// - quillmoor-dump --check over a hundred example-size files (goal: well under a second).
+#include "dump.h"
 #include "replay_generator.h"
 
 // own
@@ -11,6 +13,8 @@
 
 // std
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +68,34 @@ void BM_ApplyAllEvents(benchmark::State& state)
     state.counters["messages_per_pass"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ApplyAllEvents)->Unit(benchmark::kMillisecond);
+
+// A hundred files of the size of the examples: the four examples, twenty-five times over.
+std::vector<std::string> HundredFiles()
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "quillmoor-check-bench";
+    fs::create_directories(dir);
+    std::vector<std::string> files;
+    const char* names[] = {"complete-game.txt", "rules-tour.txt", "typical-problems.txt", "broken-halfway.txt"};
+    for (int copy = 0; copy < 25; ++copy) {
+        for (const char* name : names) {
+            const fs::path target = dir / (std::to_string(copy) + "-" + name);
+            fs::copy_file(fs::path(QM_SOURCE_DIR) / "examples" / name, target, fs::copy_options::overwrite_existing);
+            files.push_back(target.string());
+        }
+    }
+    return files;
+}
+
+void BM_CheckHundredFiles(benchmark::State& state)
+{
+    const std::vector<std::string> files = HundredFiles();
+    for (auto _ : state) {
+        std::ostringstream out;
+        benchmark::DoNotOptimize(quillmoor::dump::CheckReplays(files, out));
+    }
+}
+BENCHMARK(BM_CheckHundredFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
