@@ -18,7 +18,7 @@ packages=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer
-  time
+  time bc
 )
 
 missing=()

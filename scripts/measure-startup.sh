@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Start-up time to the first window and peak memory of the viewer, against an empty Qt
+# window, measured from outside under Xvfb (the viewer reads no command line).
+#   scripts/measure-startup.sh [BUILD] [RUNS]
+# For each run: start the program under /usr/bin/time -v, wait with xdotool for its
+# caption, note the wall time, close it, read its peak resident memory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${2:-10}
+
+measure() {  # program caption -> prints "seconds kilobytes" per run
+    local program=$1 caption=$2
+    for _ in $(seq "$runs"); do
+        local log
+        log=$(mktemp)
+        local start end
+        start=$(date +%s.%N)
+        /usr/bin/time -v "$program" 2>"$log" &
+        local pid=$!
+        local window
+        window=$(xdotool search --sync --onlyvisible --name "^${caption}\$" | head -n 1)
+        end=$(date +%s.%N)
+        xdotool windowclose "$window" 2>/dev/null || true
+        sleep 0.2
+        pkill -P "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        local kb
+        kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
+        rm -f "$log"
+        echo "$(echo "$end - $start" | bc -l) $kb"
+    done
+}
+
+run_all() {
+    measure "$build/bin/empty_window" "Empty Qt window" >/tmp/quillmoor-empty.txt
+    measure "$build/bin/quillmoor-replay" "Quillmoor - Replay v1.1" >/tmp/quillmoor-viewer.txt
+    median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+    local et ev em vm
+    et=$(cut -d' ' -f1 /tmp/quillmoor-empty.txt | median)
+    ev=$(cut -d' ' -f1 /tmp/quillmoor-viewer.txt | median)
+    em=$(cut -d' ' -f2 /tmp/quillmoor-empty.txt | median)
+    vm=$(cut -d' ' -f2 /tmp/quillmoor-viewer.txt | median)
+    printf 'empty window: start-up %.3f s, peak memory %d kB (median of %d)\n' "$et" "$em" "$runs"
+    printf 'viewer:       start-up %.3f s, peak memory %d kB\n' "$ev" "$vm"
+    printf 'ratios:       start-up %.2f, peak memory %.2f\n' "$(echo "$ev / $et" | bc -l)" "$(echo "$vm / $em" | bc -l)"
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+    export -f measure run_all
+    export build runs
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c run_all
+else
+    run_all
+fi
