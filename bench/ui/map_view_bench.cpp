@@ -1,0 +1,150 @@
+// One Zobraz on the largest map (15 x 17 = 255 fields) followed by an immediate repaint
+// of the window, against painting the same 255 tile pictures into one QImage with a
+// QPainter: what the window's widgets cost beside the bare drawing. Both run in one
+// process on the offscreen platform, and the ratio is printed at the end.
+#include "ui/frm_main.h"
+
+// own
+#include "model/map_tiles.h"
+
+// Qt
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRadioButton>
+#include <QWindow>
+
+// benchmark
+#include <benchmark/benchmark.h>
+
+// std
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace quillmoor;
+
+namespace {
+
+constexpr int kCols = 15;
+constexpr int kRows = 17;
+
+frmMain* g_window = nullptr;
+
+// A mid-game map: both teams hold land of every terrain, some with armies, and the
+// rest is free or impassable, so the fog and every picture kind are exercised.
+void LayOutMidGame(World& w)
+{
+    w.MapCols = kCols;
+    w.MapRows = kRows;
+    w.Cells.ResetBlank(kCols * kRows);
+    w.Players.ResetBlank(0);
+    Player les;
+    les.Name = "Brouk";
+    les.Team = "les";
+    les.HQ = "B2";
+    les.Active = true;
+    Player louka = les;
+    louka.Name = "Cvrcek";
+    louka.Team = "louka";
+    louka.HQ = "M14";
+    w.Players.Append(les);
+    w.Players.Append(louka);
+    const char* terrains = "NNBSNNNXNBNSNNN";
+    for (int k = 1; k <= kCols * kRows; ++k) {
+        Cell& cell = w.Cells[k];
+        const int column = (k - 1) % kCols;
+        const int row = (k - 1) / kCols;
+        cell.Terrain = std::string(1, terrains[(column + row * 7) % kCols]);
+        if (cell.Terrain == "X")
+            continue;
+        if (column < 6 && row < 8)
+            cell.Owner = "Brouk";
+        else if (column > 8 && row > 8)
+            cell.Owner = "Cvrcek";
+        cell.ArmyCount = static_cast<int16_t>(!cell.Owner.empty() && (k % 3 == 0) ? 5 : 0);
+    }
+    w.Loaded = true;
+}
+
+void BM_ZobrazAndRepaint(benchmark::State& state)
+{
+    frmMain& window = *g_window;
+    for (auto _ : state) {
+        window.Zobraz();
+        window.repaint();
+    }
+}
+BENCHMARK(BM_ZobrazAndRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintTilesIntoImage(benchmark::State& state)
+{
+    const toolkit::ImageList il;
+    World world;
+    LayOutMidGame(world);
+    const std::vector<int> images = DrawTiles(world, ViewMode::AsLes, kCols * kRows);
+    QImage canvas(kCols * toolkit::ImageList::kSize, kRows * toolkit::ImageList::kSize,
+                  QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&canvas);
+        for (int k = 0; k < kCols * kRows; ++k)
+            painter.drawPixmap((k % kCols) * toolkit::ImageList::kSize, (k / kCols) * toolkit::ImageList::kSize,
+                               il.Picture(images[static_cast<size_t>(k)]));
+        painter.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_PaintTilesIntoImage)->Unit(benchmark::kMicrosecond);
+
+// The console report, plus the ratio of the two runs once both are in.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto window = m_perIteration.find("BM_ZobrazAndRepaint");
+        const auto image = m_perIteration.find("BM_PaintTilesIntoImage");
+        if (window != m_perIteration.end() && image != m_perIteration.end() && image->second > 0)
+            std::printf("Zobraz + repaint / painting into an image: %.2f\n", window->second / image->second);
+    }
+
+private:
+    std::map<std::string, double> m_perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto window = std::make_unique<frmMain>();
+    window->show();
+    LayOutMidGame(window->world());
+    window->RefreshAr();
+    window->o(1)->setChecked(true);
+    // A repaint paints only into an exposed window: let the platform expose it first.
+    while (!window->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    g_window = window.get();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

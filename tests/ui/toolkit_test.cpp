@@ -1,0 +1,344 @@
+// The toolkit layer under the window: twips, control arrays, the handler guard, the
+// image list and the two real modal dialogs.
+// own
+#include "ui_test_support.h"
+#include "model/failure.h"
+#include "ui/toolkit/control_array.h"
+#include "ui/toolkit/file_dialog.h"
+#include "ui/toolkit/handler_guard.h"
+#include "ui/toolkit/image_list.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/twips.h"
+
+// Qt
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+// std
+#include <stdexcept>
+
+using namespace quillmoor;
+using namespace quillmoor::toolkit;
+
+namespace {
+
+// Runs check on the modal dialog once it is open, then lets close end it.
+template <typename Dialog>
+void WhenModalOpens(const std::function<void(Dialog*)>& check)
+{
+    QTimer::singleShot(0, [check] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "no modal dialog of the expected kind is open");
+        check(dialog);
+    });
+}
+
+}  // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { uitest::QuietOffscreenSizeHintNotice(); }
+    void twipsToPixels_data();
+    void twipsToPixels();
+    void twipsGeometryKeepsFractionsUntilMovedByPixels();
+
+    void tileShowsItsPictureUnsmoothedOnAScaledScreen();
+
+    void controlArrayCreatesFromTemplateHidden();
+    void controlArrayIndicesAndRemoval();
+    void controlArrayReportsTheClickedIndex();
+
+    void guardRefusesANestedHandler();
+    void guardShowsTheBareDescriptionAndRecovers_data();
+    void guardShowsTheBareDescriptionAndRecovers();
+
+    void imageListHoldsSixteenPicturesOfTwentyPixels();
+    void imageListPicturesFollowTheTable_data();
+    void imageListPicturesFollowTheTable();
+    void windowIconHasSixteenColours();
+
+    void messageBoxHasTitleTextAndOneOkButton();
+    void fileDialogIsModalWithoutFilterAndCancelGivesEmpty();
+};
+
+void ToolkitTest::twipsToPixels_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("one pixel") << 15.0 << 1;
+    QTest::newRow("tile") << 300.0 << 20;
+    QTest::newRow("first tile row top") << 2950.0 << 197;  // 196 2/3
+    QTest::newRow("column label top") << 2650.0 << 177;    // 176 2/3
+    QTest::newRow("text box top") << 200.0 << 13;          // 13 1/3
+    QTest::newRow("half pixel rounds up") << 7.5 << 1;
+    QTest::newRow("zero") << 0.0 << 0;
+}
+
+void ToolkitTest::twipsToPixels()
+{
+    QFETCH(double, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(TwipsToPixels(twips), pixels);
+}
+
+void ToolkitTest::twipsGeometryKeepsFractionsUntilMovedByPixels()
+{
+    QWidget parent;
+    QWidget child(&parent);
+    SetTwipsGeometry(&child, {3472.5, 200, 300, 285});
+    QCOMPARE(child.geometry(), QRect(232, 13, 20, 19));
+    QCOMPARE(TwipsGeometry(&child), (TwipsRect{3472.5, 200, 300, 285}));
+    SetTwipsTop(&child, 2950);
+    QCOMPARE(TwipsLeft(&child), 3472.5);
+    QCOMPARE(TwipsTop(&child), 2950.0);
+    QCOMPARE(child.y(), 197);
+    child.move(10, 20);
+    QCOMPARE(TwipsGeometry(&child), (TwipsRect{150, 300, 300, 285}));
+}
+
+void ToolkitTest::tileShowsItsPictureUnsmoothedOnAScaledScreen()
+{
+    ImageList il;
+    PictureBox tile;
+    tile.resize(20, 20);
+    tile.setPicture(il.Picture(4));
+    // Rendered at twice the pixel density, every picture pixel becomes a 2 x 2 block of
+    // exactly its colour: nearest-neighbour, no blending with the neighbours.
+    QImage screen(40, 40, QImage::Format_ARGB32);
+    screen.setDevicePixelRatio(2);
+    screen.fill(Qt::white);
+    tile.render(&screen);
+    const QImage picture = il.Picture(4).toImage();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            QCOMPARE(screen.pixelColor(x, y).rgb(), picture.pixelColor(x / 2, y / 2).rgb());
+}
+
+void ToolkitTest::controlArrayCreatesFromTemplateHidden()
+{
+    QWidget parent;
+    auto* templ = new QLabel(QStringLiteral("A"), &parent);
+    templ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font = templ->font();
+    font.setPointSize(12);
+    templ->setFont(font);
+    SetTwipsGeometry(templ, {5520, 3240, 150, 240});
+    ControlArray<QLabel> labels;
+    labels.Adopt(0, templ);
+    parent.show();
+
+    QLabel* made = labels.Load(1);
+    QCOMPARE(made->parentWidget(), &parent);
+    QVERIFY(!made->isVisible());
+    QCOMPARE(made->text(), QStringLiteral("A"));
+    QCOMPARE(made->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    QCOMPARE(made->font().pointSize(), 12);
+    QCOMPARE(TwipsGeometry(made), (TwipsRect{5520, 3240, 150, 240}));
+}
+
+void ToolkitTest::controlArrayIndicesAndRemoval()
+{
+    QWidget parent;
+    ControlArray<PictureBox> tiles;
+    tiles.Adopt(0, new PictureBox(&parent));
+    QCOMPARE(tiles.UBound(), 0);
+    tiles.Load(1);
+    tiles.Load(5);
+    QCOMPARE(tiles.UBound(), 5);
+    QCOMPARE(tiles.Count(), 3);
+    QVERIFY(!tiles.Exists(3));
+    try {
+        tiles(3);
+        QFAIL("an absent element was returned");
+    } catch (const Failure& f) {
+        QCOMPARE(f.description(), std::string(desc::kSubscriptOutOfRange));
+    }
+    QVERIFY_THROWS_EXCEPTION(Failure, tiles.Load(5));
+    QVERIFY_THROWS_EXCEPTION(Failure, tiles.Unload(0));
+
+    tiles.Unload(5);
+    QCOMPARE(tiles.UBound(), 1);
+    tiles.Unload(1);
+    QCOMPARE(tiles.UBound(), 0);
+    // Only the template is left among the parent's children: removed means deleted.
+    QCOMPARE(parent.findChildren<PictureBox*>().size(), 1);
+}
+
+void ToolkitTest::controlArrayReportsTheClickedIndex()
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    ControlArray<PictureBox> tiles;
+    tiles.Adopt(0, new PictureBox(&parent));
+    QList<int> clicked;
+    tiles.OnClick([&clicked](int index) { clicked.append(index); });
+    for (int k = 1; k <= 3; ++k) {
+        PictureBox* tile = tiles.Load(k);
+        SetTwipsGeometry(tile, {300.0 * k, 0, 300, 300});
+        tile->show();
+    }
+    parent.show();
+    QTest::mouseClick(tiles(2), Qt::LeftButton);
+    QTest::mouseClick(tiles(3), Qt::LeftButton);
+    // A press that is released outside the tile is no click.
+    QTest::mousePress(tiles(1), Qt::LeftButton);
+    QTest::mouseRelease(tiles(1), Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(clicked, (QList<int>{2, 3}));
+}
+
+void ToolkitTest::guardRefusesANestedHandler()
+{
+    HandlerGuard guard;
+    int outer = 0;
+    int inner = 0;
+    bool innerRan = true;
+    const bool outerRan = guard.Run(
+        [&] {
+            ++outer;
+            QVERIFY(guard.Busy());
+            innerRan = guard.Run([&] { ++inner; }, {});
+        },
+        {});
+    QVERIFY(outerRan);
+    QVERIFY(!innerRan);
+    QCOMPARE(outer, 1);
+    QCOMPARE(inner, 0);
+    QVERIFY(!guard.Busy());
+}
+
+void ToolkitTest::guardShowsTheBareDescriptionAndRecovers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("failure of the core") << 0 << QStringLiteral("Overflow");
+    QTest::newRow("standard exception") << 1 << QStringLiteral("bad things");
+}
+
+void ToolkitTest::guardShowsTheBareDescriptionAndRecovers()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    HandlerGuard guard;
+    QStringList reports;
+    bool busyWhileReporting = false;
+    const auto report = [&](const QString& text) {
+        busyWhileReporting = guard.Busy();
+        reports.append(text);
+    };
+    guard.Run(
+        [kind] {
+            if (kind == 0)
+                Raise(desc::kOverflow);
+            throw std::runtime_error("bad things");
+        },
+        report);
+    QCOMPARE(reports, QStringList{shown});
+    QVERIFY(busyWhileReporting);
+    QVERIFY(!guard.Busy());
+    bool ran = false;
+    QVERIFY(guard.Run([&] { ran = true; }, report));
+    QVERIFY(ran);
+    QCOMPARE(reports.size(), 1);
+}
+
+void ToolkitTest::imageListHoldsSixteenPicturesOfTwentyPixels()
+{
+    ImageList il;
+    QSet<qint64> distinct;
+    for (int n = 1; n <= 16; ++n) {
+        const QPixmap& p = il.Picture(n);
+        QCOMPARE(p.size(), QSize(20, 20));
+        QCOMPARE(il.NumberOf(p), n);
+        distinct.insert(p.toImage().cacheKey());
+    }
+    QCOMPARE(distinct.size(), 16);
+    QVERIFY_THROWS_EXCEPTION(Failure, il.Picture(0));
+    QVERIFY_THROWS_EXCEPTION(Failure, il.Picture(17));
+    QCOMPARE(il.NumberOf(QPixmap(20, 20)), 0);
+}
+
+void ToolkitTest::imageListPicturesFollowTheTable_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+    const QColor lightBlue(115, 205, 237);
+    const QColor yellow(246, 214, 0);
+    QTest::newRow("fog inside is black") << 1 << QPoint(3, 3) << QColor(0, 0, 0);
+    QTest::newRow("free territory flat grey") << 2 << QPoint(10, 2) << QColor(68, 66, 68);
+    QTest::newRow("free territory border") << 2 << QPoint(0, 7) << QColor(116, 114, 116);
+    for (int n = 3; n <= 8; ++n)
+        QTest::addRow("les border %d", n) << n << QPoint(19, 11) << lightBlue;
+    for (int n = 9; n <= 14; ++n)
+        QTest::addRow("louka border %d", n) << n << QPoint(0, 19) << yellow;
+    for (int n : {4, 6, 8, 10, 12, 14})
+        QTest::addRow("army marker %d", n) << n << QPoint(9, 4) << QColor(0, 0, 0);
+    QTest::newRow("command post background") << 15 << QPoint(1, 1) << QColor(232, 243, 249);
+    QTest::newRow("command post has no border") << 15 << QPoint(19, 5) << QColor(232, 243, 249);
+    QTest::newRow("impassable border") << 16 << QPoint(0, 0) << QColor(80, 80, 80);
+    QTest::newRow("impassable inside is black") << 16 << QPoint(4, 4) << QColor(0, 0, 0);
+}
+
+void ToolkitTest::imageListPicturesFollowTheTable()
+{
+    QFETCH(int, number);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+    ImageList il;
+    QCOMPARE(il.Picture(number).toImage().pixelColor(pixel), colour);
+}
+
+void ToolkitTest::windowIconHasSixteenColours()
+{
+    const QImage icon = WindowIcon().toImage();
+    QCOMPARE(icon.size(), QSize(16, 16));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY(colours.size() <= 16);
+}
+
+void ToolkitTest::messageBoxHasTitleTextAndOneOkButton()
+{
+    bool checked = false;
+    WhenModalOpens<QMessageBox>([&checked](QMessageBox* box) {
+        checked = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("Quillmoor Replay"));
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->text(), QStringLiteral("Chyba <b>1</b>\nradek 2"));
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+        box->buttons().first()->click();
+    });
+    MsgBox(nullptr, QStringLiteral("Chyba <b>1</b>\r\nradek 2"));
+    QVERIFY(checked);
+}
+
+void ToolkitTest::fileDialogIsModalWithoutFilterAndCancelGivesEmpty()
+{
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
+        checked = true;
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QVERIFY(dialog->selectedNameFilter().isEmpty() || dialog->nameFilters() == QStringList{"All Files (*)"});
+        dialog->reject();
+    });
+    QCOMPARE(ChooseFileToOpen(nullptr), QString());
+    QVERIFY(checked);
+}
+
+QTEST_MAIN(ToolkitTest)
+#include "toolkit_test.moc"

@@ -1,0 +1,320 @@
+// frmMain: the layout of the window with every control at its designed place, Form_Load,
+// the menu, and the opening of a replay.
+//
+// The layout is designed in twips for a client area of 6630 x 6375; Form_Load moves the
+// slide-show row up onto the step row and shortens the window by that row, so in the
+// running program the client area is 6000 twips high and only one of the two button rows
+// is visible at a time. Nothing reacts to a resize.
+#include "ui/frm_main.h"
+
+// own
+#include "engine/engine.h"
+#include "model/replay_loader.h"
+#include "ui/toolkit/caption.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/twips.h"
+
+// Qt
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+// std
+#include <exception>
+#include <string>
+
+using namespace quillmoor;
+using toolkit::SetTwipsGeometry;
+using toolkit::TwipsRect;
+
+namespace {
+
+constexpr double kDesignClientWidth = 6630;
+constexpr double kDesignClientHeight = 6375;
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, Qt::Alignment alignment,
+                  const TwipsRect& rect)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setText(QString::fromUtf8(caption));
+    SetTwipsGeometry(label, rect);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const TwipsRect& rect)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    SetTwipsGeometry(button, rect);
+    return button;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, const TwipsRect& rect)
+{
+    auto* option = new QRadioButton(QString::fromUtf8(caption), parent);
+    option->setObjectName(QString::fromLatin1(name));
+    SetTwipsGeometry(option, rect);
+    return option;
+}
+
+toolkit::Frame* MakeFrame(QWidget* parent, const char* name, const char* caption, const TwipsRect& rect)
+{
+    auto* frame = new toolkit::Frame(QString::fromUtf8(caption), parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    SetTwipsGeometry(frame, rect);
+    return frame;
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_dialogs(toolkit::RealDialogs(this))
+{
+    setWindowTitle(QStringLiteral("Quillmoor - Replay v1.1"));
+    setWindowIcon(QIcon(toolkit::WindowIcon()));
+    setFont(toolkit::DefaultFont());
+    buildMenu();
+    buildLayout();
+    connectHandlers();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenu()
+{
+    mnuSoubor = menuBar()->addMenu(QStringLiteral("&Soubor"));
+    mnuOtevritItem = mnuSoubor->addAction(QStringLiteral("&Otevrit"));
+    mnuKonecItem = mnuSoubor->addAction(QStringLiteral("&Konec"));
+}
+
+void frmMain::buildLayout()
+{
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    QWidget* w = m_client;
+
+    ov.Adopt(0, MakeOption(w, "ov(0)", "Ovladat po tazich", {240, 120, 2895, 255}));
+    ov.Adopt(1, MakeOption(w, "ov(1)", "Slide-show", {3240, 120, 2895, 255}));
+    ov(0)->setChecked(true);
+
+    cmdBegin = MakeButton(w, "cmdBegin", "|<--", {720, 480, 735, 375});
+    cmdBack = MakeButton(w, "cmdBack", "<----", {1440, 480, 1215, 375});
+    lblTah = MakeLabel(w, "lblTah", "0", kCentre, {2760, 600, 975, 255});
+    cmdForw = MakeButton(w, "cmdForw", "---->", {3840, 480, 1215, 375});
+    cmdEnd = MakeButton(w, "cmdEnd", "-->|", {5040, 480, 735, 375});
+    cmdSBegin = MakeButton(w, "cmdSBegin", "|<--", {600, 6000, 495, 375});
+    cmdRZ = MakeButton(w, "cmdRZ", "<----", {1200, 6000, 855, 375});
+    cmdZ = MakeButton(w, "cmdZ", "<--", {2040, 6000, 855, 375});
+    cmdS = MakeButton(w, "cmdS", "II", {2880, 6000, 855, 375});
+    cmdD = MakeButton(w, "cmdD", "-->", {3720, 6000, 855, 375});
+    cmdRD = MakeButton(w, "cmdRD", "---->", {4560, 6000, 855, 375});
+    cmdSEnd = MakeButton(w, "cmdSEnd", "-->|", {5520, 6000, 495, 375});
+    for (QPushButton* b : {cmdBegin, cmdBack, cmdForw, cmdEnd})
+        b->setEnabled(false);
+    for (QPushButton* b : {cmdSBegin, cmdRZ, cmdZ, cmdS, cmdD, cmdRD, cmdSEnd}) {
+        b->setEnabled(false);
+        b->setVisible(false);
+    }
+
+    // The clock's place: a sunken 3-D border of 2 pixels leaves an inner height of 61
+    // pixels, and the background is the system colour of highlighted text.
+    pHod = new QFrame(w);
+    pHod->setObjectName(QStringLiteral("pHod"));
+    pHod->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pHod->setLineWidth(2);
+    {
+        QPalette palette = pHod->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
+        pHod->setPalette(palette);
+        pHod->setAutoFillBackground(true);
+    }
+    SetTwipsGeometry(pHod, {120, 960, 975, 975});
+
+    lblCas = MakeLabel(w, "lblCas", "", kCentre, {1200, 840, 5295, 375});
+    lblCas->setFont(toolkit::TimeFont());
+    lbl = MakeLabel(w, "lbl", "", kCentre, {1200, 1200, 5295, 855});
+    lbl->setWordWrap(true);
+
+    Frame2 = MakeFrame(w, "Frame2", "Zpusob videni", {120, 2040, 6375, 615});
+    o.Adopt(0, MakeOption(Frame2, "o(0)", "Jako louka", {120, 240, 1815, 255}));
+    o.Adopt(1, MakeOption(Frame2, "o(1)", "Jako les", {2400, 240, 1815, 255}));
+    o.Adopt(2, MakeOption(Frame2, "o(2)", "Videt vse", {4320, 240, 1815, 255}));
+    o(2)->setChecked(true);
+
+    f = MakeFrame(w, "f", "Hraci", {120, 2640, 2895, 1575});
+    Label1 = MakeLabel(f, "Label1", "Hrac", kLeft, {120, 240, 975, 255});
+    cmbHraci = new QComboBox(f);
+    cmbHraci->setObjectName(QStringLiteral("cmbHraci"));
+    cmbHraci->setEditable(true);
+    // The edit field only chooses; pressing Enter must not add an entry to the list.
+    cmbHraci->setInsertPolicy(QComboBox::NoInsert);
+    cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->setEnabled(false);
+    SetTwipsGeometry(cmbHraci, {1320, 120, 1455, 315});
+    Label2 = MakeLabel(f, "Label2", "Pocet tahu", kLeft, {120, 480, 1095, 255});
+    lblPocetTahu = MakeLabel(f, "lblPocetTahu", "", kRight, {1440, 480, 1335, 255});
+    Label3 = MakeLabel(f, "Label3", "Mnozstvi nektaru", kLeft, {120, 720, 1215, 255});
+    lblMnozstviNektaru = MakeLabel(f, "lblMnozstviNektaru", "", kRight, {1440, 720, 1335, 255});
+    lllllllllllllllllllllabel = MakeLabel(f, "lllllllllllllllllllllabel", "Veleni", kLeft, {120, 960, 1335, 255});
+    lblVeleni = MakeLabel(f, "lblVeleni", "", kRight, {1440, 960, 1335, 255});
+    Label4 = MakeLabel(f, "Label4", "Velikost uzemi", kLeft, {120, 1200, 1215, 255});
+    lblVelikostUzemi = MakeLabel(f, "lblVelikostUzemi", "", kRight, {1320, 1200, 1455, 255});
+
+    Frame1 = MakeFrame(w, "Frame1", "Info o policku", {120, 4320, 2895, 1575});
+    Label5 = MakeLabel(Frame1, "Label5", "Policko", kLeft, {120, 240, 1215, 255});
+    txtPolicko = new QLineEdit(Frame1);
+    txtPolicko->setObjectName(QStringLiteral("txtPolicko"));
+    txtPolicko->setAlignment(Qt::AlignCenter);
+    txtPolicko->setMaxLength(3);
+    txtPolicko->setEnabled(false);
+    SetTwipsGeometry(txtPolicko, {1920, 200, 855, 285});
+    Label6 = MakeLabel(Frame1, "Label6", "Typ", kLeft, {120, 480, 1215, 255});
+    lblPTyp = MakeLabel(Frame1, "lblPTyp", "", kRight, {1560, 480, 1215, 255});
+    Label7 = MakeLabel(Frame1, "Label7", "Vlastnik", kLeft, {120, 720, 1335, 255});
+    lblPVlastnik = MakeLabel(Frame1, "lblPVlastnik", "", kRight, {1440, 720, 1335, 255});
+    Label8 = MakeLabel(Frame1, "Label8", "Typ armady", kLeft, {120, 960, 1335, 255});
+    lblPTypArmady = MakeLabel(Frame1, "lblPTypArmady", "", kRight, {1440, 960, 1335, 255});
+    Label9 = MakeLabel(Frame1, "Label9", "Pocet armady", kLeft, {120, 1200, 1335, 255});
+    lblPPArmady = MakeLabel(Frame1, "lblPPArmady", "", kRight, {1320, 1200, 1455, 255});
+
+    // The map templates: hidden, never a field of the map.
+    auto* tile = new toolkit::PictureBox(w);
+    tile->setObjectName(QStringLiteral("m(0)"));
+    SetTwipsGeometry(tile, {3240, 3120, 300, 300});
+    tile->hide();
+    m.Adopt(0, tile);
+    QLabel* coordinate = MakeLabel(w, "l(0)", "A", kCentre, {5520, 3240, 150, 240});
+    coordinate->setFont(toolkit::CoordinateFont());
+    coordinate->hide();
+    l.Adopt(0, coordinate);
+
+    // Labels lie beneath buttons: in slide-show mode cmdS covers most of lblTah.
+    for (QPushButton* b : {cmdBegin, cmdBack, cmdForw, cmdEnd, cmdSBegin, cmdRZ, cmdZ, cmdS, cmdD, cmdRD, cmdSEnd})
+        b->raise();
+
+    resize(toolkit::TwipsToPixels(kDesignClientWidth),
+           menuBar()->sizeHint().height() + toolkit::TwipsToPixels(kDesignClientHeight));
+}
+
+void frmMain::connectHandlers()
+{
+    connect(mnuOtevritItem, &QAction::triggered, this, [this] { RunHandler([this] { mnuOtevritItem_Click(); }); });
+    connect(mnuKonecItem, &QAction::triggered, this, [this] { RunHandler([this] { mnuKonecItem_Click(); }); });
+    o.OnClick([this](int index) { RunHandler([this, index] { o_Click(index); }); });
+    m.OnClick([this](int index) { RunHandler([this, index] { m_Click(index); }); });
+    tSlide.OnTick([this] { RunHandler([this] { tSlide_Timer(); }); });
+}
+
+bool frmMain::RunHandler(const std::function<void()>& handler)
+{
+    return m_guard.Run(handler, [this](const QString& description) { m_dialogs.message(description); });
+}
+
+MessageSink frmMain::messageSink()
+{
+    return [this](const std::string& text) { m_dialogs.message(QString::fromStdString(text)); };
+}
+
+int frmMain::TileImageNumber(int k) const
+{
+    return il.NumberOf(m(k)->picture());
+}
+
+void frmMain::Form_Load()
+{
+    const double stepRowTop = toolkit::TwipsTop(cmdForw);
+    for (QPushButton* b : {cmdSBegin, cmdZ, cmdRZ, cmdS, cmdD, cmdRD, cmdSEnd})
+        toolkit::SetTwipsTop(b, stepRowTop);
+    // The bottom row is empty now: the window loses one button row of height.
+    resize(width(), height() - toolkit::TwipsToPixels(toolkit::TwipsHeight(cmdD)));
+}
+
+void frmMain::mnuKonecItem_Click()
+{
+    QApplication::exit(0);
+}
+
+void frmMain::takeDownGrid()
+{
+    // Read the highest index once: removing shrinks it.
+    const int tiles = m.UBound();
+    for (int i = 1; i <= tiles; ++i) {
+        if (m.Exists(i))
+            m.Unload(i);
+    }
+    const int labels = l.UBound();
+    for (int i = 1; i <= labels; ++i) {
+        if (l.Exists(i))
+            l.Unload(i);
+    }
+}
+
+void frmMain::showNoReplay()
+{
+    CurrentEvent = 0;
+    tSlide.SetEnabled(false);
+    lbl->clear();
+    lblCas->clear();
+    lblTah->setText(QStringLiteral("0"));
+    UpdateButtons();
+    cmdS->setEnabled(false);
+    txtPolicko->clear();
+    txtPolicko->setEnabled(false);
+    cmbHraci->clear();
+    cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->setEnabled(false);
+    for (QLabel* value : {lblPocetTahu, lblMnozstviNektaru, lblVeleni, lblVelikostUzemi, lblPTyp, lblPVlastnik,
+                          lblPTypArmady, lblPPArmady})
+        value->clear();
+}
+
+void frmMain::mnuOtevritItem_Click()
+{
+    std::string failure;
+    try {
+        const QString path = m_dialogs.openFile();
+        // A cancelled dialog changes nothing: the replay on show stays, grid and all.
+        if (path.isEmpty())
+            return;
+        takeDownGrid();
+        const MessageSink sink = messageSink();
+        LoadReplay(m_world, QFile::encodeName(path).toStdString(), sink);
+        // Nothing to show: the loader has said why (or the file holds no event at all).
+        if (m_world.EventCount < 1 || m_world.Events.Last() < 1) {
+            showNoReplay();
+            return;
+        }
+        CurrentEvent = 1;
+        ApplyEvent(m_world, CurrentEvent, sink);
+        RefreshAr();
+        txtPolicko->setEnabled(true);
+        cmbHraci->setEnabled(true);
+        change_info();
+        UpdateButtons();
+        cmdS->setEnabled(false);
+        return;
+    } catch (const Failure& e) {
+        failure = e.description();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // The opening's own failure path: the bare description; what was done stays done.
+    m_dialogs.message(QString::fromStdString(failure));
+}

@@ -1,0 +1,156 @@
+// frmMain, the viewer's only window: its controls, the window-level variables, and the
+// handlers that carry all of its behaviour. The member functions are split by subject:
+//   frm_main.cpp       layout, Form_Load, the menu and the opening of a replay
+//   map_view.cpp       the map grid, its drawing with the fog of war, the view modes
+//   navigation.cpp     the step buttons, the slide-show and the button enabling
+//   status_display.cpp the event's text, number and time
+//
+// Invariants a reader must keep:
+// - The window owns exactly one World. The window only reads it, except for the two
+//   writes of the map drawing (the fog flags and an owned field's "" terrain -> "N").
+// - Every entry from Qt (menu, button, option button, tile, timer) goes through
+//   RunHandler: one handler at a time, and no exception leaves a Qt handler.
+// - Geometry is set in twips through ui/toolkit/twips.h, never in pixels.
+// - Tile m(k) shows field Cells[k]; index 0 of m and l are the hidden design templates.
+#pragma once
+
+// own
+#include "model/failure.h"
+#include "model/world.h"
+#include "ui/toolkit/control_array.h"
+#include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/frame.h"
+#include "ui/toolkit/handler_guard.h"
+#include "ui/toolkit/image_list.h"
+#include "ui/toolkit/picture_box.h"
+#include "ui/toolkit/timer.h"
+
+// Qt
+#include <QMainWindow>
+
+// std
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // --- window-level variables ---
+    int16_t CurrentEvent = 0;   // the event shown, 1..EventCount once a replay is open
+    bool SlideForward = false;  // direction of the running slide-show
+    bool AtBegin = false;       // CurrentEvent is below 2
+    bool AtEnd = false;         // CurrentEvent equals EventCount
+
+    // --- controls on the window ---
+    quillmoor::toolkit::ControlArray<QRadioButton> ov;  // "Ovladat po tazich", "Slide-show"
+    QPushButton* cmdBegin = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QLabel* lblTah = nullptr;
+    QPushButton* cmdForw = nullptr;
+    QPushButton* cmdEnd = nullptr;
+    QPushButton* cmdSBegin = nullptr;
+    QPushButton* cmdRZ = nullptr;
+    QPushButton* cmdZ = nullptr;
+    QPushButton* cmdS = nullptr;
+    QPushButton* cmdD = nullptr;
+    QPushButton* cmdRD = nullptr;
+    QPushButton* cmdSEnd = nullptr;
+    QFrame* pHod = nullptr;  // the clock face's place
+    QLabel* lblCas = nullptr;
+    QLabel* lbl = nullptr;
+    quillmoor::toolkit::Frame* Frame2 = nullptr;  // "Zpusob videni"
+    quillmoor::toolkit::Frame* f = nullptr;       // "Hraci"
+    quillmoor::toolkit::Frame* Frame1 = nullptr;  // "Info o policku"
+    quillmoor::toolkit::ControlArray<quillmoor::toolkit::PictureBox> m;  // map tiles
+    quillmoor::toolkit::ControlArray<QLabel> l;                          // coordinate labels
+
+    // inside Frame2: the view modes "Jako louka", "Jako les", "Videt vse"
+    quillmoor::toolkit::ControlArray<QRadioButton> o;
+
+    // inside f: the player panel
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbHraci = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblPocetTahu = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* lblMnozstviNektaru = nullptr;
+    QLabel* lllllllllllllllllllllabel = nullptr;  // "Veleni"
+    QLabel* lblVeleni = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lblVelikostUzemi = nullptr;
+
+    // inside Frame1: the field inspector
+    QLabel* Label5 = nullptr;
+    QLineEdit* txtPolicko = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* lblPTyp = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* lblPVlastnik = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* lblPTypArmady = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* lblPPArmady = nullptr;
+
+    // without a place on the window
+    quillmoor::toolkit::Timer tSlide;
+    quillmoor::toolkit::ImageList il;
+
+    // the menu
+    QMenu* mnuSoubor = nullptr;
+    QAction* mnuOtevritItem = nullptr;
+    QAction* mnuKonecItem = nullptr;
+
+    // --- public routines ---
+    void change_info();
+    void RefreshAr();
+    void Zobraz();
+    void UpdateButtons();
+
+    // --- handlers ---
+    void Form_Load();
+    void mnuOtevritItem_Click();
+    void mnuKonecItem_Click();
+    void o_Click(int Index);
+    void m_Click(int Index);
+    void tSlide_Timer();
+
+    // --- our own additions ---
+    quillmoor::World& world() { return m_world; }
+    const quillmoor::World& world() const { return m_world; }
+    // The message box and the file-open dialog; tests replace them.
+    quillmoor::toolkit::Dialogs& dialogs() { return m_dialogs; }
+    // How the loader and the engine show their message boxes.
+    quillmoor::MessageSink messageSink();
+    // Runs a handler as every Qt entry does: not while another handler is open (returns
+    // false then), and a failure leaving it is shown with its bare description.
+    bool RunHandler(const std::function<void()>& handler);
+    bool HandlerBusy() const { return m_guard.Busy(); }
+    // The picture number (1..16) that tile m(k) shows; 0 when none of the list.
+    int TileImageNumber(int k) const;
+
+private:
+    void buildLayout();
+    void buildMenu();
+    void connectHandlers();
+    // Removes the run-time tiles and coordinate labels; the templates stay.
+    void takeDownGrid();
+    // The display of a window with no replay: labels, lists and buttons as at start.
+    void showNoReplay();
+
+    QWidget* m_client = nullptr;
+    quillmoor::World m_world;
+    quillmoor::toolkit::Dialogs m_dialogs;
+    quillmoor::toolkit::HandlerGuard m_guard;
+};

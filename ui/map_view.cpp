@@ -1,0 +1,90 @@
+// The map view: the grid of tiles with its coordinate labels (RefreshAr), the drawing
+// with the fog of war (Zobraz), the view-mode buttons and the tile clicks.
+//
+// Positions follow the window's design in twips: tile of column c, row r at left
+// W / 2 + 150 + 300 c and top 2650 + 300 (r + 1), W being the window's outer width when
+// the grid is built; column letters one tile above the first row, row numbers one tile
+// left of the first column. They are computed in wide integers and doubles, so every map
+// within the 255-field limit builds; tiles beyond the client area are simply cut off.
+// The grid keeps its place when the window is resized later.
+#include "ui/frm_main.h"
+
+// own
+#include "model/cell_address.h"
+#include "model/map_tiles.h"
+#include "ui/toolkit/caption.h"
+#include "ui/toolkit/twips.h"
+
+// Qt
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+// std
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace quillmoor;
+namespace tk = quillmoor::toolkit;
+
+void frmMain::RefreshAr()
+{
+    const double outerWidth = tk::WindowOuterTwipsWidth(this);
+    const int64_t rows = m_world.MapRows;
+    const int64_t cols = m_world.MapCols;
+
+    for (int64_t i = 1; i <= rows; ++i) {
+        for (int64_t j = 1; j <= cols; ++j) {
+            const int k = static_cast<int>((i - 1) * cols + j);
+            tk::PictureBox* tile = m.Load(k);
+            tk::SetTwipsGeometry(tile, {outerWidth / 2 + 300.0 * static_cast<double>(j) - 150,
+                                        300.0 * static_cast<double>(i) + 2650, 300, 300});
+            tile->show();
+            // The plain picture until the first drawing: the fog is not marked yet.
+            tile->setPicture(il.Picture(2));
+        }
+    }
+
+    for (int64_t j = 1; j <= cols; ++j) {
+        QLabel* label = l.Load(l.UBound() + 1);
+        tk::SetTwipsGeometry(label, {tk::TwipsLeft(m(static_cast<int>(j))), tk::TwipsTop(m(1)) - tk::TwipsHeight(m(0)),
+                                     tk::TwipsWidth(m(1)), tk::TwipsHeight(m(1))});
+        label->setText(tk::Caption(ColumnLetter(j - 1)));
+        label->show();
+    }
+    for (int64_t i = 1; i <= rows; ++i) {
+        QLabel* label = l.Load(l.UBound() + 1);
+        tk::SetTwipsGeometry(label, {tk::TwipsLeft(m(1)) - tk::TwipsWidth(m(1)),
+                                     tk::TwipsTop(m(static_cast<int>((i - 1) * cols + 1))), tk::TwipsWidth(m(1)),
+                                     tk::TwipsHeight(m(1))});
+        label->setText(QString::number(i - 1));
+        label->show();
+    }
+}
+
+void frmMain::Zobraz()
+{
+    ViewMode mode = ViewMode::All;
+    if (o(0)->isChecked())
+        mode = ViewMode::AsLouka;
+    else if (o(1)->isChecked())
+        mode = ViewMode::AsLes;
+
+    // Every drawing marks the fog afresh and sets the picture of every tile, visible or not.
+    const int last = m.UBound();
+    const std::vector<int> images = DrawTiles(m_world, mode, last > 0 ? last : 0);
+    for (int k = 1; k <= last; ++k)
+        m(k)->setPicture(il.Picture(images[static_cast<size_t>(k - 1)]));
+}
+
+void frmMain::o_Click(int)
+{
+    Zobraz();
+}
+
+void frmMain::m_Click(int Index)
+{
+    // The field inspector follows the text box's change.
+    txtPolicko->setText(tk::Caption(CellName(m_world, Index)));
+}

@@ -1,0 +1,41 @@
+// The tile pictures from the embedded resource (see image_list.h).
+#include "ui/toolkit/image_list.h"
+
+// own
+#include "model/failure.h"
+
+// Qt
+#include <QString>
+
+namespace quillmoor::toolkit {
+
+ImageList::ImageList()
+{
+    for (int i = 0; i < kCount; ++i)
+        m_pictures[static_cast<size_t>(i)] = QPixmap(QStringLiteral(":/tiles/tile_%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+}
+
+const QPixmap& ImageList::Picture(int number) const
+{
+    if (number < 1 || number > kCount)
+        Raise(desc::kSubscriptOutOfRange);
+    return m_pictures[static_cast<size_t>(number - 1)];
+}
+
+int ImageList::NumberOf(const QPixmap& picture) const
+{
+    if (picture.isNull())
+        return 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (m_pictures[static_cast<size_t>(i)].cacheKey() == picture.cacheKey())
+            return i + 1;
+    }
+    return 0;
+}
+
+QPixmap WindowIcon()
+{
+    return QPixmap(QStringLiteral(":/tiles/icon.png"));
+}
+
+}  // namespace quillmoor::toolkit

@@ -1,0 +1,33 @@
+// The image list of the map tiles: the 16 pictures of 20 x 20 pixels, addressed by their
+// 1-based number (see ui/tiles/draw_tiles.py for what each shows). Loaded once from the
+// embedded resource.
+#pragma once
+
+// Qt
+#include <QPixmap>
+
+// std
+#include <array>
+
+namespace quillmoor::toolkit {
+
+class ImageList {
+public:
+    static constexpr int kCount = 16;
+    static constexpr int kSize = 20;
+
+    ImageList();
+
+    // The picture with that number; raises "Subscript out of range" outside 1..16.
+    const QPixmap& Picture(int number) const;
+    // The number of a picture taken from this list; 0 for any other picture.
+    int NumberOf(const QPixmap& picture) const;
+
+private:
+    std::array<QPixmap, kCount> m_pictures;
+};
+
+// The window icon, 16 x 16 pixels in 16 colours.
+QPixmap WindowIcon();
+
+}  // namespace quillmoor::toolkit
