@@ -129,7 +129,7 @@ void Attack(World& world, int16_t index, const MessageSink& message)
     // Rock is cheaper to attack and is charged without the test for enough moves; any
     // other field with too few moves is a forged record: warn, charge nothing, go on.
     int16_t cost = 0;
-    if (sides.target().Terrain == "S") {
+    if (sides.target().Terrain == std::string_view("S")) {
         cost = CellDistance(sides.event().Arg1, sides.event().Arg2, kAttackRockFactor);
         Player& a = sides.actor();
         a.Moves = Sub16(a.Moves, cost);

@@ -11,34 +11,36 @@ namespace quillmoor {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::string_view kFailurePrefix = "Chyba pri provadeni tahu - ";
 
 // The command words in the order the dispatch compares them.
-void Dispatch(World& world, int16_t index, const std::string& command, const MessageSink& message)
+void Dispatch(World& world, int16_t index, std::string_view command, const MessageSink& message)
 {
-    if (command == "create_world")
+    if (command == "create_world"sv)
         handlers::CreateWorld(world, index);
-    else if (command == "end_hld_fire")
+    else if (command == "end_hld_fire"sv)
         handlers::EndHoldFire(world, index);
-    else if (command == "add_rounds")
+    else if (command == "add_rounds"sv)
         handlers::AddRounds(world, index);
-    else if (command == "attack")
+    else if (command == "attack"sv)
         handlers::Attack(world, index, message);
-    else if (command == "move")
+    else if (command == "move"sv)
         handlers::Move(world, index);
-    else if (command == "retreat")
+    else if (command == "retreat"sv)
         handlers::Retreat(world, index);
-    else if (command == "start")
+    else if (command == "start"sv)
         handlers::Start(world, index);
-    else if (command == "end")
+    else if (command == "end"sv)
         handlers::End(world, index);
-    else if (command == "create_hq")
+    else if (command == "create_hq"sv)
         handlers::CreateHq(world, index);
-    else if (command == "convert_gnd")
+    else if (command == "convert_gnd"sv)
         handlers::ConvertGround(world, index);
-    else if (command == "buy")
+    else if (command == "buy"sv)
         handlers::Buy(world, index);
-    else if (command == "trade")
+    else if (command == "trade"sv)
         handlers::Trade(world, index);
     // Any other word: only CurrentTime has changed; ActionText keeps the previous text.
 }

@@ -6,6 +6,8 @@
 
 namespace quillmoor {
 
+using namespace std::string_view_literals;
+
 std::string_view ViewTeam(ViewMode mode)
 {
     switch (mode) {
@@ -24,7 +26,7 @@ int TileImage(World& world, int64_t k, ViewMode mode)
     Cell& cell = world.Cells[k];
     if (!cell.Known)
         return 1;
-    if (cell.Terrain == "X")
+    if (cell.Terrain == "X"sv)
         return 16;
     if (cell.Owner.empty())
         return 2;
@@ -34,15 +36,15 @@ int TileImage(World& world, int64_t k, ViewMode mode)
         cell.Terrain.push_back('N');
     // Any other terrain code draws as normal land of its team.
     int image = 3;
-    if (cell.Terrain == "B")
+    if (cell.Terrain == "B"sv)
         image = 5;
-    else if (cell.Terrain == "S")
+    else if (cell.Terrain == "S"sv)
         image = 7;
-    if (owner.Team == "louka")
+    if (owner.Team == "louka"sv)
         image += 6;
     // An army and a command post show only to the owner's own side (or in "Videt vse").
-    const bool detailsVisible = (owner.Team == "les" && mode != ViewMode::AsLouka)
-        || (owner.Team == "louka" && mode != ViewMode::AsLes);
+    const bool detailsVisible = (owner.Team == "les"sv && mode != ViewMode::AsLouka)
+        || (owner.Team == "louka"sv && mode != ViewMode::AsLes);
     if (detailsVisible) {
         if (cell.ArmyCount > 0)
             image += 1;

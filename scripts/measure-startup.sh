@@ -2,8 +2,8 @@
 # Start-up time to the first window and peak memory of the viewer, against an empty Qt
 # window, measured from outside under Xvfb (the viewer reads no command line).
 #   scripts/measure-startup.sh [BUILD] [RUNS]
-# For each run: start the program under /usr/bin/time -v, wait with xdotool for its
-# caption, note the wall time, close it, read its peak resident memory.
+# For each run: start the program under /usr/bin/time -v, wait with xdotool search for its
+# caption (polling every 5 ms), note the wall time, close it, read its peak resident memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -18,8 +18,12 @@ measure() {  # program caption -> prints "seconds kilobytes" per run
         start=$(date +%s.%N)
         /usr/bin/time -v "$program" 2>"$log" &
         local pid=$!
-        local window
-        window=$(xdotool search --sync --onlyvisible --name "^${caption}\$" | head -n 1)
+        # Poll every 5 ms: xdotool's own --sync waits in steps of half a second.
+        local window=""
+        while [ -z "$window" ]; do
+            window=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1 || true)
+            [ -n "$window" ] || sleep 0.005
+        done
         end=$(date +%s.%N)
         xdotool windowclose "$window" 2>/dev/null || true
         sleep 0.2
@@ -47,9 +51,6 @@ run_all() {
 }
 
 if [ -z "${DISPLAY:-}" ]; then
-    export -f measure run_all
-    export build runs
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c run_all
-else
-    run_all
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$runs"
 fi
+run_all
