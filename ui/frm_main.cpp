@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +30,7 @@
 // std
 #include <exception>
 #include <string>
+#include <utility>
 
 using namespace quillmoor;
 using toolkit::SetTwipsGeometry;
@@ -133,18 +133,10 @@ void frmMain::buildLayout()
         b->setVisible(false);
     }
 
-    // The clock's place: a sunken 3-D border of 2 pixels leaves an inner height of 61
-    // pixels, and the background is the system colour of highlighted text.
-    pHod = new QFrame(w);
+    // The clock: its sunken 3-D border of 2 pixels leaves an inner height of 61 pixels,
+    // and the background is the system colour of highlighted text.
+    pHod = new ClockFace(w);
     pHod->setObjectName(QStringLiteral("pHod"));
-    pHod->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pHod->setLineWidth(2);
-    {
-        QPalette palette = pHod->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
-        pHod->setPalette(palette);
-        pHod->setAutoFillBackground(true);
-    }
     SetTwipsGeometry(pHod, {120, 960, 975, 975});
 
     lblCas = MakeLabel(w, "lblCas", "", kCentre, {1200, 840, 5295, 375});
@@ -166,6 +158,9 @@ void frmMain::buildLayout()
     // The edit field only chooses; pressing Enter must not add an entry to the list.
     cmbHraci->setInsertPolicy(QComboBox::NoInsert);
     cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    // Once a replay is open the list starts without a selection and its edit field is
+    // empty; the hint keeps telling what the list is for.
+    cmbHraci->lineEdit()->setPlaceholderText(QStringLiteral("Zvolte hrace"));
     cmbHraci->setEnabled(false);
     SetTwipsGeometry(cmbHraci, {1320, 120, 1455, 315});
     Label2 = MakeLabel(f, "Label2", "Pocet tahu", kLeft, {120, 480, 1095, 255});
@@ -215,11 +210,38 @@ void frmMain::buildLayout()
 
 void frmMain::connectHandlers()
 {
-    connect(mnuOtevritItem, &QAction::triggered, this, [this] { RunHandler([this] { mnuOtevritItem_Click(); }); });
-    connect(mnuKonecItem, &QAction::triggered, this, [this] { RunHandler([this] { mnuKonecItem_Click(); }); });
+    // Every entry goes through RunHandler, which refuses it while another handler (a
+    // step with its message box, the opening with its dialog) is still open.
+    const auto entry = [this](void (frmMain::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(mnuOtevritItem, &QAction::triggered, this, entry(&frmMain::mnuOtevritItem_Click));
+    connect(mnuKonecItem, &QAction::triggered, this, entry(&frmMain::mnuKonecItem_Click));
     o.OnClick([this](int index) { RunHandler([this, index] { o_Click(index); }); });
     m.OnClick([this](int index) { RunHandler([this, index] { m_Click(index); }); });
-    tSlide.OnTick([this] { RunHandler([this] { tSlide_Timer(); }); });
+    // The mode is chosen, not merely clicked: a click on the mode already chosen does not
+    // stop a running show.
+    for (int index : {0, 1}) {
+        connect(ov(index), &QRadioButton::toggled, this, [this, index](bool chosen) {
+            if (chosen)
+                RunHandler([this, index] { ov_Click(index); });
+        });
+    }
+    const std::pair<QPushButton*, void (frmMain::*)()> buttons[] = {
+        {cmdBegin, &frmMain::cmdBegin_Click}, {cmdBack, &frmMain::cmdBack_Click},
+        {cmdForw, &frmMain::cmdForw_Click},   {cmdEnd, &frmMain::cmdEnd_Click},
+        {cmdSBegin, &frmMain::cmdSBegin_Click}, {cmdRZ, &frmMain::cmdRZ_Click},
+        {cmdZ, &frmMain::cmdZ_Click},         {cmdS, &frmMain::cmdS_Click},
+        {cmdD, &frmMain::cmdD_Click},         {cmdRD, &frmMain::cmdRD_Click},
+        {cmdSEnd, &frmMain::cmdSEnd_Click},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, entry(handler));
+    connect(cmbHraci, &QComboBox::activated, this, entry(&frmMain::cmbHraci_Click));
+    connect(cmbHraci, &QComboBox::editTextChanged, this, entry(&frmMain::cmbHraci_Change));
+    // On typing and on a text set from code alike.
+    connect(txtPolicko, &QLineEdit::textChanged, this, entry(&frmMain::txtPolicko_Change));
+    tSlide.OnTick(entry(&frmMain::tSlide_Timer));
 }
 
 bool frmMain::RunHandler(const std::function<void()>& handler)
@@ -273,6 +295,7 @@ void frmMain::showNoReplay()
     lbl->clear();
     lblCas->clear();
     lblTah->setText(QStringLiteral("0"));
+    pHod->clear();
     UpdateButtons();
     cmdS->setEnabled(false);
     txtPolicko->clear();

@@ -3,13 +3,18 @@
 //   frm_main.cpp       layout, Form_Load, the menu and the opening of a replay
 //   map_view.cpp       the map grid, its drawing with the fog of war, the view modes
 //   navigation.cpp     the step buttons, the slide-show and the button enabling
-//   status_display.cpp the event's text, number and time
+//   status_display.cpp the event's text, number and time, and the 24-hour clock
+//   player_panel.cpp   the player list and the chosen player's values
+//   field_inspector.cpp the field named in txtPolicko, under the fog of the view mode
 //
 // Invariants a reader must keep:
 // - The window owns exactly one World. The window only reads it, except for the two
 //   writes of the map drawing (the fog flags and an owned field's "" terrain -> "N").
-// - Every entry from Qt (menu, button, option button, tile, timer) goes through
-//   RunHandler: one handler at a time, and no exception leaves a Qt handler.
+// - Every entry from Qt (menu, button, option button, list, text box, tile, timer) goes
+//   through RunHandler: one handler at a time, and no exception leaves a Qt handler.
+//   A change that a handler makes to a control from code (the text box, the list) does
+//   not reach its change handler through Qt, since the guard refuses nested entries:
+//   the handler that makes the change runs the change handler itself.
 // - Geometry is set in twips through ui/toolkit/twips.h, never in pixels.
 // - Tile m(k) shows field Cells[k]; index 0 of m and l are the hidden design templates.
 #pragma once
@@ -17,6 +22,7 @@
 // own
 #include "model/failure.h"
 #include "model/world.h"
+#include "ui/clock_face.h"
 #include "ui/toolkit/control_array.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/frame.h"
@@ -34,7 +40,6 @@
 
 class QAction;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -67,7 +72,7 @@ public:
     QPushButton* cmdD = nullptr;
     QPushButton* cmdRD = nullptr;
     QPushButton* cmdSEnd = nullptr;
-    QFrame* pHod = nullptr;  // the clock face's place
+    quillmoor::ClockFace* pHod = nullptr;  // the 24-hour clock
     QLabel* lblCas = nullptr;
     QLabel* lbl = nullptr;
     quillmoor::toolkit::Frame* Frame2 = nullptr;  // "Zpusob videni"
@@ -117,6 +122,8 @@ public:
     void RefreshAr();
     void Zobraz();
     void UpdateButtons();
+    // Starts or restarts the slide-show in a direction, with a first step at once.
+    void useTimer(bool forward, int16_t interval);
 
     // --- handlers ---
     void Form_Load();
@@ -124,7 +131,22 @@ public:
     void mnuKonecItem_Click();
     void o_Click(int Index);
     void m_Click(int Index);
+    void ov_Click(int Index);
+    void cmdBegin_Click();
+    void cmdBack_Click();
+    void cmdForw_Click();
+    void cmdEnd_Click();
+    void cmdSBegin_Click();
+    void cmdSEnd_Click();
+    void cmdRZ_Click();
+    void cmdZ_Click();
+    void cmdS_Click();
+    void cmdD_Click();
+    void cmdRD_Click();
     void tSlide_Timer();
+    void cmbHraci_Click();
+    void cmbHraci_Change();
+    void txtPolicko_Change();
 
     // --- our own additions ---
     quillmoor::World& world() { return m_world; }
@@ -144,6 +166,9 @@ private:
     void buildLayout();
     void buildMenu();
     void connectHandlers();
+    // change_info's part for the players: the list rebuilt, the choice carried over by
+    // its index, the panel refreshed.
+    void refillPlayerList();
     // Removes the run-time tiles and coordinate labels; the templates stay.
     void takeDownGrid();
     // The display of a window with no replay: labels, lists and buttons as at start.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 // std
 #include <cstdint>
@@ -85,6 +86,12 @@ void frmMain::o_Click(int)
 
 void frmMain::m_Click(int Index)
 {
-    // The field inspector follows the text box's change.
-    txtPolicko->setText(tk::Caption(CellName(m_world, Index)));
+    // Setting the text is the text box's change; inside this handler the guard would
+    // refuse it as a second entry, so the change handler is run here, once. A click that
+    // writes the same name again refills the panel too.
+    {
+        const QSignalBlocker quiet(txtPolicko);
+        txtPolicko->setText(tk::Caption(CellName(m_world, Index)));
+    }
+    txtPolicko_Change();
 }

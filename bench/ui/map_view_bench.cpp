@@ -6,6 +6,7 @@
 
 // own
 #include "model/map_tiles.h"
+#include "ratio_reporter.h"
 
 // Qt
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <benchmark/benchmark.h>
 
 // std
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,31 +97,6 @@ void BM_PaintTilesIntoImage(benchmark::State& state)
 }
 BENCHMARK(BM_PaintTilesIntoImage)->Unit(benchmark::kMicrosecond);
 
-// The console report, plus the ratio of the two runs once both are in.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto window = m_perIteration.find("BM_ZobrazAndRepaint");
-        const auto image = m_perIteration.find("BM_PaintTilesIntoImage");
-        if (window != m_perIteration.end() && image != m_perIteration.end() && image->second > 0)
-            std::printf("Zobraz + repaint / painting into an image: %.2f\n", window->second / image->second);
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -143,7 +117,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter("BM_ZobrazAndRepaint", "BM_PaintTilesIntoImage", "Zobraz + repaint / painting into an image");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,10 +1,6 @@
 // The map view: the view modes and the fog of war as a table of small maps, the drawing's
-// side effects on the world, tile clicks, and drawing with no replay open.
-//
-// Maps are written as rows separated by "/", fields separated by blanks. A field is its
-// terrain ("N", "B", "S", "X", "Q" for a code the game does not know, "_" for ""), its
-// owner ("." none, "a" Ales of team "les", "b" Bara of team "louka", "o" Olga of team
-// "jiny", "g" Duch, who is no player) and its army count (a digit, "-" for -5).
+// side effects on the world, tile clicks, and drawing with no replay open. The maps are
+// written as SetUpMap of ui_test_support.h reads them.
 // own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
 // the first thing it reads)
 #include "ui/frm_main.h"
@@ -23,60 +19,6 @@ using namespace quillmoor;
 using namespace quillmoor::uitest;
 
 namespace {
-
-const char* OwnerName(QChar c)
-{
-    switch (c.toLatin1()) {
-    case 'a':
-        return "Ales";
-    case 'b':
-        return "Bara";
-    case 'o':
-        return "Olga";
-    case 'g':
-        return "Duch";
-    default:
-        return "";
-    }
-}
-
-// Lays the map out in the window's world as a loaded replay would leave it, with the
-// three players and their command posts, and builds the grid.
-void SetUpMap(frmMain& window, const QString& map, const QString& hqAles, const QString& hqBara, const QString& hqOlga)
-{
-    World& w = window.world();
-    const QStringList rows = map.split(QLatin1Char('/'));
-    const QStringList first = rows.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    w.MapRows = static_cast<uint8_t>(rows.size());
-    w.MapCols = static_cast<uint8_t>(first.size());
-    w.Cells.ResetBlank(w.MapRows * w.MapCols);
-    int k = 1;
-    for (const QString& row : rows) {
-        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QCOMPARE(fields.size(), int(w.MapCols));
-        for (const QString& field : fields) {
-            Cell& cell = w.Cells[k++];
-            cell.Terrain = field[0] == QLatin1Char('_') ? "" : std::string(1, field[0].toLatin1());
-            cell.Owner = OwnerName(field[1]);
-            cell.ArmyCount = static_cast<int16_t>(field[2] == QLatin1Char('-') ? -5 : field[2].digitValue());
-            cell.ArmyType = cell.ArmyCount > 0 ? "Beruška" : "";
-        }
-    }
-    w.Players.ResetBlank(0);
-    const auto addPlayer = [&w](const char* name, const char* team, const QString& hq) {
-        Player p;
-        p.Name = name;
-        p.Team = team;
-        p.HQ = hq.toStdString();
-        p.Active = true;
-        w.Players.Append(p);
-    };
-    addPlayer("Ales", "les", hqAles);
-    addPlayer("Bara", "louka", hqBara);
-    addPlayer("Olga", "jiny", hqOlga);
-    w.Loaded = true;
-    window.RefreshAr();
-}
 
 QString ShownImages(const frmMain& window)
 {

@@ -2,11 +2,14 @@
 
 // own
 #include "model/code_page.h"
+#include "model/world.h"
 
 // Qt
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
 
 namespace quillmoor::uitest {
 
@@ -50,8 +53,11 @@ QtMessageHandler g_qtTestHandler = nullptr;
 
 void FilterSizeHintNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()")
-        && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    // What the offscreen platform cannot do for a window or a drop-down: no fault of ours.
+    static const QStringList notices = {QStringLiteral("This plugin does not support propagateSizeHints()"),
+                                        QStringLiteral("This plugin does not support raise()"),
+                                        QStringLiteral("This plugin does not support grabbing the keyboard")};
+    if (type == QtWarningMsg && notices.contains(message) && QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     if (g_qtTestHandler)
         g_qtTestHandler(type, context, message);
@@ -70,6 +76,84 @@ void OpenThroughMenu(frmMain& window, ScriptedDialogs& dialogs, const QString& p
 {
     dialogs.files.append(path);
     window.mnuOtevritItem->trigger();
+}
+
+namespace {
+
+const char* OwnerName(QChar c)
+{
+    switch (c.toLatin1()) {
+    case 'a':
+        return "Ales";
+    case 'b':
+        return "Bara";
+    case 'o':
+        return "Olga";
+    case 'g':
+        return "Duch";
+    default:
+        return "";
+    }
+}
+
+}  // namespace
+
+void SetUpMap(frmMain& window, const QString& map, const QString& hqAles, const QString& hqBara, const QString& hqOlga)
+{
+    World& w = window.world();
+    const QStringList rows = map.split(QLatin1Char('/'));
+    const QStringList first = rows.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    w.MapRows = static_cast<uint8_t>(rows.size());
+    w.MapCols = static_cast<uint8_t>(first.size());
+    w.Cells.ResetBlank(w.MapRows * w.MapCols);
+    int k = 1;
+    for (const QString& row : rows) {
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(fields.size(), int(w.MapCols));
+        for (const QString& field : fields) {
+            Cell& cell = w.Cells[k++];
+            cell.Terrain = field[0] == QLatin1Char('_') ? "" : std::string(1, field[0].toLatin1());
+            cell.Owner = OwnerName(field[1]);
+            cell.ArmyCount = static_cast<int16_t>(field[2] == QLatin1Char('-') ? -5 : field[2].digitValue());
+            cell.ArmyType = cell.ArmyCount > 0 ? "Beruška" : "";
+        }
+    }
+    w.Players.ResetBlank(0);
+    const auto addPlayer = [&w](const char* name, const char* team, const QString& hq) {
+        Player p;
+        p.Name = name;
+        p.Team = team;
+        p.HQ = hq.toStdString();
+        p.Active = true;
+        w.Players.Append(p);
+    };
+    addPlayer("Ales", "les", hqAles);
+    addPlayer("Bara", "louka", hqBara);
+    addPlayer("Olga", "jiny", hqOlga);
+    w.Loaded = true;
+    window.RefreshAr();
+}
+
+QString ExamplePath(const QString& name)
+{
+    return QStringLiteral(QM_EXAMPLES_DIR "/") + name;
+}
+
+void ClickVisible(QWidget* control)
+{
+    if (!control->isVisible())
+        qFatal("%s is hidden: no person could click it", qPrintable(control->objectName()));
+    // An option button reacts only to a click on its indicator or caption: stay near the
+    // left edge, where every control of this window has something to click.
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(qMin(5, control->width() - 1), control->height() / 2));
+}
+
+void StepTo(frmMain& window, int k)
+{
+    while (window.CurrentEvent < k && window.cmdForw->isEnabled())
+        ClickVisible(window.cmdForw);
+    if (window.CurrentEvent != k)
+        qFatal("could not step to event %d (at %d)", k, int(window.CurrentEvent));
 }
 
 }  // namespace quillmoor::uitest

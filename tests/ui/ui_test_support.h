@@ -38,12 +38,34 @@ public:
     std::function<void()> whileMessageOpen;
 };
 
-// Drops the offscreen platform's notice that it cannot pass size hints on (shown for every
-// top-level window it opens, and no fault of the program); every other message still
-// reaches Qt Test. Call from initTestCase, once Qt Test has set up its own handler.
+// Drops the offscreen platform's notices of what it cannot do (pass size hints on, raise a
+// window, grab the keyboard for a drop-down: shown for every window or list it opens, and
+// no fault of the program); every other message still reaches Qt Test. Call from
+// initTestCase, once Qt Test has set up its own handler.
 void QuietOffscreenSizeHintNotice();
 
 // Opens path through the real menu item, as a person does.
 void OpenThroughMenu(frmMain& window, ScriptedDialogs& dialogs, const QString& path);
+
+// Lays a map out in the window's world as a loaded replay would leave it, with three
+// players and their command posts, and builds the grid (no drawing yet). The map is
+// written as rows separated by "/", fields separated by blanks. A field is its terrain
+// ("N", "B", "S", "X", "Q" for a code the game does not know, "_" for ""), its owner
+// ("." none, "a" Ales of team "les", "b" Bara of team "louka", "o" Olga of team "jiny",
+// "g" Duch, who is no player) and its army count (a digit, "-" for -5); a field with a
+// positive count holds "Beruška".
+void SetUpMap(frmMain& window, const QString& map, const QString& hqAles, const QString& hqBara,
+              const QString& hqOlga = QStringLiteral("Z9"));
+
+// The path of one of the example replays shipped with the program.
+QString ExamplePath(const QString& name);
+
+// Clicks a visible button, option button or tile with the mouse, as a person does; a click
+// on a disabled button does nothing. Fails the test when the control is hidden, since a
+// person could not click it.
+void ClickVisible(QWidget* control);
+
+// Steps forward with the "---->" button until the window shows event k.
+void StepTo(frmMain& window, int k);
 
 }  // namespace quillmoor::uitest

@@ -1,0 +1,105 @@
+// One step back at the end of the generated 32767-event replay, as the window does it
+// (the rebuild from event 1, change_info and Zobraz), against the rebuild alone (events
+// 1..32766 applied to a World), in one run on the offscreen platform. The window's own
+// share should stay small beside the engine's; the ratio is printed at the end.
+#include "ui/frm_main.h"
+
+// own
+#include "engine/engine.h"
+#include "model/replay_loader.h"
+#include "ratio_reporter.h"
+#include "replay_generator.h"
+
+// Qt
+#include <QApplication>
+#include <QRadioButton>
+#include <QWindow>
+
+// benchmark
+#include <benchmark/benchmark.h>
+
+// std
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace quillmoor;
+
+namespace {
+
+constexpr int kEvents = 32767;
+
+std::string g_replay;
+frmMain* g_window = nullptr;
+long g_windowMessages = 0;
+
+void BM_StepBackAtTheEnd(benchmark::State& state)
+{
+    frmMain& window = *g_window;
+    for (auto _ : state) {
+        window.cmdBack_Click();
+        state.PauseTiming();
+        if (window.CurrentEvent != kEvents - 1)
+            state.SkipWithError("the step back did not reach the last event but one");
+        // Back to the end for the next round: one event forward, and the paints the
+        // steps asked for.
+        window.cmdForw_Click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepBackAtTheEnd)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildAlone(benchmark::State& state)
+{
+    World world;
+    long messages = 0;
+    const MessageSink sink = [&messages](const std::string&) { ++messages; };
+    LoadReplay(world, g_replay, sink);
+    if (world.EventCount != kEvents) {
+        state.SkipWithError("the generated replay does not load to 32767 events");
+        return;
+    }
+    for (auto _ : state) {
+        for (int k = 1; k <= kEvents - 1; ++k)
+            ApplyEvent(world, static_cast<int16_t>(k), sink);
+        benchmark::DoNotOptimize(world.ActionText.data());
+    }
+}
+BENCHMARK(BM_RebuildAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_replay = bench::WriteGeneratedReplay(kEvents);
+
+    auto window = std::make_unique<frmMain>();
+    // The generated game's engine warnings are counted, not shown in boxes.
+    window->dialogs().message = [](const QString&) { ++g_windowMessages; };
+    window->dialogs().openFile = [] { return QString::fromStdString(g_replay); };
+    window->show();
+    while (!window->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window->mnuOtevritItem_Click();
+    // A view with fog: the drawing does its full work.
+    window->o(1)->setChecked(true);
+    window->cmdEnd_Click();
+    QCoreApplication::processEvents();
+    if (window->CurrentEvent != kEvents) {
+        std::fprintf(stderr, "the window did not reach event %d\n", kEvents);
+        return 1;
+    }
+    g_window = window.get();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter reporter("BM_StepBackAtTheEnd", "BM_RebuildAlone", "step back / rebuild alone");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,287 @@
+// The player panel: the list of the players created so far, the four value texts of the
+// chosen player at the event shown, the selection carried over by index (also into a
+// second replay), "Uz nehraje" for a player who is out, a list shorter than the index
+// remembered, and typing into the edit field while nothing is chosen.
+// own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
+// the first thing it reads)
+#include "ui/frm_main.h"
+#include "ui_test_support.h"
+
+// Qt
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillmoor;
+using namespace quillmoor::uitest;
+
+namespace {
+
+// The four value labels, top to bottom: moves, nectar, command post, territory.
+QStringList Panel(const frmMain& w)
+{
+    return {w.lblPocetTahu->text(), w.lblMnozstviNektaru->text(), w.lblVeleni->text(), w.lblVelikostUzemi->text()};
+}
+
+QStringList Entries(const frmMain& w)
+{
+    QStringList entries;
+    for (int i = 0; i < w.cmbHraci->count(); ++i)
+        entries.append(w.cmbHraci->itemText(i));
+    return entries;
+}
+
+// Picks entry i from the list's drop-down with the mouse, as a person does.
+void Choose(frmMain& w, int i)
+{
+    QComboBox* list = w.cmbHraci;
+    QVERIFY(list->isEnabled());
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect item = view->visualRect(view->model()->index(i, 0));
+    QVERIFY(item.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(list->currentIndex(), i);
+}
+
+const QString kCvrcek = QString::fromUtf8("Cvrček (louka)");
+
+}  // namespace
+
+class PlayerPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenSizeHintNotice(); }
+    void init();
+    void cleanup();
+
+    void listHoldsThePlayersCreatedSoFar_data();
+    void listHoldsThePlayersCreatedSoFar();
+    void panelOfTheChosenPlayer_data();
+    void panelOfTheChosenPlayer();
+    void choiceIsCarriedOverByIndex();
+    void playerWhoIsOut();
+    void listShorterThanTheRememberedIndex();
+    void typingWithNothingChosenChangesNothing();
+    void secondReplayKeepsTheIndex_data();
+    void secondReplayKeepsTheIndex();
+    void valueTemplates_data();
+    void valueTemplates();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    frmMain* m_window = nullptr;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    void openComplete() { OpenThroughMenu(*m_window, *m_dialogs, ExamplePath("complete-game.txt")); }
+};
+
+void PlayerPanelTest::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_window = new frmMain;
+    m_dialogs = new ScriptedDialogs(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void PlayerPanelTest::cleanup()
+{
+    QCOMPARE(m_dialogs->messages, QStringList());
+    delete m_window;
+    delete m_dialogs;
+    delete m_dir;
+    m_window = nullptr;
+    m_dialogs = nullptr;
+    m_dir = nullptr;
+}
+
+void PlayerPanelTest::listHoldsThePlayersCreatedSoFar_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("the world only") << 1 << QStringList();
+    QTest::newRow("the first founding") << 2 << QStringList{"Brouk (les)"};
+    QTest::newRow("the second founding") << 3 << QStringList{"Brouk (les)", kCvrcek};
+    QTest::newRow("a player who is out stays listed") << 28 << QStringList{"Brouk (les)", kCvrcek};
+}
+
+void PlayerPanelTest::listHoldsThePlayersCreatedSoFar()
+{
+    QFETCH(int, event);
+    QFETCH(QStringList, entries);
+    openComplete();
+    StepTo(*m_window, event);
+    QCOMPARE(Entries(*m_window), entries);
+    // The first refill finds no choice, and nothing is chosen by itself.
+    QCOMPARE(m_window->cmbHraci->currentIndex(), -1);
+    QCOMPARE(Panel(*m_window), QStringList({"", "", "", ""}));
+}
+
+void PlayerPanelTest::panelOfTheChosenPlayer_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("panel");
+    QTest::newRow("founded, before the start") << 3 << 0 << QStringList{"0 (+ 3/hod)", "0 (+ 0/hod)", "B1", "0"};
+    QTest::newRow("Brouk after his first attack") << 8 << 0 << QStringList{"12 (+ 3/hod)", "472 (+ 24/hod)", "B1", "2"};
+    QTest::newRow("Cvrcek after his purchase") << 8 << 1 << QStringList{"17 (+ 3/hod)", "444 (+ 12/hod)", "E3", "1"};
+    QTest::newRow("Cvrcek mid-game") << 20 << 1 << QStringList{"18 (+ 3/hod)", "592 (+ 36/hod)", "E3", "3"};
+    QTest::newRow("the winner at the end") << 28 << 0 << QStringList{"58 (+ 3/hod)", "1045 (+ 53/hod)", "B1", "5"};
+    QTest::newRow("the loser at the end") << 28 << 1 << QStringList{"", "", "Uz nehraje", ""};
+}
+
+void PlayerPanelTest::panelOfTheChosenPlayer()
+{
+    QFETCH(int, event);
+    QFETCH(int, entry);
+    QFETCH(QStringList, panel);
+    openComplete();
+    StepTo(*m_window, event);
+    Choose(*m_window, entry);
+    QCOMPARE(Panel(*m_window), panel);
+}
+
+void PlayerPanelTest::choiceIsCarriedOverByIndex()
+{
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 8);
+    Choose(w, 1);
+    StepTo(w, 20);
+    QCOMPARE(w.cmbHraci->currentIndex(), 1);
+    QCOMPARE(w.cmbHraci->currentText(), kCvrcek);
+    QCOMPARE(Panel(w), QStringList({"18 (+ 3/hod)", "592 (+ 36/hod)", "E3", "3"}));
+    // Backwards too: the rebuild from event 1 keeps the choice.
+    ClickVisible(w.cmdBack);
+    QCOMPARE(w.cmbHraci->currentIndex(), 1);
+    QCOMPARE(Panel(w), QStringList({"19 (+ 3/hod)", "598 (+ 36/hod)", "E3", "3"}));
+}
+
+void PlayerPanelTest::playerWhoIsOut()
+{
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 26);
+    Choose(w, 1);
+    QCOMPARE(Panel(w), QStringList({"78 (+ 3/hod)", "1312 (+ 24/hod)", "E3", "2"}));
+    // Event 27 takes Cvrcek's command post.
+    ClickVisible(w.cmdForw);
+    QCOMPARE(Panel(w), QStringList({"", "", "Uz nehraje", ""}));
+    // The winner is still in the game.
+    Choose(w, 0);
+    QCOMPARE(Panel(w), QStringList({"58 (+ 3/hod)", "1045 (+ 53/hod)", "B1", "5"}));
+}
+
+void PlayerPanelTest::listShorterThanTheRememberedIndex()
+{
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 8);
+    Choose(w, 1);
+    const QStringList shown = Panel(w);
+    // Event 2 has founded only Brouk: entry 1 is gone, nothing is chosen, and the panel
+    // keeps what it showed.
+    ClickVisible(w.cmdBegin);
+    ClickVisible(w.cmdForw);
+    QCOMPARE(Entries(w), QStringList{"Brouk (les)"});
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QCOMPARE(Panel(w), shown);
+    // Lost is lost: the list grows again, but nothing is chosen.
+    StepTo(w, 20);
+    QCOMPARE(w.cmbHraci->count(), 2);
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QCOMPARE(Panel(w), shown);
+}
+
+void PlayerPanelTest::typingWithNothingChosenChangesNothing()
+{
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 8);
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QTest::keyClicks(w.cmbHraci->lineEdit(), "Brouk");
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QCOMPARE(Panel(w), QStringList({"", "", "", ""}));
+    // With a choice, typing refreshes the panel for the entry still chosen.
+    Choose(w, 1);
+    QTest::keyClicks(w.cmbHraci->lineEdit(), "x");
+    QCOMPARE(Panel(w), QStringList({"17 (+ 3/hod)", "444 (+ 12/hod)", "E3", "1"}));
+}
+
+void PlayerPanelTest::secondReplayKeepsTheIndex_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("expectedIndex");
+    QTest::addColumn<QStringList>("panel");
+    // The second replay founds one player with its first event.
+    QTest::newRow("index within the new list") << 0 << 0 << QStringList{"0 (+ 3/hod)", "0 (+ 0/hod)", "A0", "0"};
+    QTest::newRow("index past the new list") << 1 << -1 << QStringList{"17 (+ 3/hod)", "444 (+ 12/hod)", "E3", "1"};
+}
+
+void PlayerPanelTest::secondReplayKeepsTheIndex()
+{
+    QFETCH(int, entry);
+    QFETCH(int, expectedIndex);
+    QFETCH(QStringList, panel);
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 8);
+    Choose(w, entry);
+    OpenThroughMenu(w, *m_dialogs,
+                    WriteReplay(*m_dir, "hq.txt",
+                                {";Hned;2;2;2;3", "2003-10-03-09-00-00;create_hq;Ales;les;A0",
+                                 "2003-10-03-09-01-00;create_hq;Bara;louka;B1"}));
+    QCOMPARE(Entries(w), QStringList{"Ales (les)"});
+    QCOMPARE(w.cmbHraci->currentIndex(), expectedIndex);
+    QCOMPARE(Panel(w), panel);
+}
+
+void PlayerPanelTest::valueTemplates_data()
+{
+    QTest::addColumn<int>("nectar");
+    QTest::addColumn<int>("income");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("territory");
+    QTest::addColumn<QString>("hq");
+    QTest::addColumn<QStringList>("panel");
+    QTest::newRow("plain") << 500 << 12 << 15 << 3 << 4 << "C4" << QStringList{"15 (+ 3/hod)", "500 (+ 12/hod)", "C4", "4"};
+    QTest::newRow("negative values") << -40 << -3 << -2 << 0 << 0 << "" << QStringList{"-2 (+ 0/hod)", "-40 (+ -3/hod)", "", "0"};
+    QTest::newRow("widest values") << 2147483647 << 32767 << -32768 << 255 << 255 << "O14"
+                                   << QStringList{"-32768 (+ 255/hod)", "2147483647 (+ 32767/hod)", "O14", "255"};
+}
+
+void PlayerPanelTest::valueTemplates()
+{
+    QFETCH(int, nectar);
+    QFETCH(int, income);
+    QFETCH(int, moves);
+    QFETCH(int, speed);
+    QFETCH(int, territory);
+    QFETCH(QString, hq);
+    QFETCH(QStringList, panel);
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 3);
+    Choose(w, 0);
+    Player& p = w.world().Players[1];
+    p.Nectar = nectar;
+    p.NectarIncome = static_cast<int16_t>(income);
+    p.Moves = static_cast<int16_t>(moves);
+    p.Territory = static_cast<uint8_t>(territory);
+    p.HQ = hq.toStdString();
+    w.world().Speed = static_cast<uint8_t>(speed);
+    // A person picks the same entry again.
+    Choose(w, 0);
+    QCOMPARE(Panel(w), panel);
+}
+
+QTEST_MAIN(PlayerPanelTest)
+#include "player_panel_test.moc"

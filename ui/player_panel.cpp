@@ -1,0 +1,67 @@
+// The player panel in the frame "Hraci": the list of the players created so far and the
+// chosen player's moves, nectar, command post and territory at the event shown.
+//
+// Entry k of cmbHraci (from 0) stands for Players[k + 1]; the placeholder player 0 is
+// never listed. The list is rebuilt on every change_info and keeps its selection by
+// index: the same index stays chosen while the new list is long enough, and nothing is
+// chosen otherwise. The panel only reads the world.
+#include "ui/frm_main.h"
+
+// own
+#include "ui/toolkit/caption.h"
+
+// Qt
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStringList>
+
+using namespace quillmoor;
+
+void frmMain::refillPlayerList()
+{
+    const int i0 = cmbHraci->currentIndex();
+    QStringList entries;
+    const int64_t last = m_world.Players.Last();
+    for (int64_t k = 1; k <= last; ++k) {
+        const Player& p = m_world.Players[k];
+        entries.append(toolkit::Caption(p.Name + " (" + p.Team + ")"));
+    }
+    {
+        // The list's own signals would enter the panel halfway through the rebuild (a
+        // list that gets its first entry chooses it by itself); the panel is refreshed
+        // once, below, for the final selection.
+        const QSignalBlocker quiet(cmbHraci);
+        cmbHraci->clear();
+        cmbHraci->addItems(entries);
+        // i0 = -1 leaves nothing chosen, as does a list now shorter than i0.
+        cmbHraci->setCurrentIndex(i0 < cmbHraci->count() ? i0 : -1);
+    }
+    cmbHraci_Change();
+}
+
+void frmMain::cmbHraci_Change()
+{
+    cmbHraci_Click();
+}
+
+void frmMain::cmbHraci_Click()
+{
+    const int index = cmbHraci->currentIndex();
+    // Nothing chosen: the panel keeps its texts.
+    if (index == -1)
+        return;
+    const Player& p = m_world.Players[index + 1];
+    if (p.Active) {
+        lblMnozstviNektaru->setText(QStringLiteral("%1 (+ %2/hod)").arg(p.Nectar).arg(p.NectarIncome));
+        lblPocetTahu->setText(QStringLiteral("%1 (+ %2/hod)").arg(p.Moves).arg(int{m_world.Speed}));
+        lblVeleni->setText(toolkit::Caption(p.HQ));
+        lblVelikostUzemi->setText(QString::number(int{p.Territory}));
+    } else {
+        // The player's command post has been taken.
+        lblVeleni->setText(QStringLiteral("Uz nehraje"));
+        lblMnozstviNektaru->clear();
+        lblPocetTahu->clear();
+        lblVelikostUzemi->clear();
+    }
+}
