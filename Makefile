@@ -57,7 +57,8 @@ fuzz-smoke:
 
 bench: build
 	$(BUILD)/bin/core_bench
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/ui_bench || true
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/map_view_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/navigation_bench
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
