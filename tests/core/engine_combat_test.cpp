@@ -1,9 +1,7 @@
 // Attacks and moves: the texts, the outcome recorded in the event applied to both fields,
 // territory and income, the capture of command posts, the move costs, the forgery warning
 // and the steps that stay applied when a later one fails.
-#include "engine/engine.h"
-#include "model/cell_address.h"
-#include "test_helpers.h"
+#include "engine_test_support.h"
 
 // std
 #include <functional>
@@ -14,18 +12,10 @@
 namespace quillmoor {
 namespace {
 
-const std::string kFailure = "Chyba pri provadeni tahu - ";
-const std::string kForgery = "Chyba - zaznam je padelek - hrac nema dostatecny pocet tahu na provedeni tahu";
-
-ReplayEvent Event(std::string command, std::string arg1 = "", std::string arg2 = "", int16_t count = 0)
-{
-    ReplayEvent e;
-    e.Command = std::move(command);
-    e.Arg1 = std::move(arg1);
-    e.Arg2 = std::move(arg2);
-    e.Count = count;
-    return e;
-}
+using test::Event;
+using test::Hq;
+using test::kFailure;
+using test::kForgery;
 
 ReplayEvent AttackEvent(std::string from, std::string to, int16_t count, bool won, int16_t survivors)
 {
@@ -35,43 +25,14 @@ ReplayEvent AttackEvent(std::string from, std::string to, int16_t count, bool wo
     return e;
 }
 
-ReplayEvent Hq(std::string player, std::string team, std::string cell)
-{
-    ReplayEvent e = Event("create_hq", std::move(cell), std::move(team));
-    e.PlayerName = std::move(player);
-    return e;
-}
-
-// A 6 x 5 map of normal land with Brouk (les, post B1) and Cvrcek (louka, post E3) after
-// the start: 15 moves, 500 nectar, territory 1, income 12 each.
-class Combat : public ::testing::Test {
+class Combat : public test::TwoPlayerGame {
 public:
-    Combat()
-    {
-        Apply(Hq("Brouk", "les", "B1"));
-        Apply(Hq("Cvrcek", "louka", "E3"));
-        Apply(Event("start"));
-        messages.texts.clear();
-    }
-
-    void Apply(const ReplayEvent& e)
-    {
-        world.Events.Append(e);
-        ApplyEvent(world, static_cast<int16_t>(world.Events.Last()), messages.sink());
-    }
-
-    Cell& At(const std::string& name) { return world.Cells[CellIndex(world, name)]; }
     void Place(const std::string& name, const std::string& owner, const std::string& type, int16_t count)
     {
         At(name).Owner = owner;
         At(name).ArmyType = type;
         At(name).ArmyCount = count;
     }
-    Player& brouk() { return world.Players[1]; }
-    Player& cvrcek() { return world.Players[2]; }
-
-    World world = test::MakeWorld(6, 5);
-    test::Messages messages;
 };
 
 TEST_F(Combat, SuccessfulAttackOnAFreeField)

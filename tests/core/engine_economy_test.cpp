@@ -1,9 +1,7 @@
 // Buying and selling units, sending nectar and converting terrain: the prices from the
 // army and terrain tables in wide integers, the texts, who pays, and which steps stay
 // applied when a later one fails (the sale passes over its own failures silently).
-#include "engine/engine.h"
-#include "model/cell_address.h"
-#include "test_helpers.h"
+#include "engine_test_support.h"
 
 // std
 #include <cstdint>
@@ -15,17 +13,8 @@
 namespace quillmoor {
 namespace {
 
-const std::string kFailure = "Chyba pri provadeni tahu - ";
-
-ReplayEvent Event(std::string command, std::string arg1 = "", std::string arg2 = "", int16_t count = 0)
-{
-    ReplayEvent e;
-    e.Command = std::move(command);
-    e.Arg1 = std::move(arg1);
-    e.Arg2 = std::move(arg2);
-    e.Count = count;
-    return e;
-}
+using test::Event;
+using test::kFailure;
 
 ReplayEvent BuyEvent(std::string cell, std::string type, int16_t count)
 {
@@ -34,39 +23,10 @@ ReplayEvent BuyEvent(std::string cell, std::string type, int16_t count)
     return e;
 }
 
-ReplayEvent Hq(std::string player, std::string team, std::string cell)
-{
-    ReplayEvent e = Event("create_hq", std::move(cell), std::move(team));
-    e.PlayerName = std::move(player);
-    return e;
-}
-
-// A 6 x 5 map of normal land with Brouk (les, post B1) and Cvrcek (louka, post E3) after
-// the start: 15 moves, 500 nectar, territory 1, income 12 each.
-class Economy : public ::testing::Test {
+// The two-player game, with a text left by an event before.
+class Economy : public test::TwoPlayerGame {
 public:
-    Economy()
-    {
-        Apply(Hq("Brouk", "les", "B1"));
-        Apply(Hq("Cvrcek", "louka", "E3"));
-        Apply(Event("start"));
-        messages.texts.clear();
-        world.ActionText = "before";
-    }
-
-    void Apply(const ReplayEvent& e)
-    {
-        world.Events.Append(e);
-        ApplyEvent(world, static_cast<int16_t>(world.Events.Last()), messages.sink());
-    }
-
-    Cell& At(const std::string& name) { return world.Cells[CellIndex(world, name)]; }
-    Player& brouk() { return world.Players[1]; }
-    Player& cvrcek() { return world.Players[2]; }
-    Player& placeholder() { return world.Players[0]; }
-
-    World world = test::MakeWorld(6, 5);
-    test::Messages messages;
+    Economy() { world.ActionText = "before"; }
 };
 
 TEST_F(Economy, BuyPaysTheWidePriceAndOneMove)

@@ -1,8 +1,7 @@
 // The set-up events: laying out the map, founding command posts, the start budget, the
 // hourly grants, the end of the protection period and the winner of the game. Each case
 // checks the text, the fields and players changed, and where a failure stops the event.
-#include "engine/engine.h"
-#include "test_helpers.h"
+#include "engine_test_support.h"
 
 // std
 #include <gtest/gtest.h>
@@ -12,36 +11,13 @@
 namespace quillmoor {
 namespace {
 
-const std::string kFailure = "Chyba pri provadeni tahu - ";
+using test::Event;
+using test::Hq;
+using test::kFailure;
 
-ReplayEvent Event(std::string command, std::string arg1 = "", std::string arg2 = "", int16_t count = 0)
-{
-    ReplayEvent e;
-    e.Command = std::move(command);
-    e.Arg1 = std::move(arg1);
-    e.Arg2 = std::move(arg2);
-    e.Count = count;
-    return e;
-}
-
-ReplayEvent Hq(std::string player, std::string team, std::string cell)
-{
-    ReplayEvent e = Event("create_hq", std::move(cell), std::move(team));
-    e.PlayerName = std::move(player);
-    return e;
-}
-
-class SetupEvents : public ::testing::Test {
-protected:
-    // Appends the event to the list and applies it as the list's last one.
-    void Apply(const ReplayEvent& e)
-    {
-        world.Events.Append(e);
-        ApplyEvent(world, static_cast<int16_t>(world.Events.Last()), messages.sink());
-    }
-
-    World world = test::MakeWorld(4, 3);
-    test::Messages messages;
+class SetupEvents : public test::EngineTest {
+public:
+    SetupEvents() : EngineTest(4, 3) {}
 };
 
 TEST_F(SetupEvents, CreateWorldDescribesTheHeaderValues)
