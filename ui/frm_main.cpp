@@ -17,6 +17,7 @@
 // Qt
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
 #include <QIcon>
@@ -113,6 +114,12 @@ void frmMain::buildLayout()
     ov.Adopt(0, MakeOption(w, "ov(0)", "Ovladat po tazich", {240, 120, 2895, 255}));
     ov.Adopt(1, MakeOption(w, "ov(1)", "Slide-show", {3240, 120, 2895, 255}));
     ov(0)->setChecked(true);
+    // Auto-exclusive options count every such button among their parent's descendants, and
+    // the view modes in Frame2 are descendants of the client area too: without a group of
+    // their own, a click on the chosen mode would unchoose it.
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(ov(0));
+    modes->addButton(ov(1));
 
     cmdBegin = MakeButton(w, "cmdBegin", "|<--", {720, 480, 735, 375});
     cmdBack = MakeButton(w, "cmdBack", "<----", {1440, 480, 1215, 375});
@@ -339,5 +346,9 @@ void frmMain::mnuOtevritItem_Click()
         failure = e.what();
     }
     // The opening's own failure path: the bare description; what was done stays done.
+    // Only the navigation is brought in line with the list now loaded, so that the buttons
+    // of the replay shown before cannot step outside it.
+    if (CurrentEvent >= 1 && CurrentEvent <= m_world.EventCount)
+        UpdateButtons();
     m_dialogs.message(QString::fromStdString(failure));
 }

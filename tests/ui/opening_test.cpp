@@ -102,6 +102,7 @@ private slots:
     void loaderMessageAppearsOnce();
     void engineMessageAppearsOnce();
     void failureInsideTheOpeningShowsTheBareDescription();
+    void failedGridLeavesNoStepOutsideTheNewList();
     void noHandlerRunsWhileTheFileDialogIsOpen();
     void noHandlerRunsWhileAMessageOfTheOpeningIsOpen();
 
@@ -382,6 +383,25 @@ void OpeningTest::failureInsideTheOpeningShowsTheBareDescription()
     VerifyPlainGrid(w, 30);
     QCOMPARE(w.l.UBound(), 11);
     QCOMPARE(w.lblTah->text(), QStringLiteral("1 (11)"));
+}
+
+void OpeningTest::failedGridLeavesNoStepOutsideTheNewList()
+{
+    frmMain& w = *m_window;
+    open(write("mlyn.txt", kMlyn));
+    StepTo(w, 11);
+    QVERIFY(w.cmdBack->isEnabled());
+    m_dialogs->messages.clear();
+    // The wide map loads one event, then fails while its grid is built: the buttons of
+    // the replay shown before must not step outside the new list.
+    open(write("wide.txt", WorldOnlyReplay(200, 1)));
+    QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Invalid procedure call or argument")});
+    QCOMPARE(w.CurrentEvent, int16_t{1});
+    QVERIFY(!w.cmdBack->isEnabled());
+    QVERIFY(!w.cmdBegin->isEnabled());
+    QVERIFY(!w.cmdForw->isEnabled());
+    QVERIFY(!w.cmdEnd->isEnabled());
+    QVERIFY(w.AtBegin && w.AtEnd);
 }
 
 void OpeningTest::noHandlerRunsWhileTheFileDialogIsOpen()
