@@ -62,12 +62,14 @@ const QString kHiddenCount = "neznamo";
 
 }  // namespace
 
-class FieldInspectorTest : public QObject {
+class FieldInspectorTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { QuietOffscreenSizeHintNotice(); }
-    void init();
-    void cleanup();
+    void initTestCase()
+    {
+        QuietOffscreenSizeHintNotice();
+        m_expectNoMessages = true;
+    }
 
     void ruleTable_data();
     void ruleTable();
@@ -82,9 +84,6 @@ private slots:
     void everyNameIsUnknownUntilTheFirstDrawing();
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    frmMain* m_window = nullptr;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     // The small map in the window, enabled as after an opening.
     void setUpSmallMap()
@@ -93,27 +92,6 @@ private:
         m_window->txtPolicko->setEnabled(true);
     }
 };
-
-void FieldInspectorTest::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_window = new frmMain;
-    m_dialogs = new ScriptedDialogs(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-}
-
-void FieldInspectorTest::cleanup()
-{
-    QCOMPARE(m_dialogs->messages, QStringList());
-    delete m_window;
-    delete m_dialogs;
-    delete m_dir;
-    m_window = nullptr;
-    m_dialogs = nullptr;
-    m_dir = nullptr;
-}
 
 void FieldInspectorTest::ruleTable_data()
 {

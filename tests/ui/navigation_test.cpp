@@ -65,12 +65,10 @@ QString Enabled(bool backward, bool forward, bool stop)
 
 }  // namespace
 
-class NavigationTest : public QObject {
+class NavigationTest : public WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase() { QuietOffscreenSizeHintNotice(); }
-    void init();
-    void cleanup();
 
     void stateMachine_data();
     void stateMachine();
@@ -82,32 +80,9 @@ private slots:
     void tickWhileTheOpeningsDialogIsOpenDoesNothing();
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    frmMain* m_window = nullptr;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     void play(const QString& script, const QString& replay);
 };
-
-void NavigationTest::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_window = new frmMain;
-    m_dialogs = new ScriptedDialogs(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-}
-
-void NavigationTest::cleanup()
-{
-    delete m_window;
-    delete m_dialogs;
-    delete m_dir;
-    m_window = nullptr;
-    m_dialogs = nullptr;
-    m_dir = nullptr;
-}
 
 // Plays a script of blank-separated actions: "open" (the replay, through the menu),
 // "show" and "steps" (choose "Slide-show" or "Ovladat po tazich"), "tick" (one tick of

@@ -80,12 +80,10 @@ void VerifyNoReplayShown(const frmMain& w)
 
 }  // namespace
 
-class OpeningTest : public QObject {
+class OpeningTest : public WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase() { QuietOffscreenSizeHintNotice(); }
-    void init();
-    void cleanup();
 
     void opensAFixtureAtEventOne();
     void showsTheTextOfEventOne();
@@ -107,33 +105,10 @@ private slots:
     void noHandlerRunsWhileAMessageOfTheOpeningIsOpen();
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    frmMain* m_window = nullptr;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     QString write(const QString& name, const std::vector<std::string>& lines) { return WriteReplay(*m_dir, name, lines); }
     void open(const QString& path) { OpenThroughMenu(*m_window, *m_dialogs, path); }
 };
-
-void OpeningTest::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_window = new frmMain;
-    m_dialogs = new ScriptedDialogs(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-}
-
-void OpeningTest::cleanup()
-{
-    delete m_window;
-    delete m_dialogs;
-    delete m_dir;
-    m_window = nullptr;
-    m_dialogs = nullptr;
-    m_dir = nullptr;
-}
 
 void OpeningTest::opensAFixtureAtEventOne()
 {

@@ -53,12 +53,14 @@ const QString kCvrcek = QString::fromUtf8("Cvrček (louka)");
 
 }  // namespace
 
-class PlayerPanelTest : public QObject {
+class PlayerPanelTest : public WindowTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { QuietOffscreenSizeHintNotice(); }
-    void init();
-    void cleanup();
+    void initTestCase()
+    {
+        QuietOffscreenSizeHintNotice();
+        m_expectNoMessages = true;
+    }
 
     void listHoldsThePlayersCreatedSoFar_data();
     void listHoldsThePlayersCreatedSoFar();
@@ -74,33 +76,9 @@ private slots:
     void valueTemplates();
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    frmMain* m_window = nullptr;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     void openComplete() { OpenThroughMenu(*m_window, *m_dialogs, ExamplePath("complete-game.txt")); }
 };
-
-void PlayerPanelTest::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_window = new frmMain;
-    m_dialogs = new ScriptedDialogs(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-}
-
-void PlayerPanelTest::cleanup()
-{
-    QCOMPARE(m_dialogs->messages, QStringList());
-    delete m_window;
-    delete m_dialogs;
-    delete m_dir;
-    m_window = nullptr;
-    m_dialogs = nullptr;
-    m_dir = nullptr;
-}
 
 void PlayerPanelTest::listHoldsThePlayersCreatedSoFar_data()
 {

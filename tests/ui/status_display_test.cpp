@@ -51,12 +51,10 @@ void VerifyClockShows(const frmMain& w, int h, int m, int s)
 
 }  // namespace
 
-class StatusDisplayTest : public QObject {
+class StatusDisplayTest : public WindowTest {
     Q_OBJECT
 private slots:
     void initTestCase() { QuietOffscreenSizeHintNotice(); }
-    void init();
-    void cleanup();
 
     void timeFormatWithoutZone_data();
     void timeFormatWithoutZone();
@@ -70,30 +68,7 @@ private slots:
     void clockIsBlankWithoutAReplay();
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    frmMain* m_window = nullptr;
-    ScriptedDialogs* m_dialogs = nullptr;
 };
-
-void StatusDisplayTest::init()
-{
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    m_window = new frmMain;
-    m_dialogs = new ScriptedDialogs(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-}
-
-void StatusDisplayTest::cleanup()
-{
-    delete m_window;
-    delete m_dialogs;
-    delete m_dir;
-    m_window = nullptr;
-    m_dialogs = nullptr;
-    m_dir = nullptr;
-}
 
 void StatusDisplayTest::timeFormatWithoutZone_data()
 {

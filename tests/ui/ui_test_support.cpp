@@ -156,4 +156,26 @@ void StepTo(frmMain& window, int k)
         qFatal("could not step to event %d (at %d)", k, int(window.CurrentEvent));
 }
 
+void WindowTest::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_window = new frmMain;
+    m_dialogs = new ScriptedDialogs(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void WindowTest::cleanup()
+{
+    if (m_expectNoMessages && m_dialogs)
+        QCOMPARE(m_dialogs->messages, QStringList());
+    delete m_window;
+    delete m_dialogs;
+    delete m_dir;
+    m_window = nullptr;
+    m_dialogs = nullptr;
+    m_dir = nullptr;
+}
+
 }  // namespace quillmoor::uitest

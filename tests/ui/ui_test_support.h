@@ -6,6 +6,7 @@
 #include "ui/frm_main.h"
 
 // Qt
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,6 +37,23 @@ public:
     int fileDialogsShown = 0;
     std::function<void()> whileFileDialogOpen;
     std::function<void()> whileMessageOpen;
+};
+
+// Base of the tests that drive one window. Qt Test runs init() and cleanup() around every
+// test function, so each starts with a fresh window shown, its dialogs under the test's
+// control, and a folder for the replay files it writes.
+class WindowTest : public QObject {
+    Q_OBJECT
+protected slots:
+    void init();
+    void cleanup();
+
+protected:
+    QTemporaryDir* m_dir = nullptr;
+    frmMain* m_window = nullptr;
+    ScriptedDialogs* m_dialogs = nullptr;
+    // Set by test classes whose every function must end without a message box.
+    bool m_expectNoMessages = false;
 };
 
 // Drops the offscreen platform's notices of what it cannot do (pass size hints on, raise a
