@@ -9,7 +9,7 @@ build=$1
 seconds=$2
 mkdir -p "$build/corpus/replay" "$build/corpus/cell_name" "$build/findings"
 
-cp examples/*.txt tests/fixtures/*.txt "$build/corpus/replay/" 2>/dev/null || true
+cp examples/*.txt tests/fixtures/* "$build/corpus/replay/" 2>/dev/null || true
 # Cell-name inputs: two bytes of map size (columns, rows), then the text.
 i=0
 for name in A0 F4 C12 a0 "A 3" " B1" A "C1x" "A1.5" "&H1" "J9" "K0" "[0" "Š0"; do
