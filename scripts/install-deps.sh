@@ -12,7 +12,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # viewer
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-comic-neue fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
   # end-to-end test of the real window
   xvfb xauth xdotool x11-apps imagemagick
   # fuzzing and sanitizers
