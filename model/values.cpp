@@ -43,17 +43,6 @@ int64_t RoundHalfEven(double value)
     return static_cast<int64_t>(r);
 }
 
-std::string_view TrimSpaces(std::string_view text)
-{
-    size_t first = 0;
-    size_t end = text.size();
-    while (first < end && text[first] == ' ')
-        ++first;
-    while (end > first && text[end - 1] == ' ')
-        --end;
-    return text.substr(first, end - first);
-}
-
 int64_t ReadWholeNumber(std::string_view text)
 {
     std::string_view t = TrimSpaces(text);

@@ -44,7 +44,16 @@ double ReadLeadingNumber(std::string_view text);
 // Plain decimal: no leading blank or zeros, "-" when negative.
 inline std::string Decimal(int64_t value) { return std::to_string(value); }
 
-// Removes the space character (only it) at both ends.
-std::string_view TrimSpaces(std::string_view text);
+// Removes the space character (only it) at both ends. Inline: the loader trims every field.
+inline std::string_view TrimSpaces(std::string_view text)
+{
+    size_t first = 0;
+    size_t end = text.size();
+    while (first < end && text[first] == ' ')
+        ++first;
+    while (end > first && text[end - 1] == ' ')
+        --end;
+    return text.substr(first, end - first);
+}
 
 }  // namespace quillmoor
