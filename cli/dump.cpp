@@ -25,10 +25,17 @@ json EventJson(int64_t index, const ReplayEvent& e)
 }
 
 // The pictures of every tile in one view mode, drawn on a copy so that the drawing's
-// "" -> "N" and the fog flags never reach the world of the pass.
+// "" -> "N" and the fog flags never reach the world of the pass. The copy holds only what
+// the drawing reads: copying the event list for every state would make a dump with
+// --states quadratic in the length of the replay.
 json TilesJson(const World& world, ViewMode mode)
 {
-    World copy = world;
+    World copy;
+    copy.MapCols = world.MapCols;
+    copy.MapRows = world.MapRows;
+    copy.Loaded = world.Loaded;
+    copy.Cells = world.Cells;
+    copy.Players = world.Players;
     return DrawTiles(copy, mode, copy.Cells.Last());
 }
 

@@ -38,7 +38,6 @@ public:
 
     // The highest index; -1 while the array has no elements at all.
     int64_t Last() const { return static_cast<int64_t>(m_items.size()) - 1; }
-    bool Empty() const { return m_items.empty(); }
 
     // Replaces the contents by blank elements 0..last.
     void ResetBlank(int64_t last)

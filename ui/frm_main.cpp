@@ -327,7 +327,7 @@ void frmMain::mnuOtevritItem_Click()
         const MessageSink sink = messageSink();
         LoadReplay(m_world, QFile::encodeName(path).toStdString(), sink);
         // Nothing to show: the loader has said why (or the file holds no event at all).
-        if (m_world.EventCount < 1 || m_world.Events.Last() < 1) {
+        if (m_world.EventCount < 1) {
             showNoReplay();
             return;
         }
