@@ -22,8 +22,8 @@ namespace {
 
 const std::string& ReplayPath()
 {
-    static const std::string path = quillmoor::bench::WriteGeneratedReplay(32767);
-    return path;
+    static const quillmoor::support::GeneratedReplayFile file(32767);
+    return file.path();
 }
 
 void BM_LoadReplay(benchmark::State& state)
@@ -61,8 +61,7 @@ void BM_ApplyAllEvents(benchmark::State& state)
     size_t messages = 0;
     for (auto _ : state) {
         // Event 1 is "create_world", so every pass starts from the same fresh map.
-        for (int64_t k = 1; k <= world.EventCount; ++k)
-            quillmoor::ApplyEvent(world, static_cast<int16_t>(k), [&](const std::string&) { ++messages; });
+        quillmoor::ApplyEvents(world, 1, world.EventCount, [&](const std::string&) { ++messages; });
         benchmark::DoNotOptimize(world.ActionText.data());
     }
     state.counters["messages_per_pass"] = static_cast<double>(messages) / static_cast<double>(state.iterations());

@@ -4,7 +4,6 @@
 #include "engine/handlers.h"
 
 // std
-#include <exception>
 #include <string_view>
 
 namespace quillmoor {
@@ -49,21 +48,22 @@ void Dispatch(World& world, int16_t index, std::string_view command, const Messa
 
 void ApplyEvent(World& world, int16_t index, const MessageSink& message)
 {
-    std::string failure;
-    try {
+    const std::optional<std::string> failure = CatchFailure([&] {
         const ReplayEvent& event = world.Events[index];
         world.CurrentTime = event.Time;
         // A copy: "end" may rewrite the list's last record while its handler runs.
         const std::string command = event.Command;
         Dispatch(world, index, command, message);
-        return;
-    } catch (const Failure& f) {
-        failure = f.description();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    // The box is shown outside the catch, so a sink that throws cannot mask the failure.
-    message(std::string(kFailurePrefix) + failure);
+    });
+    if (failure)
+        message(std::string(kFailurePrefix) + *failure);
+}
+
+void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message)
+{
+    // Counted wide: with 32767 events a 16-bit counter would have to pass 32767 to stop.
+    for (int64_t k = first; k <= last; ++k)
+        ApplyEvent(world, static_cast<int16_t>(k), message);
 }
 
 }  // namespace quillmoor

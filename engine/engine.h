@@ -18,4 +18,9 @@ namespace quillmoor {
 // the call always returns normally. Not re-entrant.
 void ApplyEvent(World& world, int16_t index, const MessageSink& message);
 
+// Applies Events[first..last] in order, each as ApplyEvent does: the one way a position is
+// rebuilt. Event 1 ("create_world") lays the map out afresh, so a rebuild from 1 starts
+// alike whatever was shown before. Nothing is applied when last < first.
+void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message);
+
 }  // namespace quillmoor

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (world.EventCount != world.Events.Last())
         std::abort();  // the count must always describe the list
 
-    for (int64_t k = 1; k <= world.EventCount; ++k)
-        ApplyEvent(world, static_cast<int16_t>(k), sink);
+    ApplyEvents(world, 1, world.EventCount, sink);
     for (ViewMode mode : {ViewMode::All, ViewMode::AsLes, ViewMode::AsLouka}) {
         try {
             DrawTiles(world, mode, world.Cells.Last());
@@ -57,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // Column letters end with the code page.
         }
     }
-    const int64_t middle = world.EventCount / 2;
-    for (int64_t k = 1; k <= middle; ++k)
-        ApplyEvent(world, static_cast<int16_t>(k), sink);
+    ApplyEvents(world, 1, world.EventCount / 2, sink);
     // Applying past the list is a reported failure, never a read past it.
     ApplyEvent(world, static_cast<int16_t>(world.EventCount + (world.EventCount < INT16_MAX ? 1 : 0)), sink);
     return 0;

@@ -8,4 +8,9 @@ void Raise(const char* description)
     throw Failure(description);
 }
 
+void RaiseFileFailure(const char* description)
+{
+    throw FileFailure(description);
+}
+
 }  // namespace quillmoor

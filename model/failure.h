@@ -4,7 +4,9 @@
 #pragma once
 
 // std
+#include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,7 +32,30 @@ public:
     std::string description() const { return what(); }
 };
 
+// A replay file that cannot be opened or read at all, told apart from a broken replay.
+class FileFailure : public Failure {
+public:
+    using Failure::Failure;
+};
+
 [[noreturn]] void Raise(const char* description);
+[[noreturn]] void RaiseFileFailure(const char* description);
+
+// Runs body and catches what it raises: the description of a Failure, or the text of any
+// other standard exception (running out of memory among them). Empty when body finished.
+// The callers show the box outside the catch, so a box that throws cannot mask the failure.
+template <typename Body>
+std::optional<std::string> CatchFailure(Body&& body)
+{
+    try {
+        body();
+        return std::nullopt;
+    } catch (const Failure& f) {
+        return f.description();
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+}
 
 // How the loader and the engine show a message box: the window shows it modally,
 // the dump tool collects the text. Returns once the box is closed.

@@ -17,6 +17,9 @@ public:
     // Raises "File not found", the folder or access failure when the file cannot be read.
     explicit LineReader(const std::string& path);
 
+    // Reads lines from bytes already in memory (a replay piped in on standard input).
+    static LineReader FromBytes(std::string bytes);
+
     // The next line's bytes without its end; false at the end of the file. Raises
     // "File could not be read" on a read error.
     bool ReadLine(std::string& line);
@@ -24,18 +27,23 @@ public:
     // The file's size in bytes when it is known, else 0.
     int64_t Size() const { return m_size; }
 
+    // The number of the line that ReadLine returned last, or is reading (from 1).
+    int64_t LineNumber() const { return m_lineNumber; }
+
 private:
+    LineReader() = default;
     bool Fill();
 
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> m_file;
-    std::vector<char> m_buffer;
+    std::string m_buffer;
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_eof = false;
     int64_t m_size = 0;
+    int64_t m_lineNumber = 0;
 };
 
 // Splits at every separator; a text without one is a single field ("" gives one empty field).

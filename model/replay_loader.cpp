@@ -14,7 +14,7 @@
 // std
 #include <algorithm>
 #include <array>
-#include <exception>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -65,9 +65,9 @@ class Loader {
 public:
     Loader(World& world, Progress& progress) : m_world(world), m_progress(progress) {}
 
-    void Run(const std::string& path)
+    void Run(LineReader& reader)
     {
-        LineReader reader(path);
+        m_reader = &reader;
         // An event line takes some 20 bytes at the least; reserving keeps a large list from
         // being moved as it grows.
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
@@ -92,8 +92,9 @@ public:
                 fields[k] = TrimSpaces(fields[k]);
             ReadEventLine(fields);
         }
+        // The closing "end" points at the attack it follows.
         if (Last().Command == "attack"sv)
-            Append(Last().Time, "end");
+            Append(Last().Time, "end", true).SourceLine = Last().SourceLine;
         // The reader closes the file when it goes out of scope, before the caller sets
         // EventCount and Loaded.
     }
@@ -155,7 +156,7 @@ private:
                 if (Field(fields, 1) != "start"sv) {
                     const DateTime time = Last().Time;
                     m_holdFireEnd = time.AddDays(1);
-                    Append(time, "start");
+                    Append(time, "start", true);
                 }
                 continue;
             }
@@ -166,7 +167,7 @@ private:
                     if (nextHour <= lineTime) {
                         const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
                         const int16_t count = Checked16(hours + 1);
-                        Append(nextHour.AddHours(hours), "add_rounds").Count = count;
+                        Append(nextHour.AddHours(hours), "add_rounds", true).Count = count;
                     }
                 }
                 continue;
@@ -174,7 +175,7 @@ private:
             if (m_holdFirePending) {
                 m_holdFirePending = false;
                 m_holdFireDone = true;
-                Append(m_holdFireEnd, "end_hld_fire");
+                Append(m_holdFireEnd, "end_hld_fire", true);
                 continue;
             }
             return;
@@ -183,7 +184,7 @@ private:
 
     void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
     {
-        ReplayEvent& e = Append(lineTime, Field(fields, 1));
+        ReplayEvent& e = Append(lineTime, Field(fields, 1), false);
         m_progress.lineRecordOpen = true;
         const std::string_view command = e.Command;
         if (command == "create_world"sv) {
@@ -225,19 +226,25 @@ private:
 
     const ReplayEvent& Last() const { return m_world.Events[m_world.Events.Last()]; }
 
-    // A new blank event at the end of the list, filled in place by the caller.
-    ReplayEvent& Append(DateTime time, std::string_view command)
+    // A new blank event at the end of the list, filled in place by the caller. Inserted
+    // events carry the line being stored when they were added, like the line's own event.
+    ReplayEvent& Append(DateTime time, std::string_view command, bool inserted)
     {
         if (m_world.Events.Last() + 1 > kMaxEvents)
             Raise(desc::kOverflow);
+        // Read before the list grows: `command` may view the last record.
+        const int32_t line = static_cast<int32_t>(m_reader->LineNumber());
         ReplayEvent& e = m_world.Events.AppendBlank();
         e.Time = time;
         e.Command = command;
+        e.SourceLine = line;
+        e.Inserted = inserted;
         return e;
     }
 
     World& m_world;
     Progress& m_progress;
+    LineReader* m_reader = nullptr;
 
     int16_t m_hqCount = 0;
     bool m_startSeen = false;
@@ -249,24 +256,35 @@ private:
     bool m_hourCheckPending = false;
 };
 
-}  // namespace
-
-void LoadReplay(World& world, const std::string& path, const MessageSink& message)
+// Runs the loader over the reader that open() makes; a failure to open or read the file
+// is marked as such, so that a tool can tell "no such replay" from "a broken replay".
+template <typename Open>
+LoadOutcome Load(World& world, const MessageSink& message, Open open)
 {
     world.Events.ResetBlank(0);
     world.Players.ResetBlank(0);
     Progress progress;
-    std::string failure;
-    try {
-        Loader(world, progress).Run(path);
+    LoadOutcome outcome;
+    // Held outside the catch so that the line reached is still known after a failure; it is
+    // closed before any box is shown.
+    std::optional<LineReader> reader;
+    const std::optional<std::string> failure = CatchFailure([&] {
+        try {
+            reader.emplace(open());
+            Loader(world, progress).Run(*reader);
+        } catch (const FileFailure&) {
+            outcome.unreadable = true;
+            throw;
+        }
+    });
+    outcome.line = reader ? std::max<int64_t>(reader->LineNumber(), 1) : 1;
+    reader.reset();
+    if (!failure) {
         world.EventCount = static_cast<int16_t>(world.Events.Last());
         world.Loaded = true;
-        return;
-    } catch (const Failure& f) {
-        failure = f.description();
-    } catch (const std::exception& e) {
-        failure = e.what();
+        return outcome;
     }
+    outcome.failed = true;
     // A failed load keeps the events completed before the failing line, so that the list
     // and its count always agree; the failing line's half-filled record is not an event of
     // the file and is dropped.
@@ -275,7 +293,20 @@ void LoadReplay(World& world, const std::string& path, const MessageSink& messag
     world.EventCount = static_cast<int16_t>(world.Events.Last());
     if (progress.cellsSized)
         world.Loaded = true;
-    message(std::string(kFailurePrefix) + failure);
+    message(std::string(kFailurePrefix) + *failure);
+    return outcome;
+}
+
+}  // namespace
+
+LoadOutcome LoadReplay(World& world, const std::string& path, const MessageSink& message)
+{
+    return Load(world, message, [&] { return LineReader(path); });
+}
+
+LoadOutcome LoadReplayFromBytes(World& world, std::string bytes, const MessageSink& message)
+{
+    return Load(world, message, [&] { return LineReader::FromBytes(std::move(bytes)); });
 }
 
 }  // namespace quillmoor

@@ -11,9 +11,19 @@
 
 namespace quillmoor {
 
+// How a load ended, for tools that report on files: the window needs none of it.
+struct LoadOutcome {
+    bool failed = false;      // a failure ended the reading (its message went to the sink)
+    bool unreadable = false;  // the file could not be opened or read at all
+    int64_t line = 0;         // the file line being read when the load ended (1 for the header)
+};
+
 // Loads the file at path into world. A failure ends the reading, is shown as
 // "Chyba pri nacitani replaye - {description}" through the sink, and the call returns
 // normally. The file is closed on every way out.
-void LoadReplay(World& world, const std::string& path, const MessageSink& message);
+LoadOutcome LoadReplay(World& world, const std::string& path, const MessageSink& message);
+
+// The same for a replay already read into memory (the dump tool's standard input).
+LoadOutcome LoadReplayFromBytes(World& world, std::string bytes, const MessageSink& message);
 
 }  // namespace quillmoor

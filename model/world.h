@@ -74,6 +74,11 @@ struct ReplayEvent {
     int16_t Survivors = 0;  // units that survived an attack
     std::string PlayerName; // a player, or for "end" the winning team
     std::string ArmyType;
+    // Where the event came from, for tools that point a user at the file: the file line
+    // being read when it joined the list (the header is line 1), and whether the loader
+    // added it rather than read it. The engine never reads these.
+    int32_t SourceLine = 0;
+    bool Inserted = false;
     friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
 };
 

@@ -10,6 +10,7 @@
 // own
 #include "engine/engine.h"
 #include "model/replay_loader.h"
+#include "model/version.h"
 #include "ui/toolkit/caption.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/twips.h"
@@ -29,7 +30,7 @@
 #include <QRadioButton>
 
 // std
-#include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -87,7 +88,7 @@ toolkit::Frame* MakeFrame(QWidget* parent, const char* name, const char* caption
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_dialogs(toolkit::RealDialogs(this))
 {
-    setWindowTitle(QStringLiteral("Quillmoor - Replay v1.1"));
+    setWindowTitle(QStringLiteral("Quillmoor - Replay v") + QLatin1String(kVersion));
     setWindowIcon(QIcon(toolkit::WindowIcon()));
     setFont(toolkit::DefaultFont());
     buildMenu();
@@ -317,8 +318,7 @@ void frmMain::showNoReplay()
 
 void frmMain::mnuOtevritItem_Click()
 {
-    std::string failure;
-    try {
+    const std::optional<std::string> failure = CatchFailure([&] {
         const QString path = m_dialogs.openFile();
         // A cancelled dialog changes nothing: the replay on show stays, grid and all.
         if (path.isEmpty())
@@ -339,16 +339,13 @@ void frmMain::mnuOtevritItem_Click()
         change_info();
         UpdateButtons();
         cmdS->setEnabled(false);
+    });
+    if (!failure)
         return;
-    } catch (const Failure& e) {
-        failure = e.description();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
     // The opening's own failure path: the bare description; what was done stays done.
     // Only the navigation is brought in line with the list now loaded, so that the buttons
     // of the replay shown before cannot step outside it.
     if (CurrentEvent >= 1 && CurrentEvent <= m_world.EventCount)
         UpdateButtons();
-    m_dialogs.message(QString::fromStdString(failure));
+    m_dialogs.message(QString::fromStdString(*failure));
 }

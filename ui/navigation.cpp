@@ -66,9 +66,7 @@ void frmMain::cmdBack_Click()
 {
     if (CurrentEvent > 0)
         CurrentEvent = static_cast<int16_t>(CurrentEvent - 1);
-    const MessageSink sink = messageSink();
-    for (int k = 1; k <= CurrentEvent; ++k)
-        ApplyEvent(m_world, static_cast<int16_t>(k), sink);
+    ApplyEvents(m_world, 1, CurrentEvent, messageSink());
     UpdateButtons();
     change_info();
     Zobraz();
@@ -86,17 +84,10 @@ void frmMain::cmdForw_Click()
 
 void frmMain::cmdEnd_Click()
 {
-    // Counted wide: with 32767 events a 16-bit counter would have to pass 32767 to leave
-    // the loop.
-    const int32_t n = m_world.EventCount;
-    const MessageSink sink = messageSink();
-    int32_t k = 1;
-    while (k <= n) {
-        CurrentEvent = static_cast<int16_t>(k);
-        ApplyEvent(m_world, CurrentEvent, sink);
-        ++k;
-    }
-    CurrentEvent = static_cast<int16_t>(k - 1);
+    // EventCount is read once: the rebuild runs to the last event as the list stood.
+    const int16_t n = m_world.EventCount;
+    ApplyEvents(m_world, 1, n, messageSink());
+    CurrentEvent = n;
     UpdateButtons();
     change_info();
     Zobraz();

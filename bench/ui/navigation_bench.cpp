@@ -61,8 +61,7 @@ void BM_RebuildAlone(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        for (int k = 1; k <= kEvents - 1; ++k)
-            ApplyEvent(world, static_cast<int16_t>(k), sink);
+        ApplyEvents(world, 1, kEvents - 1, sink);
         benchmark::DoNotOptimize(world.ActionText.data());
     }
 }
@@ -75,7 +74,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_replay = bench::WriteGeneratedReplay(kEvents);
+    const support::GeneratedReplayFile replayFile(kEvents);
+    g_replay = replayFile.path();
 
     auto window = std::make_unique<frmMain>();
     // The generated game's engine warnings are counted, not shown in boxes.

@@ -249,7 +249,8 @@ void NavigationTest::endOfTheLongestListEndsAtItsLastEvent()
 {
     // 32767 events, the most a 16-bit index reaches: the counting loop must not pass it.
     frmMain& w = *m_window;
-    OpenThroughMenu(w, *m_dialogs, QString::fromStdString(bench::WriteGeneratedReplay(32767)));
+    const support::GeneratedReplayFile replay(32767);
+    OpenThroughMenu(w, *m_dialogs, QString::fromStdString(replay.path()));
     QCOMPARE(w.world().EventCount, int16_t(32767));
     ClickVisible(w.cmdEnd);
     QCOMPARE(w.CurrentEvent, int16_t(32767));

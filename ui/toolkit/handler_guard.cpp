@@ -5,7 +5,6 @@
 #include "model/failure.h"
 
 // std
-#include <exception>
 #include <string>
 
 namespace quillmoor::toolkit {
@@ -28,22 +27,11 @@ bool HandlerGuard::Run(const std::function<void()>& handler, const Report& repor
     if (m_busy)
         return false;
     BusyScope scope(m_busy);
-    std::string failure;
-    bool failed = false;
-    try {
-        handler();
-    } catch (const Failure& f) {
-        failure = f.description();
-        failed = true;
-    } catch (const std::exception& e) {
-        failure = e.what();
-        failed = true;
-    }
-    if (failed && report) {
-        // The box is shown outside the catch block; a report that throws must not leave a
-        // Qt handler either.
+    const std::optional<std::string> failure = CatchFailure(handler);
+    if (failure && report) {
+        // A report that throws must not leave a Qt handler either.
         try {
-            report(QString::fromStdString(failure));
+            report(QString::fromStdString(*failure));
         } catch (...) {
         }
     }

@@ -12,7 +12,7 @@
 #include <random>
 #include <unistd.h>
 
-namespace quillmoor::bench {
+namespace quillmoor::support {
 
 namespace {
 
@@ -155,13 +155,20 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     return EncodeCp1250(out);
 }
 
-std::string WriteGeneratedReplay(int eventCount, uint32_t seed)
+GeneratedReplayFile::GeneratedReplayFile(int eventCount, uint32_t seed)
 {
+    // temp_directory_path() honours TMPDIR; the process id keeps parallel tests apart.
     const auto path = std::filesystem::temp_directory_path()
         / ("quillmoor-generated-" + std::to_string(eventCount) + "-" + std::to_string(seed) + "-"
            + std::to_string(::getpid()) + ".txt");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << GenerateReplay(eventCount, seed);
-    return path.string();
+    m_path = path.string();
 }
 
-}  // namespace quillmoor::bench
+GeneratedReplayFile::~GeneratedReplayFile()
+{
+    std::error_code ignored;
+    std::filesystem::remove(m_path, ignored);
+}
+
+}  // namespace quillmoor::support
