@@ -23,7 +23,7 @@ test=(
   # unit tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end test of the real window
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks

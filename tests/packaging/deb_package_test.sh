@@ -3,7 +3,8 @@
 # scratch root (dpkg-deb -x) and checks it as a user's machine would see it: the file list,
 # the control fields and dependencies, that the executables start from their installed
 # place without RUNPATH and stripped, that the menu entry and the metainfo are valid, and,
-# where xvfb-run and xdotool are, that the menu entry's command shows the window.
+# where xvfb-run and xdotool are, that the menu entry's command shows the window with its
+# icon at every size.
 #   deb_package_test.sh BUILD SOURCE VERSION
 # Everything it makes lives in one folder under TMPDIR, removed however it ends.
 set -euo pipefail
@@ -23,12 +24,24 @@ if [ "${1:-}" = "--window" ]; then
     if [ -z "$window" ]; then
         echo "FAIL: no window \"$caption\" from: $command"; kill "$pid" 2>/dev/null || true; exit 1
     fi
+    status=0
+    # The window's icon as the window manager gets it: every size, each width, height
+    # and pixels in turn.
+    if command -v xprop >/dev/null; then
+        sizes=$(xprop -id "$window" -len 100000000 -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+                sed 's/^[^=]*=//' | tr -s ', ' '\n\n' | grep -E '^-?[0-9]+$' |
+                awk 'NR == at { w = $1 } NR == at + 1 { printf "%s%dx%d", sep, w, $1; sep = " "; at += 2 + w * $1 }
+                     BEGIN { at = 1 }')
+        if [ "$sizes" != "16x16 24x24 32x32 48x48 64x64 128x128 256x256" ]; then
+            echo "FAIL: the window's icon comes in the sizes '$sizes'"; status=1
+        fi
+    fi
     xdotool windowclose "$window" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo "window shown: $caption"
-    exit 0
+    echo "window shown: $caption, icon sizes ${sizes:-not checked}"
+    exit $status
 fi
 
 build=$1 source=$2 version=$3
@@ -139,7 +152,7 @@ if [ -n "$exec_line" ] && command -v xvfb-run >/dev/null && command -v xdotool >
     mkdir -m 700 "$scratch/runtime"
     if ! PATH="$root/usr/bin:$PATH" XDG_RUNTIME_DIR="$scratch/runtime" \
         xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --window "$exec_line" "Quillmoor - Replay v$version"; then
-        fail "the menu entry's command showed no window"
+        fail "the window of the menu entry's command (above)"
     fi
 else
     echo "window check skipped: xvfb-run or xdotool missing"
