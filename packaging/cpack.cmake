@@ -6,12 +6,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quillmoor Replay developers")
 set(CPACK_PACKAGE_CONTACT "Quillmoor Replay developers <maintainers@users.noreply.c-seed-8a9c9fc3.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for recorded games of Quillmoor")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Quillmoor is a turn-based strategy game played on a grid of fields by two teams.
- The viewer opens a recorded game and shows the map for any event of it in three
- view modes with fog of war, the event's Czech description, time and clock, a
- player panel and a field inspector, with step navigation and a slide-show.
- quillmoor-dump prints a replay as JSON or checks replays for problems.")
+# The long description, one paragraph; cpack indents each line for the control file.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmoor is a turn-based strategy game played on a grid of fields by two teams.
+The viewer opens a recorded game and shows the map for any event of it in three
+view modes with fog of war, the event's Czech description, time and clock, a
+player panel and a field inspector, with step navigation and a slide-show.
+quillmoor-dump prints a replay as JSON or checks replays for problems.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
