@@ -5,7 +5,7 @@
 # place without RUNPATH and stripped, that the menu entry and the metainfo are valid, and,
 # where xvfb-run and xdotool are, that the menu entry's command shows the window with its
 # icon at every size.
-#   deb_package_test.sh BUILD SOURCE VERSION
+#   deb_package_test.sh BUILD SOURCE VERSION CPACK
 # Everything it makes lives in one folder under TMPDIR, removed however it ends.
 set -euo pipefail
 
@@ -44,13 +44,13 @@ if [ "${1:-}" = "--window" ]; then
     exit $status
 fi
 
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 cpack=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
     cat "$scratch/cpack.log"; echo "FAIL: cpack"; exit 1
 fi
 arch=$(dpkg --print-architecture)
