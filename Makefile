@@ -1,8 +1,13 @@
 # The two commands of the README: `make run` and `make test`.
-#   make run    install what is missing, build, start the viewer
-#   make test   install, build, run every test: the suite, the same suite built with
-#               AddressSanitizer and UndefinedBehaviorSanitizer, and a fuzzing smoke run
-# Further: make fuzz (FUZZ_SECONDS per target), make bench, make install (PREFIX).
+#   make run      install what building needs, build, start the viewer
+#   make test     install what the tests need, build, run every test: the suite, the same
+#                 suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
+#                 fuzzing smoke run
+# Further: make package (the .deb), make fuzz (FUZZ_SECONDS per target), make bench,
+# make install (PREFIX; installs no packages, builds without the tests).
+# Each installs its group of scripts/install-deps.sh first: run build, package package,
+# everything else test. BUILD_TESTING follows the target: off for run, package and
+# install, so these need neither GoogleTest, Google Benchmark nor Qt Test.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -14,14 +19,27 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DQM_WERROR=ON
 endif
+# LeakSanitizer's suppressions for third-party libraries; an absolute path, as the tests
+# start in folders of their own.
+LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan-suppressions.txt
 
-.PHONY: run test deps configure build test-suite test-sanitize fuzz fuzz-smoke fuzz-build bench install clean
+# The group of scripts/install-deps.sh a target needs, and whether it builds the tests.
+DEPS = test
+TESTING = ON
+run: DEPS = build
+run: TESTING = OFF
+package: DEPS = package
+package: TESTING = OFF
+install: DEPS =
+install: TESTING = OFF
+
+.PHONY: run test deps configure build test-suite test-sanitize fuzz fuzz-smoke fuzz-build bench package install clean
 
 deps:
-	bash scripts/install-deps.sh
+	@if [ -n "$(DEPS)" ]; then bash scripts/install-deps.sh $(DEPS); fi
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(TESTING)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,29 +53,35 @@ test-suite: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DBUILD_TESTING=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 \
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQM_FUZZ=ON -DQM_SANITIZE=ON -DQM_BUILD_UI=OFF -DQM_BUILD_BENCH=OFF
+	  -DQM_FUZZ=ON -DQM_SANITIZE=ON -DQM_BUILD_UI=OFF -DQM_BUILD_BENCH=OFF -DBUILD_TESTING=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_replay fuzz_cell_name
 
 fuzz: fuzz-build
-	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Runs only when clang is there; any finding fails the run.
 fuzz-smoke:
 	@if command -v clang++ >/dev/null 2>&1; then \
-	  $(MAKE) --no-print-directory fuzz-build && bash scripts/fuzz.sh $(FUZZ_BUILD) $(SMOKE_SECONDS); \
+	  $(MAKE) --no-print-directory fuzz-build && \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 bash scripts/fuzz.sh $(FUZZ_BUILD) $(SMOKE_SECONDS); \
 	else echo "fuzz-smoke: clang++ not found, skipped"; fi
 
 bench: build
 	$(BUILD)/bin/core_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/map_view_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/navigation_bench
+
+# build/quillmoor-replay_<version>_<arch>.deb
+package: build
+	cmake --build $(BUILD) --target package
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

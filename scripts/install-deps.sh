@@ -1,25 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillmoor Replay need.
-# Does nothing when every package is already there; otherwise runs apt-get update once
-# and installs the missing ones (through sudo when not root).
+# Installs the Debian packages one group of tasks needs:
+#   scripts/install-deps.sh build     build and run the viewer and the dump tool (make run)
+#   scripts/install-deps.sh test      build, plus every test, the sanitizers, fuzzing and the
+#                                     benchmarks (make test)
+#   scripts/install-deps.sh package   build, plus what cpack needs for the .deb (make package)
+# Does nothing when every package of the group is already there; otherwise runs apt-get
+# update once and installs the missing ones with their recommended packages (through sudo
+# when not root).
 set -euo pipefail
 
-packages=(
-  # build
+build=(
+  # compiler and build tools
   build-essential cmake pkg-config
   # core and dump tool
   nlohmann-json3-dev libcli11-dev
-  # tests and benchmarks
+  # viewer, its fonts and Qt's Czech translation it loads
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+)
+test=(
+  "${build[@]}"
+  # unit tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # viewer
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
   # end-to-end test of the real window
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
-  # measurements from outside the viewer
-  time bc
+  # measurements from outside the viewer, the tests' process and schema checks
+  time bc strace python3-jsonschema
+  # checks of the installed files and the man pages
+  desktop-file-utils appstream man-db
+  # the package test: cpack's DEB tools, readelf (binutils, with build-essential)
+  dpkg-dev file
 )
+package=(
+  "${build[@]}"
+  # cpack's DEB generator: dpkg-shlibdeps for the dependencies, file to find the executables
+  dpkg-dev file
+)
+
+group=${1:-}
+case "$group" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  *) echo "usage: $0 build|test|package" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

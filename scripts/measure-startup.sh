@@ -9,11 +9,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-10}
 
-measure() {  # program caption -> prints "seconds kilobytes" per run
+measure() {  # program caption -> prints "seconds kilobytes" per run; uses run_all's scratch
     local program=$1 caption=$2
     for _ in $(seq "$runs"); do
-        local log
-        log=$(mktemp)
+        local log=$scratch/time.log
         local start end
         start=$(date +%s.%N)
         /usr/bin/time -v "$program" 2>"$log" &
@@ -31,20 +30,27 @@ measure() {  # program caption -> prints "seconds kilobytes" per run
         wait "$pid" 2>/dev/null || true
         local kb
         kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
-        rm -f "$log"
         echo "$(echo "$end - $start" | bc -l) $kb"
     done
 }
 
 run_all() {
-    measure "$build/bin/empty_window" "Empty Qt window" >/tmp/quillmoor-empty.txt
-    measure "$build/bin/quillmoor-replay" "Quillmoor - Replay v1.1" >/tmp/quillmoor-viewer.txt
+    # The figures of both programs, in a folder of their own under TMPDIR, gone at exit;
+    # Qt's runtime folder too when the session has none (Qt would make one in TMPDIR).
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        mkdir -m 700 "$scratch/runtime"
+        export XDG_RUNTIME_DIR=$scratch/runtime
+    fi
+    measure "$build/bin/empty_window" "Empty Qt window" >"$scratch/empty.txt"
+    measure "$build/bin/quillmoor-replay" "Quillmoor - Replay v1.1" >"$scratch/viewer.txt"
     median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
     local et ev em vm
-    et=$(cut -d' ' -f1 /tmp/quillmoor-empty.txt | median)
-    ev=$(cut -d' ' -f1 /tmp/quillmoor-viewer.txt | median)
-    em=$(cut -d' ' -f2 /tmp/quillmoor-empty.txt | median)
-    vm=$(cut -d' ' -f2 /tmp/quillmoor-viewer.txt | median)
+    et=$(cut -d' ' -f1 "$scratch/empty.txt" | median)
+    ev=$(cut -d' ' -f1 "$scratch/viewer.txt" | median)
+    em=$(cut -d' ' -f2 "$scratch/empty.txt" | median)
+    vm=$(cut -d' ' -f2 "$scratch/viewer.txt" | median)
     printf 'empty window: start-up %.3f s, peak memory %d kB (median of %d)\n' "$et" "$em" "$runs"
     printf 'viewer:       start-up %.3f s, peak memory %d kB\n' "$ev" "$vm"
     printf 'ratios:       start-up %.2f, peak memory %.2f\n' "$(echo "$ev / $et" | bc -l)" "$(echo "$vm / $em" | bc -l)"

@@ -1,5 +1,7 @@
 # Installs the build into a fresh folder and checks that the program lands where a desktop
-# expects it: executables in bin/, the menu entry and icon in the XDG places, the examples.
+# expects it: executables in bin/, the menu entry, icons and metainfo in the XDG places,
+# the examples. The executables carry no RUNPATH and, when the build strips on install,
+# no symbol table; the menu entry and the metainfo pass their validators where these are.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -10,3 +12,35 @@ foreach(f IN LISTS EXPECTED)
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+
+if(READELF)
+  foreach(exe IN LISTS EXECUTABLES)
+    execute_process(COMMAND ${READELF} -d -S -W ${PREFIX}/bin/${exe} RESULT_VARIABLE rc OUTPUT_VARIABLE elf)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "readelf failed on bin/${exe}")
+    endif()
+    if(elf MATCHES "\\((RUNPATH|RPATH)\\)")
+      message(FATAL_ERROR "bin/${exe} carries a RUNPATH or RPATH:\n${elf}")
+    endif()
+    if(STRIPPED AND elf MATCHES "\\.symtab|\\.debug_info")
+      message(FATAL_ERROR "bin/${exe} is not stripped")
+    endif()
+  endforeach()
+endif()
+
+# desktop-file-validate exits 0 on warnings too: it must print nothing.
+function(validate tool quiet)
+  execute_process(COMMAND ${tool} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR (quiet AND NOT out STREQUAL ""))
+    message(FATAL_ERROR "${ARGN} rejected (exit ${rc}):\n${out}")
+  endif()
+endfunction()
+set(desktop ${PREFIX}/share/applications/quillmoor-replay.desktop)
+set(metainfo ${PREFIX}/share/metainfo/org.quillmoor.replay.metainfo.xml)
+if(DESKTOP_FILE_VALIDATE AND EXISTS ${desktop})
+  validate(${DESKTOP_FILE_VALIDATE} TRUE ${desktop})
+endif()
+if(APPSTREAMCLI AND EXISTS ${metainfo})
+  validate(${APPSTREAMCLI} FALSE validate --no-net ${metainfo})
+endif()
+file(REMOVE_RECURSE ${PREFIX})

@@ -89,7 +89,11 @@ toolkit::Frame* MakeFrame(QWidget* parent, const char* name, const char* caption
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_dialogs(toolkit::RealDialogs(this))
 {
     setWindowTitle(QStringLiteral("Quillmoor - Replay v") + QLatin1String(kVersion));
-    setWindowIcon(QIcon(toolkit::WindowIcon()));
+    // Every size of the icon, so the window manager and the task bar pick the best one.
+    QIcon icon(toolkit::WindowIcon());
+    for (const int size : {24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/tiles/icon_%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     setFont(toolkit::DefaultFont());
     buildMenu();
     buildLayout();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the 16 map tile pictures (20 x 20) and the 16 x 16 window icon as PNG files.
+"""Draws the 16 map tile pictures (20 x 20) and the window icon as PNG files.
 
 Run from anywhere: python3 ui/tiles/draw_tiles.py [output folder]; the default output is
 the folder of this script. Only the standard library is used, and every "random" mottle
@@ -10,6 +10,9 @@ same pixels. The picture numbers are the ones the map view uses:
    3..8  "les" land (light blue border): grass, grass+army, swamp, swamp+army, rock, rock+army
    9..14 "louka" land (yellow border), in the same order
   15 command post             16 impassable field
+
+The window icon is a 16 x 16 picture (icon.png); icon_N.png is the same picture at N x N
+for the desktop's icon theme, scaled pixel by pixel (nearest neighbour) so it stays crisp.
 """
 
 import os
@@ -287,6 +290,22 @@ ICON = [
     "0000000000000000",
 ]
 
+# The sizes of the desktop icon theme; 16 is icon.png itself.
+ICON_SIZES = [24, 32, 48, 64, 128, 256]
+
+
+def scaled(rows, size):
+    """Nearest-neighbour scaling of a square picture to size x size pixels.
+
+    Each new pixel takes the old pixel under its centre: old = floor((new + 1/2) * n / size).
+    For a whole multiple of n every old pixel becomes a square block; for 24 = 1.5 x 16 the
+    old pixels alternate between one and two new pixels, the even ones single and the odd
+    ones double, the same along both axes.
+    """
+    n = len(rows)
+    pick = [(2 * i + 1) * n // (2 * size) for i in range(size)]
+    return ["".join(rows[y][x] for x in pick) for y in pick]
+
 
 # --- PNG writing -----------------------------------------------------------------------
 
@@ -323,6 +342,9 @@ def main():
     assert len(ICON) == 16 and all(len(r) == 16 for r in ICON)
     with open(os.path.join(out, "icon.png"), "wb") as f:
         f.write(png_palette4(ICON, PALETTE))
+    for size in ICON_SIZES:
+        with open(os.path.join(out, "icon_%d.png" % size), "wb") as f:
+            f.write(png_palette4(scaled(ICON, size), PALETTE))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,30 @@
+# The Debian package (make package): everything the install rules put under /usr, as
+# build/quillmoor-replay_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmoor-replay)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Quillmoor Replay developers")
+set(CPACK_PACKAGE_CONTACT "Quillmoor Replay developers <maintainers@users.noreply.c-seed-8a9c9fc3.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for recorded games of Quillmoor")
+# The long description, one paragraph; cpack indents each line for the control file.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmoor is a turn-based strategy game played on a grid of fields by two teams.
+The viewer opens a recorded game and shows the map for any event of it in three
+view modes with fog of war, the event's Czech description, time and clock, a
+player panel and a field inspector, with step navigation and a slide-show.
+quillmoor-dump prints a replay as JSON or checks replays for problems.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+# The libraries come from the binaries (dpkg-shlibdeps). What the binaries cannot tell:
+# the fonts the window draws with, Qt's Czech translation the viewer loads, and the X11
+# platform plugin without which Qt opens no window (libqt6gui6 only recommends it).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-comic-neue, qt6-translations-l10n")
+if(QM_BUILD_UI)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
+endif()
+# No source package.
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a configured and built tree with cpack, unpacks it into a
+# scratch root (dpkg-deb -x) and checks it as a user's machine would see it: the file list,
+# the control fields and dependencies, that the executables start from their installed
+# place without RUNPATH and stripped, that the menu entry and the metainfo are valid, and,
+# where xvfb-run and xdotool are, that the menu entry's command shows the window with its
+# icon at every size.
+#   deb_package_test.sh BUILD SOURCE VERSION CPACK
+# Everything it makes lives in one folder under TMPDIR, removed however it ends.
+set -euo pipefail
+
+if [ "${1:-}" = "--window" ]; then
+    # Under Xvfb: start the menu entry's command, wait for the caption, close the window.
+    command=$2 caption=$3
+    $command &
+    pid=$!
+    window=""
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        echo "FAIL: no window \"$caption\" from: $command"; kill "$pid" 2>/dev/null || true; exit 1
+    fi
+    status=0
+    # The window's icon as the window manager gets it: every size, each width, height
+    # and pixels in turn.
+    if command -v xprop >/dev/null; then
+        sizes=$(xprop -id "$window" -len 100000000 -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+                sed 's/^[^=]*=//' | tr -s ', ' '\n\n' | grep -E '^-?[0-9]+$' |
+                awk 'NR == at { w = $1 } NR == at + 1 { printf "%s%dx%d", sep, w, $1; sep = " "; at += 2 + w * $1 }
+                     BEGIN { at = 1 }')
+        if [ "$sizes" != "16x16 24x24 32x32 48x48 64x64 128x128 256x256" ]; then
+            echo "FAIL: the window's icon comes in the sizes '$sizes'"; status=1
+        fi
+    fi
+    xdotool windowclose "$window" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "window shown: $caption, icon sizes ${sizes:-not checked}"
+    exit $status
+fi
+
+build=$1 source=$2 version=$3 cpack=$4
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"; echo "FAIL: cpack"; exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb=$scratch/out/quillmoor-replay_${version}_${arch}.deb
+if [ ! -f "$deb" ]; then
+    ls -l "$scratch/out"; echo "FAIL: no $(basename "$deb")"; exit 1
+fi
+
+# Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quillmoor-replay ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+depends=$(dpkg-deb -I "$deb" | sed -n 's/^ Depends: //p')
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+# The fonts and the translation by name, the libraries as dpkg-shlibdeps found them.
+for dep in fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue qt6-translations-l10n qt6-qpa-plugins \
+           libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    grep -Fqx -- "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
+done
+
+# The file list: both executables, the desktop integration, the examples, the man pages
+# that the source has.
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files"
+expected=(
+    /usr/bin/quillmoor-replay /usr/bin/quillmoor-dump
+    /usr/share/applications/quillmoor-replay.desktop
+    /usr/share/metainfo/org.quillmoor.replay.metainfo.xml
+    /usr/share/quillmoor-replay/examples/complete-game.txt
+    /usr/share/quillmoor-replay/examples/rules-tour.txt
+    /usr/share/quillmoor-replay/examples/typical-problems.txt
+    /usr/share/quillmoor-replay/examples/broken-halfway.txt
+)
+for size in 16 24 32 48 64 128 256; do
+    expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quillmoor-replay.png")
+done
+for page in quillmoor-dump.1 quillmoor-replay.1; do
+    if [ -f "$source/docs/man/$page" ]; then
+        if grep -qx "/usr/share/man/man1/$page.gz" "$scratch/files"; then
+            expected+=("/usr/share/man/man1/$page.gz")
+        else
+            expected+=("/usr/share/man/man1/$page")
+        fi
+    fi
+done
+for f in "${expected[@]}"; do
+    grep -qx -- "$f" "$scratch/files" || fail "not in the package: $f"
+done
+# Nothing outside /usr, nothing of the build tree.
+if grep -v -e '^/$' -e '^/usr/' -e '^/usr$' "$scratch/files"; then fail "files outside /usr (above)"; fi
+if grep -e '/include/' -e '\.a$' -e '_test' -e '_bench' "$scratch/files"; then fail "build or test files packaged (above)"; fi
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for f in "${expected[@]}"; do
+    [ -e "$root$f" ] || fail "not unpacked: $f"
+done
+
+# Every icon is a square PNG of its size.
+for size in 16 24 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/quillmoor-replay.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$icon")"
+done
+
+for exe in quillmoor-dump quillmoor-replay; do
+    binary=$root/usr/bin/$exe
+    dynamic=$(readelf -d -W "$binary")
+    if grep -Eq '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then fail "$exe carries a RUNPATH: $(grep -E 'RUNPATH|RPATH' <<<"$dynamic")"; fi
+    if readelf -S -W "$binary" | grep -Eq '\.symtab|\.debug_info'; then fail "$exe is not stripped"; fi
+    file -b "$binary" | grep -q ', stripped' || fail "$exe: $(file -b "$binary")"
+done
+
+# The dump tool starts from its installed place and reads an installed example.
+dump=$root/usr/bin/quillmoor-dump
+set +e
+help=$("$dump" --help 2>&1); rc=$?
+set -e
+[ "$rc" -eq 0 ] || fail "quillmoor-dump --help exited $rc"
+grep -q -- '--check' <<<"$help" || fail "quillmoor-dump --help shows no --check: $help"
+set +e
+check=$("$dump" --check "$root/usr/share/quillmoor-replay/examples/complete-game.txt" 2>&1); rc=$?
+set -e
+[ "$rc" -eq 0 ] || fail "quillmoor-dump --check on the installed example exited $rc: $check"
+
+# The menu entry and the metainfo as installed.
+desktop=$root/usr/share/applications/quillmoor-replay.desktop
+if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
+if command -v appstreamcli >/dev/null; then
+    out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillmoor.replay.metainfo.xml" 2>&1) \
+        || fail "appstreamcli validate: $out"
+fi
+
+# The menu entry's command, found on PATH as a desktop would, shows the window.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ -n "$exec_line" ] || fail "the menu entry has no Exec"
+if [ -n "$exec_line" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    mkdir -m 700 "$scratch/runtime"
+    if ! PATH="$root/usr/bin:$PATH" XDG_RUNTIME_DIR="$scratch/runtime" \
+        xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --window "$exec_line" "Quillmoor - Replay v$version"; then
+        fail "the window of the menu entry's command (above)"
+    fi
+else
+    echo "window check skipped: xvfb-run or xdotool missing"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"; exit 1
+fi
+echo "package $(basename "$deb") ok: ${#expected[@]} files checked"
