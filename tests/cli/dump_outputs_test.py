@@ -43,6 +43,14 @@ def example(name):
     return os.path.join("examples", name)
 
 
+def generated_replay(folder, events):
+    """Writes the generated test replay of that many events into folder; returns its path."""
+    path = os.path.join(folder, "generated-%d.txt" % events)
+    with open(path, "wb") as f:
+        subprocess.run([GENERATE, str(events)], stdout=f, check=True)
+    return path
+
+
 class Schema(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -186,9 +194,7 @@ class Consistency(unittest.TestCase):
 
     def test_a_reader_that_stops_early_ends_the_tool(self):
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "long.txt")
-            with open(path, "wb") as f:
-                subprocess.run([GENERATE, "5000"], stdout=f, check=True)
+            path = generated_replay(folder, 5000)
             dump = subprocess.Popen([DUMP, "--states", "--tiles", path], stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL)
             head = dump.stdout.read(1000)
@@ -202,9 +208,7 @@ class Consistency(unittest.TestCase):
 class Largest(unittest.TestCase):
     def test_largest_replay_streams_as_json_lines(self):
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "largest.txt")
-            with open(path, "wb") as f:
-                subprocess.run([GENERATE, "32767"], stdout=f, check=True)
+            path = generated_replay(folder, 32767)
             dump = subprocess.Popen([DUMP, "--jsonl", "--states", path], stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE)
             count = 0
