@@ -26,18 +26,18 @@ namespace {
 
 constexpr const char* kFooter = R"(
 Outputs:
-  FILE                 one JSON document, indented (--compact: on one line)
-  --jsonl FILE         JSON Lines: the header record, one record per event, {"final": STATE}
-  --check FILE...      FILE:LINE: event N: TEXT / FILE:LINE: load: TEXT, then
-                       FILE: N events, M problems
-  A FILE of "-" is read from standard input. Every key of the JSON is described in
-  docs/dump-format.md (installed in the documentation folder) and in quillmoor-dump(1).
+  FILE               one JSON document, indented; --compact writes it on one line
+  --jsonl FILE       JSON Lines: the header values, one line per event, {"final": STATE}
+  --check FILE...    FILE:LINE: event N: TEXT  and  FILE:LINE: load: TEXT per message,
+                     then FILE: N events, M problems
+  A FILE of "-" is read from standard input. Every key, its type and meaning:
+  docs/dump-format.md (installed in share/doc/quillmoor-replay), man quillmoor-dump.
 
 Exit status:
   0  the document was written; with --check: no file showed a message
   1  the file cannot be opened or read, --at is outside the events, a write to standard
      output failed, or memory ran out; with --check: some file showed a message
-  2  a wrong call: unknown option, a missing or surplus FILE, conflicting options)";
+  2  a wrong call: an unknown option, a missing or surplus FILE, conflicting options)";
 
 // --at takes a whole number in decimal digits; one too large for any replay is kept as
 // the largest value, so that it is reported as outside the events, not as a usage error.
