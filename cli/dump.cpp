@@ -107,7 +107,9 @@ void WriteTexts(JsonWriter& w, const std::vector<std::string>& texts)
 // modes. The pictures are drawn on a scratch world kept from state to state, so that the
 // drawing's "" -> "N" and the fog flags never reach the world of the pass. The scratch
 // holds only what the drawing reads: copying the event list for every state would make
-// a dump with --states quadratic in the length of the replay.
+// a dump with --states quadratic in the length of the replay. One copy serves the three
+// modes, as the window's one world does: each drawing marks every field's fog afresh,
+// and a field whose "" became "N" draws the same picture either way.
 class StateWriter {
 public:
     StateWriter(JsonWriter& w, bool tiles) : m_w(w), m_tiles(tiles) {}
@@ -154,29 +156,26 @@ public:
         }
         m_w.endArray();
         if (m_tiles) {
+            m_scratch.MapCols = world.MapCols;
+            m_scratch.MapRows = world.MapRows;
+            m_scratch.Loaded = world.Loaded;
+            m_scratch.Cells = world.Cells;
+            m_scratch.Players = world.Players;
             m_w.key("tiles");
             m_w.beginObject();
-            writeTiles(world, "all", ViewMode::All);
-            writeTiles(world, "les", ViewMode::AsLes);
-            writeTiles(world, "louka", ViewMode::AsLouka);
+            writeTiles("all", ViewMode::All);
+            writeTiles("les", ViewMode::AsLes);
+            writeTiles("louka", ViewMode::AsLouka);
             m_w.endObject();
         }
         m_w.endObject();
     }
 
 private:
-    void writeTiles(const World& world, const char* name, ViewMode mode)
+    void writeTiles(const char* name, ViewMode mode)
     {
-        m_scratch.MapCols = world.MapCols;
-        m_scratch.MapRows = world.MapRows;
-        m_scratch.Loaded = world.Loaded;
-        m_scratch.Cells = world.Cells;
-        m_scratch.Players = world.Players;
         m_w.key(name);
-        m_w.beginArray();
-        for (const int picture : DrawTiles(m_scratch, mode, m_scratch.Cells.Last()))
-            m_w.integer(picture);
-        m_w.endArray();
+        m_w.integers(DrawTiles(m_scratch, mode, m_scratch.Cells.Last()));
     }
 
     JsonWriter& m_w;

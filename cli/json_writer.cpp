@@ -175,6 +175,26 @@ void JsonWriter::integer(int64_t value)
     m_pos = std::to_chars(m_pos, m_pos + 24, value).ptr;
 }
 
+void JsonWriter::integers(const std::vector<int>& values)
+{
+    beginArray();
+    if (values.empty()) {
+        endArray();
+        return;
+    }
+    integer(values.front());
+    // The text before every further element is the same: a comma, and in the indented
+    // layout the line break with the indentation of the level.
+    const size_t separator = m_indented ? 2 + 2 * static_cast<size_t>(m_depth) : 1;
+    for (size_t i = 1; i < values.size(); ++i) {
+        reserve(kStep);
+        *m_pos = ',';
+        std::memcpy(m_pos + 1, kIndentation.data(), kIndentation.size());
+        m_pos = std::to_chars(m_pos + separator, m_pos + separator + 24, values[i]).ptr;
+    }
+    endArray();
+}
+
 void JsonWriter::drain()
 {
     const auto size = static_cast<std::streamsize>(m_pos - m_data.get());

@@ -20,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace quillmoor::dump {
 
@@ -60,6 +61,9 @@ public:
 
     void integer(int64_t value);
 
+    // An array of integers, as beginArray(), integer() for each and endArray() write it.
+    void integers(const std::vector<int>& values);
+
     void boolean(bool value)
     {
         beforeValue();
@@ -92,6 +96,7 @@ private:
     // Room for a separator, a line break with the deepest indentation, and the quotes of a
     // key, a number or a bracket: what a call writes at once besides the text it is given.
     static constexpr size_t kStep = 2 + 2 * kMaxDepth + 32;
+    static_assert(kStep >= 1 + 1 + 2 * kMaxDepth + 24, "room for a comma, the blanks and a number");
 
     // Makes room for n more bytes, handing the buffer to the stream when it is short.
     void reserve(size_t n)
@@ -118,11 +123,12 @@ private:
             newLine(m_depth);
     }
 
+    // Copies the whole run of blanks, a fixed size the compiler copies in a few moves, and
+    // keeps what the depth needs: the room reserved before every call covers the rest.
     void newLine(int depth)
     {
-        const size_t n = 1 + 2 * static_cast<size_t>(depth);
-        std::memcpy(m_pos, kIndentation.data(), n);
-        m_pos += n;
+        std::memcpy(m_pos, kIndentation.data(), kIndentation.size());
+        m_pos += 1 + 2 * static_cast<size_t>(depth);
     }
 
     void open(char bracket);
