@@ -6,8 +6,10 @@
 #include "dump.h"
 #include "replay_generator.h"
 
-// std
+// third party
 #include <benchmark/benchmark.h>
+
+// std
 #include <optional>
 #include <ostream>
 #include <streambuf>

@@ -1,9 +1,8 @@
 #include "dump.h"
 
-#include "json_writer.h"
-
 // own
 #include "engine/engine.h"
+#include "json_writer.h"
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
 

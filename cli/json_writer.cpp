@@ -1,6 +1,7 @@
 #include "json_writer.h"
 
 // std
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <stdexcept>
