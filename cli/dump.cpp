@@ -65,8 +65,9 @@ private:
     std::string m_text;
 };
 
-// The record as the loader made it: everything but what the pass writes.
-void WriteRecord(JsonWriter& w, TimeTexts& times, int64_t index, const ReplayEvent& e)
+// The record as the loader made it: everything but what the pass writes. playerName is
+// the record's PlayerName as loaded (see DumpReplay).
+void WriteRecord(JsonWriter& w, TimeTexts& times, int64_t index, const ReplayEvent& e, const std::string& playerName)
 {
     w.key("index");
     w.integer(index);
@@ -85,7 +86,7 @@ void WriteRecord(JsonWriter& w, TimeTexts& times, int64_t index, const ReplayEve
     w.key("Survivors");
     w.integer(e.Survivors);
     w.key("PlayerName");
-    w.string(e.PlayerName);
+    w.string(playerName);
     w.key("ArmyType");
     w.string(e.ArmyType);
     w.key("line");
@@ -230,10 +231,11 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
         w.beginArray();
     }
 
-    // The records go out as loaded. The pass changes one of them: "end" writes the winning
-    // team into the last record, which may come before the pass reaches it.
+    // The records go out as loaded. The pass changes one field of one of them: "end" writes
+    // the winning team into the PlayerName of the last record, which may come before the
+    // pass reaches it.
     const int64_t lastRecord = world.Events.Last();
-    const ReplayEvent lastAsLoaded = lastRecord >= 0 ? world.Events[lastRecord] : ReplayEvent{};
+    const std::string lastPlayerName = lastRecord >= 0 ? world.Events[lastRecord].PlayerName : std::string();
 
     StateWriter state(w, options.tiles);
     TimeTexts times;
@@ -241,7 +243,8 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     const MessageSink collect = [&](const std::string& t) { messages.push_back(t); };
     for (int64_t k = 1; k <= last && !w.failed(); ++k) {
         w.beginObject();
-        WriteRecord(w, times, k, k == lastRecord ? lastAsLoaded : world.Events[k]);
+        const ReplayEvent& record = world.Events[k];
+        WriteRecord(w, times, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
         messages.clear();
         ApplyEvents(world, k, k, collect);
         w.key("ActionText");

@@ -178,6 +178,24 @@ class Consistency(unittest.TestCase):
                 self.assertEqual(checked_stdin.decode("utf-8"),
                                  checked_file.decode("utf-8").replace(example(name), "-"))
 
+    def test_records_go_out_as_loaded(self):
+        # Applying "end" writes the winning team into the PlayerName of the last record; the
+        # dump shows the records as the loader made them, whether the last record comes
+        # after the "end" (a create_hq here: the team of nobody overwrites its player) or is
+        # the "end" itself.
+        with open(os.path.join(SOURCE, example("complete-game.txt")), "rb") as f:
+            replay = f.read()
+        after_end = replay + b"2003-11-03-10-50-00;create_hq;Novak;les;A4\r\n"
+        for what, data, last_name in (("a line after the end", after_end, "Novak"), ("the end itself", replay, "les")):
+            with self.subTest(case=what):
+                status, out, err = run(["-"], input_bytes=data)
+                self.assertEqual(status, 0, err)
+                doc = json.loads(out)
+                end = [e for e in doc["events"] if e["Command"] == "end"]
+                self.assertEqual(len(end), 1)
+                self.assertTrue(end[0]["ActionText"].endswith("vitezem se stal typ les"))
+                self.assertEqual(doc["events"][-1]["PlayerName"], last_name)
+
     def test_long_and_awkward_texts_go_out_whole(self):
         # A world name far longer than the writer's buffer, with Czech letters (Windows-1250
         # 0x9A is "š") and characters that JSON must escape.
