@@ -111,6 +111,9 @@ void WriteTexts(JsonWriter& w, const std::vector<std::string>& texts)
 // modes, as the window's one world does: each drawing marks every field's fog afresh,
 // and a field whose "" became "N" draws the same picture either way.
 class StateWriter {
+    inline static const JsonShape kCell{"Terrain", "Owner", "ArmyType", "ArmyCount"};
+    inline static const JsonShape kPlayer{"Name", "Team", "HQ", "Moves", "Nectar", "NectarIncome", "Territory", "Active"};
+
 public:
     StateWriter(JsonWriter& w, bool tiles) : m_w(w), m_tiles(tiles) {}
 
@@ -119,41 +122,13 @@ public:
         m_w.beginObject();
         m_w.key("Cells");
         m_w.beginArray();
-        for (const Cell& c : world.Cells) {
-            m_w.beginObject();
-            m_w.key("Terrain");
-            m_w.string(c.Terrain);
-            m_w.key("Owner");
-            m_w.string(c.Owner);
-            m_w.key("ArmyType");
-            m_w.string(c.ArmyType);
-            m_w.key("ArmyCount");
-            m_w.integer(c.ArmyCount);
-            m_w.endObject();
-        }
+        for (const Cell& c : world.Cells)
+            m_w.object(kCell, c.Terrain, c.Owner, c.ArmyType, c.ArmyCount);
         m_w.endArray();
         m_w.key("Players");
         m_w.beginArray();
-        for (const Player& p : world.Players) {
-            m_w.beginObject();
-            m_w.key("Name");
-            m_w.string(p.Name);
-            m_w.key("Team");
-            m_w.string(p.Team);
-            m_w.key("HQ");
-            m_w.string(p.HQ);
-            m_w.key("Moves");
-            m_w.integer(p.Moves);
-            m_w.key("Nectar");
-            m_w.integer(p.Nectar);
-            m_w.key("NectarIncome");
-            m_w.integer(p.NectarIncome);
-            m_w.key("Territory");
-            m_w.integer(p.Territory);
-            m_w.key("Active");
-            m_w.boolean(p.Active);
-            m_w.endObject();
-        }
+        for (const Player& p : world.Players)
+            m_w.object(kPlayer, p.Name, p.Team, p.HQ, p.Moves, p.Nectar, p.NectarIncome, p.Territory, p.Active);
         m_w.endArray();
         if (m_tiles) {
             m_scratch.MapCols = world.MapCols;

@@ -141,19 +141,22 @@ void JsonWriter::close(char bracket)
 
 void JsonWriter::string(std::string_view text)
 {
+    beforeValue();
+    escaped(text);
+}
+
+void JsonWriter::escaped(std::string_view text)
+{
     const size_t longest = 6 * text.size() + 2;
-    if (longest + kStep <= kCapacity) {
-        reserve(longest + kStep);
-        beforeValue();
+    if (longest <= kCapacity) {
+        reserve(longest);
         m_pos = Escape(m_pos, text);
         return;
     }
     // A text too long for the buffer goes out in pieces, each cut before a character
     // that begins a UTF-8 sequence so that no sequence is split.
-    beforeValue();
-    reserve(1);
-    *m_pos++ = '"';
-    const size_t piece = (kCapacity - kStep) / 6;
+    raw("\"");
+    const size_t piece = (kCapacity - 2) / 6;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = std::min(text.size(), start + piece);
@@ -166,8 +169,23 @@ void JsonWriter::string(std::string_view text)
         m_pos = written - 2;
         start = end;
     }
-    reserve(1);
-    *m_pos++ = '"';
+    raw("\"");
+}
+
+const std::vector<std::string>& JsonShape::parts(int depth, bool indented) const
+{
+    const size_t slot = 2 * static_cast<size_t>(depth) + (indented ? 1 : 0);
+    if (m_parts.size() <= slot)
+        m_parts.resize(slot + 1);
+    std::vector<std::string>& parts = m_parts[slot];
+    if (parts.empty()) {
+        const std::string inner = indented ? "\n" + std::string(2 * static_cast<size_t>(depth), ' ') : "";
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            parts.push_back((i == 0 ? "" : ",") + inner + '"' + std::string(m_keys[i]) + (indented ? "\": " : "\":"));
+        const std::string outer = indented && !m_keys.empty() ? "\n" + std::string(2 * static_cast<size_t>(depth - 1), ' ') : "";
+        parts.push_back(outer + '}');
+    }
+    return parts;
 }
 
 void JsonWriter::integer(int64_t value)

@@ -15,14 +15,36 @@
 
 // std
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quillmoor::dump {
+
+// The keys of objects written many times over at one place of a document (the fields and
+// players of every state). The text around their values, the keys with the commas, line
+// breaks and indentation, is made once per depth and layout and then copied whole.
+class JsonShape {
+public:
+    JsonShape(std::initializer_list<std::string_view> keys) : m_keys(keys.begin(), keys.end()) {}
+    size_t size() const { return m_keys.size(); }
+
+private:
+    friend class JsonWriter;
+    // Element i: what goes before value i; the last element: what closes the object.
+    const std::vector<std::string>& parts(int depth, bool indented) const;
+
+    std::vector<std::string_view> m_keys;
+    mutable std::vector<std::vector<std::string>> m_parts;  // by depth and layout, made on first use
+};
 
 class JsonWriter {
 public:
@@ -63,6 +85,21 @@ public:
 
     // An array of integers, as beginArray(), integer() for each and endArray() write it.
     void integers(const std::vector<int>& values);
+
+    // An object of the shape: the keys of the shape with these values, in order (texts,
+    // integers or booleans), as beginObject(), key() and a value each, endObject() write it.
+    template <typename... Values>
+    void object(const JsonShape& shape, const Values&... values)
+    {
+        if (sizeof...(values) != shape.size())
+            throw std::logic_error("JSON object with a value per key expected");
+        beginObject();
+        const std::vector<std::string>& parts = shape.parts(m_depth, m_indented);
+        size_t i = 0;
+        (member(parts[i++], values), ...);
+        --m_depth;
+        raw(parts.back());
+    }
 
     void boolean(bool value)
     {
@@ -130,6 +167,30 @@ private:
         std::memcpy(m_pos, kIndentation.data(), kIndentation.size());
         m_pos += 1 + 2 * static_cast<size_t>(depth);
     }
+
+    void raw(std::string_view text)
+    {
+        reserve(text.size());
+        std::memcpy(m_pos, text.data(), text.size());
+        m_pos += text.size();
+    }
+
+    template <typename Value>
+    void member(const std::string& before, const Value& value)
+    {
+        raw(before);
+        if constexpr (std::is_same_v<Value, bool>) {
+            raw(value ? std::string_view("true") : std::string_view("false"));
+        } else if constexpr (std::is_integral_v<Value>) {
+            reserve(24);
+            m_pos = std::to_chars(m_pos, m_pos + 24, static_cast<int64_t>(value)).ptr;
+        } else {
+            escaped(value);
+        }
+    }
+
+    // text as a JSON string, with no separator before it.
+    void escaped(std::string_view text);
 
     void open(char bracket);
     void close(char bracket);
