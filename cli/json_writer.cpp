@@ -153,14 +153,15 @@ void JsonWriter::escaped(std::string_view text)
         m_pos = Escape(m_pos, text);
         return;
     }
-    // A text too long for the buffer goes out in pieces, each cut before a character
-    // that begins a UTF-8 sequence so that no sequence is split.
+    // A text too long for the buffer goes out in pieces, each cut before the byte that
+    // begins a UTF-8 sequence so that no sequence is split. A sequence is at most four
+    // bytes: past three continuation bytes there is no sequence to keep whole.
     raw("\"");
     const size_t piece = (kCapacity - 2) / 6;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = std::min(text.size(), start + piece);
-        while (end < text.size() && end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        for (int back = 0; back < 3 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
             --end;
         reserve(6 * (end - start) + 2);
         char* written = Escape(m_pos, text.substr(start, end - start));
