@@ -103,6 +103,31 @@ void WriteTexts(JsonWriter& w, const std::vector<std::string>& texts)
     w.endArray();
 }
 
+// Opens the document and writes what it says before the events: the file, the loader's
+// messages, and the world values as the load left them.
+void WriteHeader(JsonWriter& w, const std::string& path, const std::vector<std::string>& loadMessages, const World& world)
+{
+    w.beginObject();
+    w.key("file");
+    w.string(path);
+    w.key("load_messages");
+    WriteTexts(w, loadMessages);
+    w.key("WorldName");
+    w.string(world.WorldName);
+    w.key("PlayerLimit");
+    w.integer(world.PlayerLimit);
+    w.key("MapCols");
+    w.integer(world.MapCols);
+    w.key("MapRows");
+    w.integer(world.MapRows);
+    w.key("Speed");
+    w.integer(world.Speed);
+    w.key("EventCount");
+    w.integer(world.EventCount);
+    w.key("Loaded");
+    w.boolean(world.Loaded);
+}
+
 // Writes STATE: the fields and the players, and with tiles the pictures of the three view
 // modes. The pictures are drawn on a scratch world kept from state to state, so that the
 // drawing's "" -> "N" and the fog flags never reach the world of the pass. The scratch
@@ -166,7 +191,7 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     std::vector<std::string> loadMessages;
     const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
     if (loaded.unreadable) {
-        std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
+        const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
         return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + path + ": " + reason};
     }
     const int64_t count = world.EventCount;
@@ -179,25 +204,7 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     const bool lines = options.layout == Layout::Lines;
 
     JsonWriter w(out, options.layout == Layout::Indented);
-    w.beginObject();
-    w.key("file");
-    w.string(path);
-    w.key("load_messages");
-    WriteTexts(w, loadMessages);
-    w.key("WorldName");
-    w.string(world.WorldName);
-    w.key("PlayerLimit");
-    w.integer(world.PlayerLimit);
-    w.key("MapCols");
-    w.integer(world.MapCols);
-    w.key("MapRows");
-    w.integer(world.MapRows);
-    w.key("Speed");
-    w.integer(world.Speed);
-    w.key("EventCount");
-    w.integer(world.EventCount);
-    w.key("Loaded");
-    w.boolean(world.Loaded);
+    WriteHeader(w, path, loadMessages, world);
     if (lines) {
         w.endObject();
         w.endLine();

@@ -55,18 +55,19 @@ std::string ParseEventNumber(const std::string& text, std::optional<int64_t>& at
     return {};
 }
 
-// The message of a failed write to standard output, or empty when everything went out.
-std::string OutputFailure(const quillmoor::dump::DumpOutcome* outcome)
+// Flushes standard output and ends with status, or with 1 and a message on standard error
+// when something written there did not get out (a full disk): the output is lost then.
+int Finish(int status, const std::string& failedWrite = {})
 {
     errno = 0;
     std::cout.flush();
-    if (outcome && outcome->status == quillmoor::dump::DumpOutcome::Status::WriteFailed)
-        return outcome->message;
-    if (!std::cout) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
-        return "quillmoor-dump: cannot write the output: " + reason;
-    }
-    return {};
+    std::string failure = failedWrite;
+    if (failure.empty() && !std::cout)
+        failure = std::string("quillmoor-dump: cannot write the output: ") + (errno != 0 ? std::strerror(errno) : "write error");
+    if (failure.empty())
+        return status;
+    std::cerr << failure << '\n';
+    return 1;
 }
 
 int Run(int argc, char** argv)
@@ -95,10 +96,7 @@ int Run(int argc, char** argv)
         app.parse(argc, argv);
         if (version) {
             std::cout << "quillmoor-dump " << quillmoor::kVersion << '\n';
-            const std::string failure = OutputFailure(nullptr);
-            if (!failure.empty())
-                std::cerr << failure << '\n';
-            return failure.empty() ? 0 : 1;
+            return Finish(0);
         }
         if (app.count("--at") > 0) {
             if (const std::string problem = ParseEventNumber(atText, options.at); !problem.empty())
@@ -114,38 +112,28 @@ int Run(int argc, char** argv)
             throw CLI::ValidationError("FILE", "exactly one file without --check");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        const std::string failure = OutputFailure(nullptr);
-        if (!failure.empty())
-            std::cerr << failure << '\n';
-        return failure.empty() ? 0 : 1;
+        return Finish(0);
     } catch (const CLI::ParseError& e) {
         std::cerr << "quillmoor-dump: " << e.what() << "\n\n" << app.help();
         return 2;
     }
 
-    if (check) {
-        const bool clean = quillmoor::dump::CheckReplays(files, std::cout);
-        if (const std::string failure = OutputFailure(nullptr); !failure.empty()) {
-            std::cerr << failure << '\n';
-            return 1;
-        }
-        return clean ? 0 : 1;
-    }
+    if (check)
+        return Finish(quillmoor::dump::CheckReplays(files, std::cout) ? 0 : 1);
 
     options.layout = jsonl     ? quillmoor::dump::Layout::Lines
                      : compact ? quillmoor::dump::Layout::Compact
                                : quillmoor::dump::Layout::Indented;
+    using Status = quillmoor::dump::DumpOutcome::Status;
     const auto outcome = quillmoor::dump::DumpReplay(files.front(), options, std::cout);
-    if (outcome.status == quillmoor::dump::DumpOutcome::Status::Unreadable ||
-        outcome.status == quillmoor::dump::DumpOutcome::Status::AtOutsideEvents) {
-        std::cerr << outcome.message << '\n';
-        return 1;
+    switch (outcome.status) {
+    case Status::Written: return Finish(0);
+    case Status::WriteFailed: return Finish(1, outcome.message);
+    case Status::Unreadable:
+    case Status::AtOutsideEvents: break;
     }
-    if (const std::string failure = OutputFailure(&outcome); !failure.empty()) {
-        std::cerr << failure << '\n';
-        return 1;
-    }
-    return 0;
+    std::cerr << outcome.message << '\n';
+    return 1;
 }
 
 }  // namespace
