@@ -69,30 +69,10 @@ private:
 // the record's PlayerName as loaded (see DumpReplay).
 void WriteRecord(JsonWriter& w, TimeTexts& times, int64_t index, const ReplayEvent& e, const std::string& playerName)
 {
-    w.key("index");
-    w.integer(index);
-    w.key("Time");
-    w.string(times.text(e.Time));
-    w.key("Command");
-    w.string(e.Command);
-    w.key("Arg1");
-    w.string(e.Arg1);
-    w.key("Arg2");
-    w.string(e.Arg2);
-    w.key("Count");
-    w.integer(e.Count);
-    w.key("Won");
-    w.boolean(e.Won);
-    w.key("Survivors");
-    w.integer(e.Survivors);
-    w.key("PlayerName");
-    w.string(playerName);
-    w.key("ArmyType");
-    w.string(e.ArmyType);
-    w.key("line");
-    w.integer(e.SourceLine);
-    w.key("inserted");
-    w.boolean(e.Inserted);
+    static const JsonShape kRecord{"index", "Time",      "Command",    "Arg1",     "Arg2", "Count",
+                                   "Won",   "Survivors", "PlayerName", "ArmyType", "line", "inserted"};
+    w.members(kRecord, index, times.text(e.Time), e.Command, e.Arg1, e.Arg2, e.Count, e.Won, e.Survivors, playerName,
+              e.ArmyType, e.SourceLine, e.Inserted);
 }
 
 void WriteTexts(JsonWriter& w, const std::vector<std::string>& texts)
@@ -107,25 +87,14 @@ void WriteTexts(JsonWriter& w, const std::vector<std::string>& texts)
 // messages, and the world values as the load left them.
 void WriteHeader(JsonWriter& w, const std::string& path, const std::vector<std::string>& loadMessages, const World& world)
 {
+    static const JsonShape kFile{"file"};
+    static const JsonShape kWorld{"WorldName", "PlayerLimit", "MapCols", "MapRows", "Speed", "EventCount", "Loaded"};
     w.beginObject();
-    w.key("file");
-    w.string(path);
+    w.members(kFile, path);
     w.key("load_messages");
     WriteTexts(w, loadMessages);
-    w.key("WorldName");
-    w.string(world.WorldName);
-    w.key("PlayerLimit");
-    w.integer(world.PlayerLimit);
-    w.key("MapCols");
-    w.integer(world.MapCols);
-    w.key("MapRows");
-    w.integer(world.MapRows);
-    w.key("Speed");
-    w.integer(world.Speed);
-    w.key("EventCount");
-    w.integer(world.EventCount);
-    w.key("Loaded");
-    w.boolean(world.Loaded);
+    w.members(kWorld, world.WorldName, world.PlayerLimit, world.MapCols, world.MapRows, world.Speed, world.EventCount,
+              world.Loaded);
 }
 
 // Writes STATE: the fields and the players, and with tiles the pictures of the three view
@@ -229,10 +198,8 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
         WriteRecord(w, times, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
         messages.clear();
         ApplyEvents(world, k, k, collect);
-        w.key("ActionText");
-        w.string(world.ActionText);
-        w.key("CurrentTime");
-        w.string(times.text(world.CurrentTime));
+        static const JsonShape kShown{"ActionText", "CurrentTime"};
+        w.members(kShown, world.ActionText, times.text(world.CurrentTime));
         w.key("messages");
         WriteTexts(w, messages);
         if (options.states) {

@@ -91,14 +91,25 @@ public:
     template <typename... Values>
     void object(const JsonShape& shape, const Values&... values)
     {
-        if (sizeof...(values) != shape.size())
-            throw std::logic_error("JSON object with a value per key expected");
         beginObject();
-        const std::vector<std::string>& parts = shape.parts(m_depth, m_indented);
-        size_t i = 0;
-        (member(parts[i++], values), ...);
+        const std::vector<std::string>& parts = members(shape, values...);
         --m_depth;
         raw(parts.back());
+    }
+
+    // The keys of the shape with these values, added to the object open now.
+    template <typename... Values>
+    const std::vector<std::string>& members(const JsonShape& shape, const Values&... values)
+    {
+        if (sizeof...(values) != shape.size() || m_afterKey)
+            throw std::logic_error("JSON members with a value per key expected");
+        const std::vector<std::string>& parts = shape.parts(m_depth, m_indented);
+        if (!m_empty[static_cast<size_t>(m_depth)])
+            raw(",");
+        m_empty[static_cast<size_t>(m_depth)] = false;
+        size_t i = 0;
+        (member(parts[i++], values), ...);
+        return parts;
     }
 
     void boolean(bool value)

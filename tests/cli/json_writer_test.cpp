@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 void Sample(JsonWriter& w)
 {
     static const JsonShape shape{"Name", "Moves", "Active"};
+    static const JsonShape tail{"count", "ok"};
     w.beginObject();
     w.key("file");
     w.string("-");
@@ -94,6 +95,7 @@ void Sample(JsonWriter& w)
     w.object(shape, std::string("Brouk"), int16_t{-5}, true);
     w.object(shape, std::string(""), int16_t{0}, false);
     w.endArray();
+    w.members(tail, uint8_t{255}, true);
     w.endObject();
     w.endLine();
 }
@@ -127,7 +129,9 @@ TEST(JsonWriter, IndentedLayout)
       "Moves": 0,
       "Active": false
     }
-  ]
+  ],
+  "count": 255,
+  "ok": true
 }
 )");
 }
@@ -136,8 +140,20 @@ TEST(JsonWriter, CompactLayout)
 {
     EXPECT_EQ(Written(false, Sample),
               R"({"file":"-","empty":[],"none":{},"numbers":[-32768,2147483647,true,false],"tiles":[1,16,3],)"
-              R"("nothing":[],"players":[{"Name":"Brouk","Moves":-5,"Active":true},{"Name":"","Moves":0,"Active":false}]})"
+              R"("nothing":[],"players":[{"Name":"Brouk","Moves":-5,"Active":true},{"Name":"","Moves":0,"Active":false}],"count":255,"ok":true})"
               "\n");
+}
+
+TEST(JsonWriter, MembersOpenAnObject)
+{
+    static const JsonShape shape{"a", "b"};
+    EXPECT_EQ(Written(true,
+                      [](JsonWriter& w) {
+                          w.beginObject();
+                          w.members(shape, std::string("x"), -1);
+                          w.endObject();
+                      }),
+              "{\n  \"a\": \"x\",\n  \"b\": -1\n}");
 }
 
 TEST(JsonWriter, TopLevelRecordsOnLinesOfTheirOwn)
