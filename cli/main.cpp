@@ -37,7 +37,8 @@ Exit status:
   0  the document was written; with --check: no file showed a message
   1  the file cannot be opened or read, --at is outside the events, a write to standard
      output failed, or memory ran out; with --check: some file showed a message
-  2  a wrong call: an unknown option, a missing or surplus FILE, conflicting options)";
+  2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
+     whole number, options that exclude each other)";
 
 // --at takes a whole number in decimal digits; one too large for any replay is kept as
 // the largest value, so that it is reported as outside the events, not as a usage error.
