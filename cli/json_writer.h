@@ -31,7 +31,8 @@ namespace quillmoor::dump {
 
 // The keys of objects written many times over at one place of a document (the fields and
 // players of every state). The text around their values, the keys with the commas, line
-// breaks and indentation, is made once per depth and layout and then copied whole.
+// breaks and indentation, is made once per depth and layout and then copied whole. The
+// keys are the format's own names, string literals: the shape keeps views of them.
 class JsonShape {
 public:
     JsonShape(std::initializer_list<std::string_view> keys) : m_keys(keys.begin(), keys.end()) {}
