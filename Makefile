@@ -76,6 +76,7 @@ fuzz-smoke:
 
 bench: build
 	$(BUILD)/bin/core_bench
+	$(BUILD)/bin/dump_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/map_view_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/navigation_bench
 

@@ -1,0 +1,123 @@
+// Benchmarks of quillmoor-dump's streaming pass on the generated 32767-event replay, the
+// output going to a sink that only counts its bytes. Each case reports its time per event
+// (per_event) and its output rate, next to --check on the same file in the same run, the
+// yardstick of the goals: --states --tiles at most 100 x --check, --at LAST --tiles at most
+// 2 x --check.
+#include "dump.h"
+#include "replay_generator.h"
+
+// third party
+#include <benchmark/benchmark.h>
+
+// std
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace {
+
+constexpr int kEvents = 32767;
+
+const std::string& ReplayPath()
+{
+    static const quillmoor::support::GeneratedReplayFile file(kEvents);
+    return file.path();
+}
+
+// Swallows the output, counting it.
+class CountingBuffer : public std::streambuf {
+public:
+    int64_t bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        ++bytes;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += n;
+        return n;
+    }
+};
+
+void Report(benchmark::State& state, int64_t bytes)
+{
+    state.SetBytesProcessed(bytes);
+    state.counters["per_event"] = benchmark::Counter(static_cast<double>(kEvents) * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+quillmoor::dump::Options Make(bool states, bool tiles, std::optional<int64_t> at = std::nullopt,
+                              quillmoor::dump::Layout layout = quillmoor::dump::Layout::Indented)
+{
+    quillmoor::dump::Options options;
+    options.states = states;
+    options.tiles = tiles;
+    options.at = at;
+    options.layout = layout;
+    return options;
+}
+
+void Dump(benchmark::State& state, const quillmoor::dump::Options& options)
+{
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        const auto outcome = quillmoor::dump::DumpReplay(ReplayPath(), options, out);
+        if (outcome.status != quillmoor::dump::DumpOutcome::Status::Written)
+            state.SkipWithError(outcome.message.c_str());
+        bytes += sink.bytes;
+    }
+    Report(state, bytes);
+}
+
+void BM_Check(benchmark::State& state)
+{
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        benchmark::DoNotOptimize(quillmoor::dump::CheckReplays({ReplayPath()}, out));
+        bytes += sink.bytes;
+    }
+    Report(state, bytes);
+}
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
+
+void BM_DumpEvents(benchmark::State& state)
+{
+    Dump(state, Make(false, false));
+}
+BENCHMARK(BM_DumpEvents)->Unit(benchmark::kMillisecond);
+
+void BM_DumpAtLastTiles(benchmark::State& state)
+{
+    Dump(state, Make(false, true, kEvents));
+}
+BENCHMARK(BM_DumpAtLastTiles)->Unit(benchmark::kMillisecond);
+
+void BM_DumpStates(benchmark::State& state)
+{
+    Dump(state, Make(true, false));
+}
+BENCHMARK(BM_DumpStates)->Unit(benchmark::kMillisecond);
+
+void BM_DumpStatesTiles(benchmark::State& state)
+{
+    Dump(state, Make(true, true));
+}
+BENCHMARK(BM_DumpStatesTiles)->Unit(benchmark::kMillisecond);
+
+void BM_DumpStatesTilesJsonLines(benchmark::State& state)
+{
+    Dump(state, Make(true, true, std::nullopt, quillmoor::dump::Layout::Lines));
+}
+BENCHMARK(BM_DumpStatesTilesJsonLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

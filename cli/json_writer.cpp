@@ -1,0 +1,246 @@
+#include "json_writer.h"
+
+// std
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <stdexcept>
+
+namespace quillmoor::dump {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the valid UTF-8 sequence that starts at text[i], or 0 when the bytes
+// there do not form one (a stray continuation byte, an overlong form, a surrogate, a
+// value above U+10FFFF, or a sequence cut short).
+size_t Utf8Length(std::string_view text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // overlong below U+0800
+        if (lead == 0xED)
+            high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;  // overlong below U+10000
+        if (lead == 0xF4)
+            high = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// Writes text as a JSON string at out, which has room for 6 bytes per byte of text plus
+// the quotes (the longest escape, \u00XX, and U+FFFD for a single bad byte both fit).
+// Returns the end of what was written.
+char* Escape(char* out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    *out++ = '"';
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+            *out++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            const size_t n = Utf8Length(text, i);
+            if (n != 0) {
+                std::memcpy(out, text.data() + i, n);
+                out += n;
+                i += n;
+                continue;
+            }
+            std::memcpy(out, kReplacement.data(), kReplacement.size());
+            out += kReplacement.size();
+            ++i;
+            continue;
+        }
+        *out++ = '\\';
+        switch (c) {
+        case '"': *out++ = '"'; break;
+        case '\\': *out++ = '\\'; break;
+        case '\b': *out++ = 'b'; break;
+        case '\f': *out++ = 'f'; break;
+        case '\n': *out++ = 'n'; break;
+        case '\r': *out++ = 'r'; break;
+        case '\t': *out++ = 't'; break;
+        default:
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xF];
+        }
+        ++i;
+    }
+    *out++ = '"';
+    return out;
+}
+
+}  // namespace
+
+const std::array<char, 1 + 2 * JsonWriter::kMaxDepth> JsonWriter::kIndentation = [] {
+    std::array<char, 1 + 2 * kMaxDepth> a{};
+    a.fill(' ');
+    a[0] = '\n';
+    return a;
+}();
+
+JsonWriter::JsonWriter(std::ostream& out, bool indented)
+    : m_out(out), m_indented(indented), m_data(new char[kCapacity]), m_pos(m_data.get()),
+      m_end(m_data.get() + kCapacity)
+{
+}
+
+JsonWriter::~JsonWriter()
+{
+    flush();
+}
+
+void JsonWriter::open(char bracket)
+{
+    if (m_depth == kMaxDepth)
+        throw std::length_error("JSON nested too deep");
+    beforeValue();
+    *m_pos++ = bracket;
+    m_empty[static_cast<size_t>(++m_depth)] = true;
+}
+
+void JsonWriter::close(char bracket)
+{
+    reserve(kStep);
+    const bool empty = m_empty[static_cast<size_t>(m_depth)];
+    --m_depth;
+    if (m_indented && !empty)
+        newLine(m_depth);
+    *m_pos++ = bracket;
+}
+
+void JsonWriter::string(std::string_view text)
+{
+    beforeValue();
+    escaped(text);
+}
+
+void JsonWriter::escaped(std::string_view text)
+{
+    const size_t longest = 6 * text.size() + 2;
+    if (longest <= kCapacity) {
+        reserve(longest);
+        m_pos = Escape(m_pos, text);
+        return;
+    }
+    // A text too long for the buffer goes out in pieces, each cut before the byte that
+    // begins a UTF-8 sequence so that no sequence is split. A sequence is at most four
+    // bytes: past three continuation bytes there is no sequence to keep whole.
+    raw("\"");
+    const size_t piece = (kCapacity - 2) / 6;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.size(), start + piece);
+        for (int back = 0; back < 3 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
+            --end;
+        reserve(6 * (end - start) + 2);
+        char* written = Escape(m_pos, text.substr(start, end - start));
+        // Escape() adds quotes around each piece: keep only the inner text.
+        std::memmove(m_pos, m_pos + 1, static_cast<size_t>(written - m_pos - 2));
+        m_pos = written - 2;
+        start = end;
+    }
+    raw("\"");
+}
+
+const std::vector<std::string>& JsonShape::parts(int depth, bool indented) const
+{
+    const size_t slot = 2 * static_cast<size_t>(depth) + (indented ? 1 : 0);
+    if (m_parts.size() <= slot)
+        m_parts.resize(slot + 1);
+    std::vector<std::string>& parts = m_parts[slot];
+    if (parts.empty()) {
+        const std::string inner = indented ? "\n" + std::string(2 * static_cast<size_t>(depth), ' ') : "";
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            parts.push_back((i == 0 ? "" : ",") + inner + '"' + std::string(m_keys[i]) + (indented ? "\": " : "\":"));
+        const std::string outer = indented && !m_keys.empty() ? "\n" + std::string(2 * static_cast<size_t>(depth - 1), ' ') : "";
+        parts.push_back(outer + '}');
+    }
+    return parts;
+}
+
+void JsonWriter::integer(int64_t value)
+{
+    beforeValue();
+    m_pos = std::to_chars(m_pos, m_pos + 24, value).ptr;
+}
+
+void JsonWriter::integers(const std::vector<int>& values)
+{
+    beginArray();
+    if (values.empty()) {
+        endArray();
+        return;
+    }
+    integer(values.front());
+    // The text before every further element is the same: a comma, and in the indented
+    // layout the line break with the indentation of the level.
+    const size_t separator = m_indented ? 2 + 2 * static_cast<size_t>(m_depth) : 1;
+    for (size_t i = 1; i < values.size(); ++i) {
+        reserve(kStep);
+        *m_pos = ',';
+        std::memcpy(m_pos + 1, kIndentation.data(), kIndentation.size());
+        m_pos = std::to_chars(m_pos + separator, m_pos + separator + 24, values[i]).ptr;
+    }
+    endArray();
+}
+
+void JsonWriter::drain()
+{
+    const auto size = static_cast<std::streamsize>(m_pos - m_data.get());
+    if (!m_failed && size > 0) {
+        errno = 0;
+        m_out.write(m_data.get(), size);
+        if (!m_out) {
+            m_failed = true;
+            m_errno = errno;
+        }
+    }
+    m_pos = m_data.get();
+}
+
+bool JsonWriter::flush()
+{
+    drain();
+    if (!m_failed) {
+        errno = 0;
+        m_out.flush();
+        if (!m_out) {
+            m_failed = true;
+            m_errno = errno;
+        }
+    }
+    return !m_failed;
+}
+
+}  // namespace quillmoor::dump

@@ -1,0 +1,257 @@
+// The dump's streaming JSON writer: the text it makes of each kind of value in both
+// layouts, texts that need escaping or are not valid UTF-8, texts longer than its buffer,
+// and what it does when the stream refuses a write.
+#include "json_writer.h"
+
+// third party
+#include <gtest/gtest.h>
+
+// std
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quillmoor::dump::JsonShape;
+using quillmoor::dump::JsonWriter;
+
+std::string Written(bool indented, const std::function<void(JsonWriter&)>& write)
+{
+    std::ostringstream out;
+    {
+        JsonWriter w(out, indented);
+        write(w);
+        EXPECT_TRUE(w.flush());
+    }
+    return out.str();
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::string json;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Texts : public testing::TestWithParam<TextCase> {};
+
+TEST_P(Texts, AreEscapedAsJsonRequires)
+{
+    EXPECT_EQ(Written(false, [](JsonWriter& w) { w.string(GetParam().text); }), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonWriter, Texts,
+    testing::Values(TextCase{"Empty", "", "\"\""}, TextCase{"Plain", "Mlynsky rybnik", "\"Mlynsky rybnik\""},
+                    TextCase{"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                    TextCase{"LineBreaks", "a\r\nb\tc", "\"a\\r\\nb\\tc\""},
+                    TextCase{"ShortEscapes", "\b\f", "\"\\b\\f\""},
+                    TextCase{"OtherControls", std::string("\x00\x01\x1f", 3), "\"\\u0000\\u0001\\u001f\""},
+                    TextCase{"DeleteStays", "\x7f", "\"\x7f\""},
+                    TextCase{"CzechLetters", "Šváb Cvrček", "\"Šváb Cvrček\""},
+                    TextCase{"FourByteCharacter", "\xF0\x9F\x90\x9D", "\"\xF0\x9F\x90\x9D\""},
+                    TextCase{"StrayContinuation", "a\x80z", "\"a\xEF\xBF\xBDz\""},
+                    TextCase{"CutShortAtTheEnd", "a\xC5", "\"a\xEF\xBF\xBD\""},
+                    TextCase{"Overlong", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                    TextCase{"Surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                    TextCase{"AboveUnicode", "\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                    TextCase{"Windows1250Byte", "Kom\xE1r", "\"Kom\xEF\xBF\xBDr\""}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// One document with every kind of value, empty and filled containers, and a shaped object.
+void Sample(JsonWriter& w)
+{
+    static const JsonShape shape{"Name", "Moves", "Active"};
+    static const JsonShape tail{"count", "ok"};
+    w.beginObject();
+    w.key("file");
+    w.string("-");
+    w.key("empty");
+    w.beginArray();
+    w.endArray();
+    w.key("none");
+    w.beginObject();
+    w.endObject();
+    w.key("numbers");
+    w.beginArray();
+    w.integer(-32768);
+    w.integer(2147483647);
+    w.boolean(true);
+    w.boolean(false);
+    w.endArray();
+    w.key("tiles");
+    w.integers({1, 16, 3});
+    w.key("nothing");
+    w.integers({});
+    w.key("players");
+    w.beginArray();
+    w.object(shape, std::string("Brouk"), int16_t{-5}, true);
+    w.object(shape, std::string(""), int16_t{0}, false);
+    w.endArray();
+    w.members(tail, uint8_t{255}, true);
+    w.endObject();
+    w.endLine();
+}
+
+TEST(JsonWriter, IndentedLayout)
+{
+    EXPECT_EQ(Written(true, Sample), R"({
+  "file": "-",
+  "empty": [],
+  "none": {},
+  "numbers": [
+    -32768,
+    2147483647,
+    true,
+    false
+  ],
+  "tiles": [
+    1,
+    16,
+    3
+  ],
+  "nothing": [],
+  "players": [
+    {
+      "Name": "Brouk",
+      "Moves": -5,
+      "Active": true
+    },
+    {
+      "Name": "",
+      "Moves": 0,
+      "Active": false
+    }
+  ],
+  "count": 255,
+  "ok": true
+}
+)");
+}
+
+TEST(JsonWriter, CompactLayout)
+{
+    EXPECT_EQ(Written(false, Sample),
+              R"({"file":"-","empty":[],"none":{},"numbers":[-32768,2147483647,true,false],"tiles":[1,16,3],)"
+              R"("nothing":[],"players":[{"Name":"Brouk","Moves":-5,"Active":true},{"Name":"","Moves":0,"Active":false}],"count":255,"ok":true})"
+              "\n");
+}
+
+TEST(JsonWriter, MembersOpenAnObject)
+{
+    static const JsonShape shape{"a", "b"};
+    EXPECT_EQ(Written(true,
+                      [](JsonWriter& w) {
+                          w.beginObject();
+                          w.members(shape, std::string("x"), -1);
+                          w.endObject();
+                      }),
+              "{\n  \"a\": \"x\",\n  \"b\": -1\n}");
+}
+
+TEST(JsonWriter, TopLevelRecordsOnLinesOfTheirOwn)
+{
+    EXPECT_EQ(Written(false,
+                      [](JsonWriter& w) {
+                          for (int k = 1; k <= 3; ++k) {
+                              w.beginObject();
+                              w.key("index");
+                              w.integer(k);
+                              w.endObject();
+                              w.endLine();
+                          }
+                      }),
+              "{\"index\":1}\n{\"index\":2}\n{\"index\":3}\n");
+}
+
+// Texts far longer than the buffer go out in pieces; a piece never ends inside a
+// character, and the escapes and replacements come out as in a short text.
+TEST(JsonWriter, TextsLongerThanTheBuffer)
+{
+    for (const std::string& unit : {std::string("a"), std::string("\xC5\xA1"), std::string("\xF0\x9F\x90\x9D"),
+                                   std::string("x\"\x01"), std::string("\x80")}) {
+        std::string text;
+        std::string expected = "\"";
+        const std::string escaped = Written(false, [&](JsonWriter& w) { w.string(unit); });
+        while (text.size() < 1'000'000) {
+            text += unit;
+            expected += escaped.substr(1, escaped.size() - 2);
+        }
+        expected += '"';
+        for (const bool indented : {false, true}) {
+            SCOPED_TRACE(escaped + (indented ? " indented" : " compact"));
+            EXPECT_EQ(Written(indented, [&](JsonWriter& w) { w.string(text); }), expected);
+        }
+    }
+}
+
+TEST(JsonWriter, OutputOfAnyLengthGoesOutWhole)
+{
+    std::ostringstream out;
+    {
+        JsonWriter w(out, false);
+        w.beginArray();
+        for (int k = 0; k < 300'000; ++k)
+            w.integer(k);
+        w.endArray();
+        ASSERT_TRUE(w.flush());
+    }
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, 8), "[0,1,2,3");
+    EXPECT_EQ(text.substr(text.size() - 14), "299998,299999]");
+    EXPECT_EQ(std::count(text.begin(), text.end(), ','), 299'999);
+}
+
+// A stream that takes a fixed number of bytes and then refuses, as a full disk does.
+class FullAfter : public std::streambuf {
+public:
+    explicit FullAfter(std::streamsize room) : m_room(room) {}
+    std::string taken;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        const std::streamsize k = std::min(n, m_room);
+        taken.append(s, static_cast<size_t>(k));
+        m_room -= k;
+        return k;
+    }
+    int_type overflow(int_type) override { return traits_type::eof(); }
+
+private:
+    std::streamsize m_room;
+};
+
+TEST(JsonWriter, AFailedWriteIsKeptAndLaterOutputDropped)
+{
+    FullAfter buffer(100);
+    std::ostream out(&buffer);
+    JsonWriter w(out, true);
+    w.beginArray();
+    for (int k = 0; k < 200'000 && !w.failed(); ++k)
+        w.string("Chyba pri provadeni tahu");
+    EXPECT_TRUE(w.failed());
+    w.endArray();
+    EXPECT_FALSE(w.flush());
+    EXPECT_EQ(buffer.taken.size(), 100u);
+}
+
+TEST(JsonWriter, AFailureAtTheLastFlushIsReported)
+{
+    FullAfter buffer(3);
+    std::ostream out(&buffer);
+    JsonWriter w(out, false);
+    w.string("short");
+    EXPECT_FALSE(w.failed());
+    EXPECT_FALSE(w.flush());
+    EXPECT_TRUE(w.failed());
+}
+
+}  // namespace
