@@ -12,8 +12,8 @@ set -euo pipefail
 build=(
   # compiler and build tools
   build-essential cmake pkg-config
-  # core and dump tool
-  nlohmann-json3-dev libcli11-dev
+  # the dump tool's option parser
+  libcli11-dev
   # viewer, its fonts and Qt's Czech translation it loads
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
@@ -27,7 +27,7 @@ test=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks
-  time bc strace python3-jsonschema
+  time bc strace python3 python3-jsonschema
   # checks of the installed files and the man pages
   desktop-file-utils appstream man-db
   # the package test: cpack's DEB tools, readelf (binutils, with build-essential)

@@ -72,8 +72,7 @@ for dep in fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue qt6-translation
     grep -Fqx -- "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
 
-# The file list: both executables, the desktop integration, the examples, the man pages
-# that the source has.
+# The file list: both executables, the desktop integration, the examples, the man pages.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files"
 expected=(
     /usr/bin/quillmoor-replay /usr/bin/quillmoor-dump
@@ -88,14 +87,13 @@ for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quillmoor-replay.png")
 done
 for page in quillmoor-dump.1 quillmoor-replay.1; do
-    if [ -f "$source/docs/man/$page" ]; then
-        if grep -qx "/usr/share/man/man1/$page.gz" "$scratch/files"; then
-            expected+=("/usr/share/man/man1/$page.gz")
-        else
-            expected+=("/usr/share/man/man1/$page")
-        fi
+    if grep -qx "/usr/share/man/man1/$page.gz" "$scratch/files"; then
+        expected+=("/usr/share/man/man1/$page.gz")
+    else
+        expected+=("/usr/share/man/man1/$page")
     fi
 done
+expected+=(/usr/share/doc/quillmoor-replay/dump-format.md /usr/share/doc/quillmoor-replay/quillmoor-dump.schema.json)
 for f in "${expected[@]}"; do
     grep -qx -- "$f" "$scratch/files" || fail "not in the package: $f"
 done
