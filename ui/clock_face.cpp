@@ -12,19 +12,19 @@ namespace quillmoor {
 
 namespace {
 
-QColor toQColor(const ClockColour& colour)
+QColor ToQColor(const ClockColour& colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
-QPoint toQPoint(const ClockPoint& point)
+QPoint ToQPoint(const ClockPoint& point)
 {
     return QPoint(point.x, point.y);
 }
 
 // Plain pixels like the classic picture box: no antialiasing, round ends as a wide
 // system pen has them.
-void preparePainter(QPainter& painter, int width, const QColor& colour)
+void PreparePainter(QPainter& painter, int width, const QColor& colour)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -83,9 +83,9 @@ void ClockFace::DrawDial(float n, int w, const QColor& colour)
 {
     fitCanvas();
     QPainter painter(&m_canvas);
-    preparePainter(painter, w, colour);
+    PreparePainter(painter, w, colour);
     for (const ClockPoint& dot : DialDots(innerHeight(), n)) {
-        const QPoint centre = toQPoint(dot);
+        const QPoint centre = ToQPoint(dot);
         painter.drawEllipse(centre, 1, 1);
         m_marks.append({ClockMark::Kind::Dot, centre, centre, w, colour});
     }
@@ -97,9 +97,9 @@ void ClockFace::DrawHand(float v, float m, int w, const QColor& colour)
     fitCanvas();
     const int c = ClockScaleFor(innerHeight()).centre;
     const QPoint from(c, c);
-    const QPoint to = toQPoint(HandEnd(innerHeight(), v, m));
+    const QPoint to = ToQPoint(HandEnd(innerHeight(), v, m));
     QPainter painter(&m_canvas);
-    preparePainter(painter, w, colour);
+    PreparePainter(painter, w, colour);
     painter.drawLine(from, to);
     m_marks.append({ClockMark::Kind::Line, from, to, w, colour});
     update();
@@ -107,15 +107,25 @@ void ClockFace::DrawHand(float v, float m, int w, const QColor& colour)
 
 void ClockFace::showTime(int hour, int minute, int second)
 {
-    // Later shapes lie on top: the second hand is drawn last.
+    showDial();
+    showHands(hour, minute, second);
+}
+
+void ClockFace::showDial()
+{
     clear();
-    DrawDial(kDialDivisions, kDialPen.width, toQColor(kDialPen.colour));
+    DrawDial(kDialDivisions, kDialPen.width, ToQColor(kDialPen.colour));
+}
+
+void ClockFace::showHands(int hour, int minute, int second)
+{
+    // Later shapes lie on top: the second hand is drawn last.
     DrawHand(static_cast<float>(hour), kHourHand.fullCircle, kHourHand.pen.width,
-             toQColor(kHourHand.pen.colour));
+             ToQColor(kHourHand.pen.colour));
     DrawHand(static_cast<float>(minute), kMinuteHand.fullCircle, kMinuteHand.pen.width,
-             toQColor(kMinuteHand.pen.colour));
+             ToQColor(kMinuteHand.pen.colour));
     DrawHand(static_cast<float>(second), kSecondHand.fullCircle, kSecondHand.pen.width,
-             toQColor(kSecondHand.pen.colour));
+             ToQColor(kSecondHand.pen.colour));
 }
 
 void ClockFace::paintEvent(QPaintEvent* event)

@@ -43,6 +43,9 @@ namespace {
 constexpr double kDesignClientWidth = 6630;
 constexpr double kDesignClientHeight = 6375;
 
+// What the player list's edit field says while no player is chosen.
+const QString kChoosePlayerHint = QStringLiteral("Zvolte hrace");
+
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
@@ -165,10 +168,10 @@ void frmMain::buildLayout()
     cmbHraci->setEditable(true);
     // The edit field only chooses; pressing Enter must not add an entry to the list.
     cmbHraci->setInsertPolicy(QComboBox::NoInsert);
-    cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->setEditText(kChoosePlayerHint);
     // Once a replay is open the list starts without a selection and its edit field is
     // empty; the hint keeps telling what the list is for.
-    cmbHraci->lineEdit()->setPlaceholderText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->lineEdit()->setPlaceholderText(kChoosePlayerHint);
     cmbHraci->setEnabled(false);
     SetTwipsGeometry(cmbHraci, {1320, 120, 1455, 315});
     Label2 = MakeLabel(f, "Label2", "Pocet tahu", kLeft, {120, 480, 1095, 255});
@@ -309,7 +312,7 @@ void frmMain::showNoReplay()
     txtPolicko->clear();
     txtPolicko->setEnabled(false);
     cmbHraci->clear();
-    cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->setEditText(kChoosePlayerHint);
     cmbHraci->setEnabled(false);
     for (QLabel* value : {lblPocetTahu, lblMnozstviNektaru, lblVeleni, lblVelikostUzemi, lblPTyp, lblPVlastnik,
                           lblPTypArmady, lblPPArmady})

@@ -21,6 +21,7 @@
 
 // own
 #include "model/failure.h"
+#include "model/map_tiles.h"
 #include "model/world.h"
 #include "ui/clock_face.h"
 #include "ui/toolkit/control_array.h"
@@ -161,6 +162,9 @@ public:
     bool HandlerBusy() const { return m_guard.Busy(); }
     // The picture number (1..16) that tile m(k) shows; 0 when none of the list.
     int TileImageNumber(int k) const;
+    // The view mode the option buttons o(0..2) choose: the map and the field inspector
+    // both ask here.
+    quillmoor::ViewMode viewMode() const;
 
 private:
     void buildLayout();

@@ -43,7 +43,7 @@ void frmMain::RefreshAr()
                                         300.0 * static_cast<double>(i) + 2650, 300, 300});
             tile->show();
             // The plain picture until the first drawing: the fog is not marked yet.
-            tile->setPicture(il.Picture(2));
+            tile->setPicture(il.Picture(tile::kFreeLand));
         }
     }
 
@@ -64,17 +64,20 @@ void frmMain::RefreshAr()
     }
 }
 
+ViewMode frmMain::viewMode() const
+{
+    if (o(0)->isChecked())
+        return ViewMode::AsLouka;
+    if (o(1)->isChecked())
+        return ViewMode::AsLes;
+    return ViewMode::All;
+}
+
 void frmMain::Zobraz()
 {
-    ViewMode mode = ViewMode::All;
-    if (o(0)->isChecked())
-        mode = ViewMode::AsLouka;
-    else if (o(1)->isChecked())
-        mode = ViewMode::AsLes;
-
     // Every drawing marks the fog afresh and sets the picture of every tile, visible or not.
     const int last = m.UBound();
-    const std::vector<int> images = DrawTiles(m_world, mode, last > 0 ? last : 0);
+    const std::vector<int> images = DrawTiles(m_world, viewMode(), last > 0 ? last : 0);
     for (int k = 1; k <= last; ++k)
         m(k)->setPicture(il.Picture(images[static_cast<size_t>(k - 1)]));
 }

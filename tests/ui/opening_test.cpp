@@ -58,7 +58,7 @@ void VerifyPlainGrid(const frmMain& w, int tiles)
 {
     QCOMPARE(w.m.UBound(), tiles);
     for (int k = 1; k <= tiles; ++k) {
-        QCOMPARE(w.TileImageNumber(k), 2);
+        QCOMPARE(w.TileImageNumber(k), tile::kFreeLand);
         QVERIFY(w.m(k)->isVisible());
     }
 }
@@ -409,7 +409,7 @@ void OpeningTest::noHandlerRunsWhileTheFileDialogIsOpen()
     // map where "les" holds nothing.
     QTest::mouseClick(w.o(0), Qt::LeftButton, {}, QPoint(5, 8));
     for (int k = 1; k <= 6; ++k)
-        QCOMPARE(w.TileImageNumber(k), 1);
+        QCOMPARE(w.TileImageNumber(k), tile::kFog);
 }
 
 void OpeningTest::noHandlerRunsWhileAMessageOfTheOpeningIsOpen()

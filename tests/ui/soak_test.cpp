@@ -34,6 +34,7 @@
 #include "ui/frm_main.h"
 #include "model/cell_address.h"
 #include "model/failure.h"
+#include "model/field_info.h"
 #include "model/map_tiles.h"
 #include "ui/event_time_text.h"
 #include "ui/toolkit/caption.h"
@@ -851,32 +852,18 @@ void SoakTest::checkPlayerPanel()
 void SoakTest::checkFieldInspector(int k)
 {
     frmMain& w = *m_window;
-    const World& world = w.world();
-    const Cell& cell = world.Cells[k];
-    const auto shows = [&](const QString& typ, const QString& owner, const QString& army, const QString& units) {
-        check(w.lblPTyp->text() == typ && w.lblPVlastnik->text() == owner && w.lblPTypArmady->text() == army
-                  && w.lblPPArmady->text() == units,
-              QStringLiteral("field %1 shows \"%2\" \"%3\" \"%4\" \"%5\", expected \"%6\" \"%7\" \"%8\" \"%9\"")
-                  .arg(k)
-                  .arg(w.lblPTyp->text(), w.lblPVlastnik->text(), w.lblPTypArmady->text(), w.lblPPArmady->text(), typ,
-                       owner, army, units));
-    };
-    if (cell.Terrain == "X")
-        return shows({}, QStringLiteral("Nedobytne pole"), {}, {});
-    if (!cell.Known)
-        return shows({}, QStringLiteral("nezname uzemi"), {}, {});
-    if (cell.Owner.empty())
-        return shows({}, QStringLiteral("volne uzemi"), {}, {});
-    static const std::map<std::string, QString> terrains = {
-        {"N", QStringLiteral("Normalni")}, {"B", QStringLiteral("Bazina")}, {"S", QStringLiteral("Skala")}};
-    const auto terrain = terrains.find(cell.Terrain);
-    // A terrain code without a name leaves the label as it was.
-    const QString typ = terrain != terrains.end() ? terrain->second : w.lblPTyp->text();
-    const std::string& team = world.Players[FindPlayer(world, cell.Owner)].Team;
-    const bool hidden = (team == "louka" && w.o(1)->isChecked()) || (team == "les" && w.o(0)->isChecked());
-    if (hidden)
-        return shows(typ, toolkit::Caption(cell.Owner), QStringLiteral("neznamy"), QStringLiteral("neznamo"));
-    shows(typ, toolkit::Caption(cell.Owner), toolkit::Caption(cell.ArmyType), QString::number(cell.ArmyCount));
+    const FieldInfo info = DescribeField(w.world(), k, viewMode());
+    // A terrain code without a caption leaves the label as it was.
+    const QString typ = info.Terrain ? toolkit::Caption(*info.Terrain) : w.lblPTyp->text();
+    const QString owner = toolkit::Caption(info.Owner);
+    const QString army = toolkit::Caption(info.ArmyType);
+    const QString units = toolkit::Caption(info.ArmyCount);
+    check(w.lblPTyp->text() == typ && w.lblPVlastnik->text() == owner && w.lblPTypArmady->text() == army
+              && w.lblPPArmady->text() == units,
+          QStringLiteral("field %1 shows \"%2\" \"%3\" \"%4\" \"%5\", expected \"%6\" \"%7\" \"%8\" \"%9\"")
+              .arg(k)
+              .arg(w.lblPTyp->text(), w.lblPVlastnik->text(), w.lblPTypArmady->text(), w.lblPPArmady->text(), typ,
+                   owner, army, units));
 }
 
 void SoakTest::check(bool ok, const QString& what)
