@@ -15,6 +15,12 @@
 
 namespace quillmoor::toolkit {
 
+bool TextFits(const QFont& font, const QString& text, const QSize& box, int flags)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text);
+    return needed.width() <= box.width() && needed.height() <= box.height();
+}
+
 namespace {
 
 const QString kEllipsis = QStringLiteral("…");
@@ -74,9 +80,11 @@ QString Elided(const QFont& font, const QString& text, const QSize& box, int fla
         return CutToWidth(metrics, first, box.width());
     }
     const QStringList lines = WrappedLines(font, text, box.width());
-    // Whole lines only: as many as the box holds, at least one.
-    const int shown = qMax(1, (box.height() - metrics.height()) / qMax(1, metrics.lineSpacing()) + 1);
-    QStringList kept = lines.mid(0, shown);
+    // Whole lines only: as many as the box holds, measured as they are drawn, at least one.
+    const int oneLine = flags & ~Qt::TextWordWrap;
+    QStringList kept = lines;
+    while (kept.size() > 1 && !TextFits(font, kept.join(QLatin1Char('\n')), box, oneLine))
+        kept.removeLast();
     if (kept.size() < lines.size() || metrics.horizontalAdvance(kept.last()) > box.width())
         kept.last() = CutToWidth(metrics, kept.last(), box.width());
     return kept.join(QLatin1Char('\n'));
@@ -90,12 +98,6 @@ QFont SizedLike(const QFont& design, double pointSize)
 }
 
 }  // namespace
-
-bool TextFits(const QFont& font, const QString& text, const QSize& box, int flags)
-{
-    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text);
-    return needed.width() <= box.width() && needed.height() <= box.height();
-}
 
 TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags)
 {
