@@ -82,11 +82,18 @@ void ClockFace::clear()
 void ClockFace::DrawDial(float n, int w, const QColor& colour)
 {
     fitCanvas();
-    QPainter painter(&m_canvas);
-    PreparePainter(painter, w, colour);
+    // Each dot is set pixel by pixel from its footprint: a rasterised ellipse of this size
+    // lands half a pixel off, and differently from one paint engine to the next.
+    const std::vector<ClockPoint> footprint = DotFootprint(w);
+    const QRect inside = m_canvas.rect();
+    const QRgb rgb = colour.rgb();
     for (const ClockPoint& dot : DialDots(innerHeight(), n)) {
         const QPoint centre = ToQPoint(dot);
-        painter.drawEllipse(centre, 1, 1);
+        for (const ClockPoint& offset : footprint) {
+            const QPoint pixel = centre + ToQPoint(offset);
+            if (inside.contains(pixel))
+                m_canvas.setPixel(pixel, rgb);
+        }
         m_marks.append({ClockMark::Kind::Dot, centre, centre, w, colour});
     }
     update();

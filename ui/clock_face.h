@@ -16,7 +16,8 @@
 
 namespace quillmoor {
 
-// One shape drawn since the last clear: a dial dot (radius 1 around `from`, `to` equal)
+// One shape drawn since the last clear: a dial dot (the disc of DotFootprint around
+// `from`, `to` equal)
 // or a hand from the centre to its end.
 struct ClockMark {
     enum class Kind { Dot, Line };
