@@ -321,7 +321,7 @@ void frmMain::showNoReplay()
     cmbHraci->clear();
     cmbHraci->setEditText(kChoosePlayerHint);
     cmbHraci->setEnabled(false);
-    for (QLabel* value : {lblPocetTahu, lblMnozstviNektaru, lblVeleni, lblVelikostUzemi, lblPTyp, lblPVlastnik,
+    for (toolkit::FitLabel* value : {lblPocetTahu, lblMnozstviNektaru, lblVeleni, lblVelikostUzemi, lblPTyp, lblPVlastnik,
                           lblPTypArmady, lblPPArmady})
         value->clear();
 }

@@ -78,6 +78,7 @@ private slots:
     void shortValuesKeepTheDesignFontAndPixels_data();
     void shortValuesKeepTheDesignFontAndPixels();
     void aTextThatFitsAgainDropsTheTooltip();
+    void noReplayClearsTheCutValues();
     void descriptionOfRulesTourEvent23();
     void longEntryInThePlayerList();
 };
@@ -180,6 +181,20 @@ void FitLabelTest::aTextThatFitsAgainDropsTheTooltip()
     l->clear();
     QVERIFY(!l->fit().reduced());
     QCOMPARE(l->toolTip(), QString());
+}
+
+void FitLabelTest::noReplayClearsTheCutValues()
+{
+    // The nectar of a long replay, drawn smaller; then a file without events brings the
+    // window back to no replay: the label is empty and drawn so, with no tooltip.
+    frmMain& w = *m_window;
+    OpenThroughMenu(w, *m_dialogs, ExamplePath(QStringLiteral("complete-game.txt")));
+    w.lblMnozstviNektaru->setText(QStringLiteral("247891 (+ 1193/hod)"));
+    QVERIFY(w.lblMnozstviNektaru->fit().reduced());
+    OpenThroughMenu(w, *m_dialogs, WriteReplay(*m_dir, QStringLiteral("header.txt"), {";Prazdny;0;4;4;3"}));
+    QCOMPARE(w.lblMnozstviNektaru->text(), QString());
+    QVERIFY(!w.lblMnozstviNektaru->fit().reduced());
+    QCOMPARE(w.lblMnozstviNektaru->toolTip(), QString());
 }
 
 void FitLabelTest::descriptionOfRulesTourEvent23()

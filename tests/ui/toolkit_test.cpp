@@ -394,6 +394,8 @@ void ToolkitTest::fileDialogSpeaksCzech()
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
         checked = true;
+        // It starts in the current folder, as with no settings at all.
+        QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
         // No title of the program's own: Qt's, in Czech.
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Otevřít"));
         auto* buttons = dialog->findChild<QDialogButtonBox*>();

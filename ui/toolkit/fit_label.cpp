@@ -145,6 +145,7 @@ int FitLabel::drawFlags() const
 
 void FitLabel::refit()
 {
+    m_fittedText = text();
     const TextFit fit = FitText(font(), text(), contentsRect().size(), drawFlags());
     const bool changed = fit.font != m_fit.font || fit.text != m_fit.text || fit.reduced() != m_fit.reduced();
     m_fit = fit;
@@ -158,6 +159,8 @@ void FitLabel::refit()
 
 void FitLabel::paintEvent(QPaintEvent* event)
 {
+    if (text() != m_fittedText)
+        refit();
     // A text that fits is the plain label's drawing, pixel for pixel.
     if (!m_fit.reduced()) {
         QLabel::paintEvent(event);

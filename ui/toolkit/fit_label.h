@@ -45,7 +45,9 @@ TextFit FitText(const QFont& design, const QString& text, const QSize& box, int 
 bool TextFits(const QFont& font, const QString& text, const QSize& box, int flags);
 
 // A label that fits its text: the design font is the label's font(); text() is the
-// whole text. Use it through this type: setText and clear refit the text.
+// whole text. Use it through this type: setText and clear refit the text and its
+// tooltip at once. (A text set through QLabel itself is refitted when it is drawn, so it
+// never shows a fitting of another text, but its tooltip waits until then.)
 class FitLabel : public QLabel {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ private:
     void refit();
 
     TextFit m_fit;
+    QString m_fittedText;  // the text m_fit was made for
 };
 
 // Makes a one-line edit field (the player list's) fit its text the same way: smaller
