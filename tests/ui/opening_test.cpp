@@ -428,6 +428,11 @@ void OpeningTest::wideMapsBuildCompletely()
     QVERIFY(w.txtPolicko->isEnabled());
     QVERIFY(w.cmbHraci->isEnabled());
     QCOMPARE(w.lblTah->text(), QStringLiteral("1 (1)"));
+    // A click on the last tile names its field, or nothing where the column has no
+    // letter; no box either way.
+    ClickVisible(w.m(cols));
+    QCOMPARE(w.txtPolicko->text(), cols <= 191 ? QString(QChar(0x02D9)) + QLatin1Char('0') : QString());
+    QCOMPARE(m_dialogs->messages, QStringList());
 }
 
 void OpeningTest::noHandlerRunsWhileTheFileDialogIsOpen()
