@@ -574,6 +574,8 @@ void SoakTest::typeInList()
             .arg(text)
             .arg(backspaces)
             .arg(enter ? " enter" : ""));
+    const QString before = edit->text();
+    const int entries = w.cmbHraci->count();
     if (clear) {
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -581,8 +583,13 @@ void SoakTest::typeInList()
     TypeText(edit, text);
     for (int k = 0; k < backspaces; ++k)
         QTest::keyClick(edit, Qt::Key_Backspace);
+    // A typed text chooses nobody and is not completed; Enter on an entry's exact text
+    // picks that entry, as the drop-down would.
+    if (edit->text() != before)
+        check(w.cmbHraci->currentIndex() == -1, "typing into the list left a player chosen");
     if (enter)
         QTest::keyClick(edit, Qt::Key_Return);
+    check(w.cmbHraci->count() == entries, "typing into the list changed its entries");
 }
 
 void SoakTest::typeInFieldBox()
