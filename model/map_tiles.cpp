@@ -21,35 +21,42 @@ std::string_view ViewTeam(ViewMode mode)
     return "";
 }
 
+bool MapShowsDetails(std::string_view team, ViewMode mode)
+{
+    return (team == "les"sv && mode != ViewMode::AsLouka) || (team == "louka"sv && mode != ViewMode::AsLes);
+}
+
+bool InspectorShowsArmy(std::string_view team, ViewMode mode)
+{
+    return !((team == "louka"sv && mode == ViewMode::AsLes) || (team == "les"sv && mode == ViewMode::AsLouka));
+}
+
 int TileImage(World& world, int64_t k, ViewMode mode)
 {
     Cell& cell = world.Cells[k];
     if (!cell.Known)
-        return 1;
+        return tile::kFog;
     if (cell.Terrain == "X"sv)
-        return 16;
+        return tile::kImpassable;
     if (cell.Owner.empty())
-        return 2;
+        return tile::kFreeLand;
 
     const Player& owner = world.Players[FindPlayer(world, cell.Owner)];
     if (cell.Terrain.empty())
         cell.Terrain.push_back('N');
     // Any other terrain code draws as normal land of its team.
-    int image = 3;
+    int image = tile::kLesNormal;
     if (cell.Terrain == "B"sv)
-        image = 5;
+        image = tile::kLesSwamp;
     else if (cell.Terrain == "S"sv)
-        image = 7;
+        image = tile::kLesRock;
     if (owner.Team == "louka"sv)
-        image += 6;
-    // An army and a command post show only to the owner's own side (or in "Videt vse").
-    const bool detailsVisible = (owner.Team == "les"sv && mode != ViewMode::AsLouka)
-        || (owner.Team == "louka"sv && mode != ViewMode::AsLes);
-    if (detailsVisible) {
+        image += tile::kLoukaNormal - tile::kLesNormal;
+    if (MapShowsDetails(owner.Team, mode)) {
         if (cell.ArmyCount > 0)
-            image += 1;
+            image += tile::kLesNormalArmy - tile::kLesNormal;
         if (CellIndex(world, owner.HQ) == k)
-            image = 15;
+            image = tile::kCommandPost;
     }
     return image;
 }

@@ -12,19 +12,19 @@ namespace quillmoor {
 
 namespace {
 
-QColor toQColor(const ClockColour& colour)
+QColor ToQColor(const ClockColour& colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
-QPoint toQPoint(const ClockPoint& point)
+QPoint ToQPoint(const ClockPoint& point)
 {
     return QPoint(point.x, point.y);
 }
 
 // Plain pixels like the classic picture box: no antialiasing, round ends as a wide
 // system pen has them.
-void preparePainter(QPainter& painter, int width, const QColor& colour)
+void PreparePainter(QPainter& painter, int width, const QColor& colour)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -82,11 +82,18 @@ void ClockFace::clear()
 void ClockFace::DrawDial(float n, int w, const QColor& colour)
 {
     fitCanvas();
-    QPainter painter(&m_canvas);
-    preparePainter(painter, w, colour);
+    // Each dot is set pixel by pixel from its footprint: a rasterised ellipse of this size
+    // lands half a pixel off, and differently from one paint engine to the next.
+    const std::vector<ClockPoint> footprint = DotFootprint(w);
+    const QRect inside = m_canvas.rect();
+    const QRgb rgb = colour.rgb();
     for (const ClockPoint& dot : DialDots(innerHeight(), n)) {
-        const QPoint centre = toQPoint(dot);
-        painter.drawEllipse(centre, 1, 1);
+        const QPoint centre = ToQPoint(dot);
+        for (const ClockPoint& offset : footprint) {
+            const QPoint pixel = centre + ToQPoint(offset);
+            if (inside.contains(pixel))
+                m_canvas.setPixel(pixel, rgb);
+        }
         m_marks.append({ClockMark::Kind::Dot, centre, centre, w, colour});
     }
     update();
@@ -97,9 +104,9 @@ void ClockFace::DrawHand(float v, float m, int w, const QColor& colour)
     fitCanvas();
     const int c = ClockScaleFor(innerHeight()).centre;
     const QPoint from(c, c);
-    const QPoint to = toQPoint(HandEnd(innerHeight(), v, m));
+    const QPoint to = ToQPoint(HandEnd(innerHeight(), v, m));
     QPainter painter(&m_canvas);
-    preparePainter(painter, w, colour);
+    PreparePainter(painter, w, colour);
     painter.drawLine(from, to);
     m_marks.append({ClockMark::Kind::Line, from, to, w, colour});
     update();
@@ -107,15 +114,25 @@ void ClockFace::DrawHand(float v, float m, int w, const QColor& colour)
 
 void ClockFace::showTime(int hour, int minute, int second)
 {
-    // Later shapes lie on top: the second hand is drawn last.
+    showDial();
+    showHands(hour, minute, second);
+}
+
+void ClockFace::showDial()
+{
     clear();
-    DrawDial(kDialDivisions, kDialPen.width, toQColor(kDialPen.colour));
+    DrawDial(kDialDivisions, kDialPen.width, ToQColor(kDialPen.colour));
+}
+
+void ClockFace::showHands(int hour, int minute, int second)
+{
+    // Later shapes lie on top: the second hand is drawn last.
     DrawHand(static_cast<float>(hour), kHourHand.fullCircle, kHourHand.pen.width,
-             toQColor(kHourHand.pen.colour));
+             ToQColor(kHourHand.pen.colour));
     DrawHand(static_cast<float>(minute), kMinuteHand.fullCircle, kMinuteHand.pen.width,
-             toQColor(kMinuteHand.pen.colour));
+             ToQColor(kMinuteHand.pen.colour));
     DrawHand(static_cast<float>(second), kSecondHand.fullCircle, kSecondHand.pen.width,
-             toQColor(kSecondHand.pen.colour));
+             ToQColor(kSecondHand.pen.colour));
 }
 
 void ClockFace::paintEvent(QPaintEvent* event)

@@ -16,7 +16,8 @@
 
 namespace quillmoor {
 
-// One shape drawn since the last clear: a dial dot (radius 1 around `from`, `to` equal)
+// One shape drawn since the last clear: a dial dot (the disc of DotFootprint around
+// `from`, `to` equal)
 // or a hand from the centre to its end.
 struct ClockMark {
     enum class Kind { Dot, Line };
@@ -43,8 +44,15 @@ public:
     // One hand showing value v of a turn of m, with pen width w pixels.
     void DrawHand(float v, float m, int w, const QColor& colour);
 
-    // The whole face for a time of day: clear, dial, hour, minute and second hand.
+    // The whole face for a time of day: showDial, then showHands.
     void showTime(int hour, int minute, int second);
+
+    // The face without hands: clear, then the ring of 24 dots.
+    void showDial();
+
+    // The hour hand (whole hours, one turn a day), the minute and the second hand, each
+    // on top of the one before.
+    void showHands(int hour, int minute, int second);
 
     // S: the height of the inner area in pixels.
     int innerHeight() const;

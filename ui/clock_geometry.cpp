@@ -45,6 +45,22 @@ std::vector<ClockPoint> DialDots(double innerHeight, float divisions)
     return dots;
 }
 
+std::vector<ClockPoint> DotFootprint(int penWidth)
+{
+    // Compared in quarters of a pixel's square: offset (dx, dy) is inside when
+    // dx^2 + dy^2 <= (w / 2)^2, that is 4 (dx^2 + dy^2) <= w^2.
+    const int w = penWidth < 1 ? 1 : penWidth;
+    const int reach = w / 2;
+    std::vector<ClockPoint> pixels;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (4 * (dx * dx + dy * dy) <= w * w)
+                pixels.push_back({dx, dy});
+        }
+    }
+    return pixels;
+}
+
 ClockPoint HandEnd(double innerHeight, float value, float fullCircle)
 {
     // Each operation rounds to single precision, as the stored angle did.

@@ -67,6 +67,13 @@ ClockPoint ClockPointAt(const ClockScale& scale, float angleDegrees);
 // ring instead of looping forever.
 std::vector<ClockPoint> DialDots(double innerHeight, float divisions);
 
+// The pixels of one dial dot, as offsets from its centre pixel: a filled disc whose
+// diameter is the pen's width, centred on the middle of that pixel, so every pixel whose
+// middle lies within half the width of it. Symmetric by construction and the same on
+// every platform: for the dial's 3-pixel pen the 3 x 3 pixels around the centre, for a
+// 1-pixel pen the centre alone.
+std::vector<ClockPoint> DotFootprint(int penWidth);
+
 // The free end of a hand showing value v of a turn of fullCircle; the other end is the
 // centre.
 ClockPoint HandEnd(double innerHeight, float value, float fullCircle);

@@ -10,33 +10,17 @@
 // own
 #include "model/cell_address.h"
 #include "model/cell_name_check.h"
+#include "model/field_info.h"
 #include "ui/toolkit/caption.h"
 
 // Qt
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 
 // std
 #include <string>
 
 using namespace quillmoor;
-
-namespace {
-
-// The caption of a terrain code; empty for a code without one.
-QString TerrainName(const std::string& terrain)
-{
-    if (terrain == "N")
-        return QStringLiteral("Normalni");
-    if (terrain == "B")
-        return QStringLiteral("Bazina");
-    if (terrain == "S")
-        return QStringLiteral("Skala");
-    return QString();
-}
-
-}  // namespace
 
 void frmMain::txtPolicko_Change()
 {
@@ -45,41 +29,11 @@ void frmMain::txtPolicko_Change()
     // other text that is no field of the map, leaves the panel as it is.
     if (!IsValidCellName(m_world, text))
         return;
-    const Cell& cell = m_world.Cells[CellIndex(m_world, text)];
-
-    const auto showState = [this](const char* owner) {
-        lblPTyp->clear();
-        lblPVlastnik->setText(QString::fromLatin1(owner));
-        lblPTypArmady->clear();
-        lblPPArmady->clear();
-    };
-    // An impassable field is known to everyone, even under the fog.
-    if (cell.Terrain == "X") {
-        showState("Nedobytne pole");
-        return;
-    }
-    if (!cell.Known) {
-        showState("nezname uzemi");
-        return;
-    }
-    if (cell.Owner.empty()) {
-        showState("volne uzemi");
-        return;
-    }
-
+    const FieldInfo info = DescribeField(m_world, CellIndex(m_world, text), viewMode());
     // A terrain code without a caption leaves the terrain label as it was.
-    const QString terrain = TerrainName(cell.Terrain);
-    if (!terrain.isEmpty())
-        lblPTyp->setText(terrain);
-    lblPVlastnik->setText(toolkit::Caption(cell.Owner));
-    // An owner who is no player resolves to the placeholder, whose team is "": shown.
-    const std::string& team = m_world.Players[FindPlayer(m_world, cell.Owner)].Team;
-    const bool hidden = (team == "louka" && o(1)->isChecked()) || (team == "les" && o(0)->isChecked());
-    if (hidden) {
-        lblPTypArmady->setText(QStringLiteral("neznamy"));
-        lblPPArmady->setText(QStringLiteral("neznamo"));
-    } else {
-        lblPTypArmady->setText(toolkit::Caption(cell.ArmyType));
-        lblPPArmady->setText(QString::number(cell.ArmyCount));
-    }
+    if (info.Terrain)
+        lblPTyp->setText(toolkit::Caption(*info.Terrain));
+    lblPVlastnik->setText(toolkit::Caption(info.Owner));
+    lblPTypArmady->setText(toolkit::Caption(info.ArmyType));
+    lblPPArmady->setText(toolkit::Caption(info.ArmyCount));
 }

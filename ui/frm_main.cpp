@@ -43,14 +43,19 @@ namespace {
 constexpr double kDesignClientWidth = 6630;
 constexpr double kDesignClientHeight = 6375;
 
+// What the player list's edit field says while no player is chosen.
+const QString kChoosePlayerHint = QStringLiteral("Zvolte hrace");
+
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, Qt::Alignment alignment,
-                  const TwipsRect& rect)
+// Captions are plain QLabels; the labels that show values are FitLabels.
+template <typename Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const char* caption, Qt::Alignment alignment,
+                 const TwipsRect& rect)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment);
@@ -128,7 +133,7 @@ void frmMain::buildLayout()
 
     cmdBegin = MakeButton(w, "cmdBegin", "|<--", {720, 480, 735, 375});
     cmdBack = MakeButton(w, "cmdBack", "<----", {1440, 480, 1215, 375});
-    lblTah = MakeLabel(w, "lblTah", "0", kCentre, {2760, 600, 975, 255});
+    lblTah = MakeLabel<toolkit::FitLabel>(w, "lblTah", "0", kCentre, {2760, 600, 975, 255});
     cmdForw = MakeButton(w, "cmdForw", "---->", {3840, 480, 1215, 375});
     cmdEnd = MakeButton(w, "cmdEnd", "-->|", {5040, 480, 735, 375});
     cmdSBegin = MakeButton(w, "cmdSBegin", "|<--", {600, 6000, 495, 375});
@@ -151,9 +156,9 @@ void frmMain::buildLayout()
     pHod->setObjectName(QStringLiteral("pHod"));
     SetTwipsGeometry(pHod, {120, 960, 975, 975});
 
-    lblCas = MakeLabel(w, "lblCas", "", kCentre, {1200, 840, 5295, 375});
+    lblCas = MakeLabel<toolkit::FitLabel>(w, "lblCas", "", kCentre, {1200, 840, 5295, 375});
     lblCas->setFont(toolkit::TimeFont());
-    lbl = MakeLabel(w, "lbl", "", kCentre, {1200, 1200, 5295, 855});
+    lbl = MakeLabel<toolkit::FitLabel>(w, "lbl", "", kCentre, {1200, 1200, 5295, 855});
     lbl->setWordWrap(true);
 
     Frame2 = MakeFrame(w, "Frame2", "Zpusob videni", {120, 2040, 6375, 615});
@@ -169,20 +174,23 @@ void frmMain::buildLayout()
     cmbHraci->setEditable(true);
     // The edit field only chooses; pressing Enter must not add an entry to the list.
     cmbHraci->setInsertPolicy(QComboBox::NoInsert);
-    cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    // Nor does typing complete a name: a typed text chooses nobody.
+    cmbHraci->setCompleter(nullptr);
+    cmbHraci->setEditText(kChoosePlayerHint);
     // Once a replay is open the list starts without a selection and its edit field is
     // empty; the hint keeps telling what the list is for.
-    cmbHraci->lineEdit()->setPlaceholderText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->lineEdit()->setPlaceholderText(kChoosePlayerHint);
     cmbHraci->setEnabled(false);
     SetTwipsGeometry(cmbHraci, {1320, 120, 1455, 315});
+    toolkit::FitLineEditText(cmbHraci->lineEdit());
     Label2 = MakeLabel(f, "Label2", "Pocet tahu", kLeft, {120, 480, 1095, 255});
-    lblPocetTahu = MakeLabel(f, "lblPocetTahu", "", kRight, {1440, 480, 1335, 255});
+    lblPocetTahu = MakeLabel<toolkit::FitLabel>(f, "lblPocetTahu", "", kRight, {1440, 480, 1335, 255});
     Label3 = MakeLabel(f, "Label3", "Mnozstvi nektaru", kLeft, {120, 720, 1215, 255});
-    lblMnozstviNektaru = MakeLabel(f, "lblMnozstviNektaru", "", kRight, {1440, 720, 1335, 255});
+    lblMnozstviNektaru = MakeLabel<toolkit::FitLabel>(f, "lblMnozstviNektaru", "", kRight, {1440, 720, 1335, 255});
     lllllllllllllllllllllabel = MakeLabel(f, "lllllllllllllllllllllabel", "Veleni", kLeft, {120, 960, 1335, 255});
-    lblVeleni = MakeLabel(f, "lblVeleni", "", kRight, {1440, 960, 1335, 255});
+    lblVeleni = MakeLabel<toolkit::FitLabel>(f, "lblVeleni", "", kRight, {1440, 960, 1335, 255});
     Label4 = MakeLabel(f, "Label4", "Velikost uzemi", kLeft, {120, 1200, 1215, 255});
-    lblVelikostUzemi = MakeLabel(f, "lblVelikostUzemi", "", kRight, {1320, 1200, 1455, 255});
+    lblVelikostUzemi = MakeLabel<toolkit::FitLabel>(f, "lblVelikostUzemi", "", kRight, {1320, 1200, 1455, 255});
 
     Frame1 = MakeFrame(w, "Frame1", "Info o policku", {120, 4320, 2895, 1575});
     Label5 = MakeLabel(Frame1, "Label5", "Policko", kLeft, {120, 240, 1215, 255});
@@ -193,13 +201,13 @@ void frmMain::buildLayout()
     txtPolicko->setEnabled(false);
     SetTwipsGeometry(txtPolicko, {1920, 200, 855, 285});
     Label6 = MakeLabel(Frame1, "Label6", "Typ", kLeft, {120, 480, 1215, 255});
-    lblPTyp = MakeLabel(Frame1, "lblPTyp", "", kRight, {1560, 480, 1215, 255});
+    lblPTyp = MakeLabel<toolkit::FitLabel>(Frame1, "lblPTyp", "", kRight, {1560, 480, 1215, 255});
     Label7 = MakeLabel(Frame1, "Label7", "Vlastnik", kLeft, {120, 720, 1335, 255});
-    lblPVlastnik = MakeLabel(Frame1, "lblPVlastnik", "", kRight, {1440, 720, 1335, 255});
+    lblPVlastnik = MakeLabel<toolkit::FitLabel>(Frame1, "lblPVlastnik", "", kRight, {1440, 720, 1335, 255});
     Label8 = MakeLabel(Frame1, "Label8", "Typ armady", kLeft, {120, 960, 1335, 255});
-    lblPTypArmady = MakeLabel(Frame1, "lblPTypArmady", "", kRight, {1440, 960, 1335, 255});
+    lblPTypArmady = MakeLabel<toolkit::FitLabel>(Frame1, "lblPTypArmady", "", kRight, {1440, 960, 1335, 255});
     Label9 = MakeLabel(Frame1, "Label9", "Pocet armady", kLeft, {120, 1200, 1335, 255});
-    lblPPArmady = MakeLabel(Frame1, "lblPPArmady", "", kRight, {1320, 1200, 1455, 255});
+    lblPPArmady = MakeLabel<toolkit::FitLabel>(Frame1, "lblPPArmady", "", kRight, {1320, 1200, 1455, 255});
 
     // The map templates: hidden, never a field of the map.
     auto* tile = new toolkit::PictureBox(w);
@@ -250,7 +258,9 @@ void frmMain::connectHandlers()
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, entry(handler));
     connect(cmbHraci, &QComboBox::activated, this, entry(&frmMain::cmbHraci_Click));
-    connect(cmbHraci, &QComboBox::editTextChanged, this, entry(&frmMain::cmbHraci_Change));
+    // Typing only: a text set from code is set inside a handler, which runs the change
+    // itself.
+    connect(cmbHraci->lineEdit(), &QLineEdit::textEdited, this, entry(&frmMain::cmbHraci_Typed));
     // On typing and on a text set from code alike.
     connect(txtPolicko, &QLineEdit::textChanged, this, entry(&frmMain::txtPolicko_Change));
     tSlide.OnTick(entry(&frmMain::tSlide_Timer));
@@ -313,9 +323,9 @@ void frmMain::showNoReplay()
     txtPolicko->clear();
     txtPolicko->setEnabled(false);
     cmbHraci->clear();
-    cmbHraci->setEditText(QStringLiteral("Zvolte hrace"));
+    cmbHraci->setEditText(kChoosePlayerHint);
     cmbHraci->setEnabled(false);
-    for (QLabel* value : {lblPocetTahu, lblMnozstviNektaru, lblVeleni, lblVelikostUzemi, lblPTyp, lblPVlastnik,
+    for (toolkit::FitLabel* value : {lblPocetTahu, lblMnozstviNektaru, lblVeleni, lblVelikostUzemi, lblPTyp, lblPVlastnik,
                           lblPTypArmady, lblPPArmady})
         value->clear();
 }
@@ -330,13 +340,15 @@ void frmMain::mnuOtevritItem_Click()
         takeDownGrid();
         const MessageSink sink = messageSink();
         LoadReplay(m_world, QFile::encodeName(path).toStdString(), sink);
-        // Nothing to show: the loader has said why (or the file holds no event at all).
+        CurrentEvent = 1;
+        ApplyEvent(m_world, CurrentEvent, sink);
+        // A load that left no event: applying event 1 has just said that there is none
+        // (after the loader's own message, if any), so the user sees the file was read.
+        // There is nothing to show.
         if (m_world.EventCount < 1) {
             showNoReplay();
             return;
         }
-        CurrentEvent = 1;
-        ApplyEvent(m_world, CurrentEvent, sink);
         RefreshAr();
         txtPolicko->setEnabled(true);
         cmbHraci->setEnabled(true);

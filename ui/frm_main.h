@@ -15,16 +15,20 @@
 //   A change that a handler makes to a control from code (the text box, the list) does
 //   not reach its change handler through Qt, since the guard refuses nested entries:
 //   the handler that makes the change runs the change handler itself.
+// - The labels that show values are FitLabels: a value too long for its label is drawn
+//   smaller or cut with a tooltip, never silently cut off.
 // - Geometry is set in twips through ui/toolkit/twips.h, never in pixels.
 // - Tile m(k) shows field Cells[k]; index 0 of m and l are the hidden design templates.
 #pragma once
 
 // own
 #include "model/failure.h"
+#include "model/map_tiles.h"
 #include "model/world.h"
 #include "ui/clock_face.h"
 #include "ui/toolkit/control_array.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/fit_label.h"
 #include "ui/toolkit/frame.h"
 #include "ui/toolkit/handler_guard.h"
 #include "ui/toolkit/image_list.h"
@@ -62,7 +66,7 @@ public:
     quillmoor::toolkit::ControlArray<QRadioButton> ov;  // "Ovladat po tazich", "Slide-show"
     QPushButton* cmdBegin = nullptr;
     QPushButton* cmdBack = nullptr;
-    QLabel* lblTah = nullptr;
+    quillmoor::toolkit::FitLabel* lblTah = nullptr;
     QPushButton* cmdForw = nullptr;
     QPushButton* cmdEnd = nullptr;
     QPushButton* cmdSBegin = nullptr;
@@ -73,8 +77,8 @@ public:
     QPushButton* cmdRD = nullptr;
     QPushButton* cmdSEnd = nullptr;
     quillmoor::ClockFace* pHod = nullptr;  // the 24-hour clock
-    QLabel* lblCas = nullptr;
-    QLabel* lbl = nullptr;
+    quillmoor::toolkit::FitLabel* lblCas = nullptr;
+    quillmoor::toolkit::FitLabel* lbl = nullptr;
     quillmoor::toolkit::Frame* Frame2 = nullptr;  // "Zpusob videni"
     quillmoor::toolkit::Frame* f = nullptr;       // "Hraci"
     quillmoor::toolkit::Frame* Frame1 = nullptr;  // "Info o policku"
@@ -88,25 +92,25 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* cmbHraci = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* lblPocetTahu = nullptr;
+    quillmoor::toolkit::FitLabel* lblPocetTahu = nullptr;
     QLabel* Label3 = nullptr;
-    QLabel* lblMnozstviNektaru = nullptr;
+    quillmoor::toolkit::FitLabel* lblMnozstviNektaru = nullptr;
     QLabel* lllllllllllllllllllllabel = nullptr;  // "Veleni"
-    QLabel* lblVeleni = nullptr;
+    quillmoor::toolkit::FitLabel* lblVeleni = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* lblVelikostUzemi = nullptr;
+    quillmoor::toolkit::FitLabel* lblVelikostUzemi = nullptr;
 
     // inside Frame1: the field inspector
     QLabel* Label5 = nullptr;
     QLineEdit* txtPolicko = nullptr;
     QLabel* Label6 = nullptr;
-    QLabel* lblPTyp = nullptr;
+    quillmoor::toolkit::FitLabel* lblPTyp = nullptr;
     QLabel* Label7 = nullptr;
-    QLabel* lblPVlastnik = nullptr;
+    quillmoor::toolkit::FitLabel* lblPVlastnik = nullptr;
     QLabel* Label8 = nullptr;
-    QLabel* lblPTypArmady = nullptr;
+    quillmoor::toolkit::FitLabel* lblPTypArmady = nullptr;
     QLabel* Label9 = nullptr;
-    QLabel* lblPPArmady = nullptr;
+    quillmoor::toolkit::FitLabel* lblPPArmady = nullptr;
 
     // without a place on the window
     quillmoor::toolkit::Timer tSlide;
@@ -146,6 +150,9 @@ public:
     void tSlide_Timer();
     void cmbHraci_Click();
     void cmbHraci_Change();
+    // Typing into the list's edit field: the list forgets its choice (the typed text
+    // stays), then cmbHraci_Change runs.
+    void cmbHraci_Typed();
     void txtPolicko_Change();
 
     // --- our own additions ---
@@ -161,6 +168,9 @@ public:
     bool HandlerBusy() const { return m_guard.Busy(); }
     // The picture number (1..16) that tile m(k) shows; 0 when none of the list.
     int TileImageNumber(int k) const;
+    // The view mode the option buttons o(0..2) choose: the map and the field inspector
+    // both ask here.
+    quillmoor::ViewMode viewMode() const;
 
 private:
     void buildLayout();

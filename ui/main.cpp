@@ -1,5 +1,6 @@
 // The viewer: one window, the toolkit's event loop, nothing read from the command line.
 #include "ui/frm_main.h"
+#include "ui/toolkit/application.h"
 
 // Qt
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    quillmoor::toolkit::PrepareToolkit(app);
     frmMain window;
     window.show();
     return app.exec();

@@ -29,6 +29,38 @@
 using namespace quillmoor;
 namespace tk = quillmoor::toolkit;
 
+namespace {
+
+// Column letters are the characters from code 65 ("A") on; code 255 is the last, so
+// column 190 (from 0) is the last column with a letter. Later columns have no name, and
+// no event can name their fields.
+bool HasLetter(int64_t column)
+{
+    constexpr int64_t kFirstLetterCode = 65;
+    constexpr int64_t kLastLetterCode = 255;
+    return kFirstLetterCode + column <= kLastLetterCode;
+}
+
+// The heading of a 0-based column: empty for a column without a letter, whose label
+// stands in its place like any other.
+QString ColumnCaption(int64_t column)
+{
+    if (!HasLetter(column))
+        return QString();
+    return tk::Caption(ColumnLetter(column));
+}
+
+// The name of field k as the field box shows it; "" for a field of a column without a
+// letter, which no name can reach.
+QString FieldCaption(const World& world, int k)
+{
+    if (world.MapCols > 0 && !HasLetter((k - 1) % world.MapCols))
+        return QString();
+    return tk::Caption(CellName(world, k));
+}
+
+}  // namespace
+
 void frmMain::RefreshAr()
 {
     const double outerWidth = tk::WindowOuterTwipsWidth(this);
@@ -43,7 +75,7 @@ void frmMain::RefreshAr()
                                         300.0 * static_cast<double>(i) + 2650, 300, 300});
             tile->show();
             // The plain picture until the first drawing: the fog is not marked yet.
-            tile->setPicture(il.Picture(2));
+            tile->setPicture(il.Picture(tile::kFreeLand));
         }
     }
 
@@ -51,7 +83,7 @@ void frmMain::RefreshAr()
         QLabel* label = l.Load(l.UBound() + 1);
         tk::SetTwipsGeometry(label, {tk::TwipsLeft(m(static_cast<int>(j))), tk::TwipsTop(m(1)) - tk::TwipsHeight(m(0)),
                                      tk::TwipsWidth(m(1)), tk::TwipsHeight(m(1))});
-        label->setText(tk::Caption(ColumnLetter(j - 1)));
+        label->setText(ColumnCaption(j - 1));
         label->show();
     }
     for (int64_t i = 1; i <= rows; ++i) {
@@ -64,17 +96,20 @@ void frmMain::RefreshAr()
     }
 }
 
+ViewMode frmMain::viewMode() const
+{
+    if (o(0)->isChecked())
+        return ViewMode::AsLouka;
+    if (o(1)->isChecked())
+        return ViewMode::AsLes;
+    return ViewMode::All;
+}
+
 void frmMain::Zobraz()
 {
-    ViewMode mode = ViewMode::All;
-    if (o(0)->isChecked())
-        mode = ViewMode::AsLouka;
-    else if (o(1)->isChecked())
-        mode = ViewMode::AsLes;
-
     // Every drawing marks the fog afresh and sets the picture of every tile, visible or not.
     const int last = m.UBound();
-    const std::vector<int> images = DrawTiles(m_world, mode, last > 0 ? last : 0);
+    const std::vector<int> images = DrawTiles(m_world, viewMode(), last > 0 ? last : 0);
     for (int k = 1; k <= last; ++k)
         m(k)->setPicture(il.Picture(images[static_cast<size_t>(k - 1)]));
 }
@@ -91,7 +126,7 @@ void frmMain::m_Click(int Index)
     // writes the same name again refills the panel too.
     {
         const QSignalBlocker quiet(txtPolicko);
-        txtPolicko->setText(tk::Caption(CellName(m_world, Index)));
+        txtPolicko->setText(FieldCaption(m_world, Index));
     }
     txtPolicko_Change();
 }

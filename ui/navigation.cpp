@@ -26,6 +26,14 @@
 
 using namespace quillmoor;
 
+namespace {
+
+// The slide-show's two speeds: one event a second, or one every five seconds.
+constexpr int16_t kFastInterval = 1000;
+constexpr int16_t kSlowInterval = 5000;
+
+}  // namespace
+
 void frmMain::UpdateButtons()
 {
     const int16_t count = m_world.EventCount;
@@ -106,22 +114,22 @@ void frmMain::cmdSEnd_Click()
 
 void frmMain::cmdRZ_Click()
 {
-    useTimer(false, 1000);
+    useTimer(false, kFastInterval);
 }
 
 void frmMain::cmdZ_Click()
 {
-    useTimer(false, 5000);
+    useTimer(false, kSlowInterval);
 }
 
 void frmMain::cmdD_Click()
 {
-    useTimer(true, 5000);
+    useTimer(true, kSlowInterval);
 }
 
 void frmMain::cmdRD_Click()
 {
-    useTimer(true, 1000);
+    useTimer(true, kFastInterval);
 }
 
 void frmMain::useTimer(bool forward, int16_t interval)

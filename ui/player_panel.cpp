@@ -13,6 +13,7 @@
 // Qt
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -36,6 +37,26 @@ void frmMain::refillPlayerList()
         cmbHraci->addItems(entries);
         // i0 = -1 leaves nothing chosen, as does a list now shorter than i0.
         cmbHraci->setCurrentIndex(i0 < cmbHraci->count() ? i0 : -1);
+    }
+    cmbHraci_Change();
+}
+
+void frmMain::cmbHraci_Typed()
+{
+    // A typed text names nobody: the list reports no selection, so the panel keeps its
+    // texts and the next refill finds nothing chosen. Picking from the drop-down chooses.
+    QLineEdit* edit = cmbHraci->lineEdit();
+    if (cmbHraci->currentIndex() != -1) {
+        const QString typed = edit->text();
+        const int cursor = edit->cursorPosition();
+        {
+            const QSignalBlocker quiet(cmbHraci);
+            cmbHraci->setCurrentIndex(-1);
+        }
+        // Leaving the choice empties the edit field: the typed text is put back (a text
+        // set from code is no typing, so this handler is not entered again).
+        edit->setText(typed);
+        edit->setCursorPosition(cursor);
     }
     cmbHraci_Change();
 }

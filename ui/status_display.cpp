@@ -7,25 +7,14 @@
 #include "ui/frm_main.h"
 
 // own
-#include "ui/clock_geometry.h"
 #include "ui/event_time_text.h"
 #include "ui/toolkit/caption.h"
 
 // Qt
-#include <QColor>
 #include <QLabel>
 #include <QLocale>
 
 using namespace quillmoor;
-
-namespace {
-
-QColor ToQColor(const ClockColour& colour)
-{
-    return QColor(colour.red, colour.green, colour.blue);
-}
-
-}  // namespace
 
 void frmMain::change_info()
 {
@@ -34,15 +23,9 @@ void frmMain::change_info()
     lblCas->setText(EventTimeText(m_world.CurrentTime, QLocale::system()));
     refillPlayerList();
 
-    // The clock: a ring of 24 dots, then the hour hand (whole hours, one turn a day), the
-    // minute and the second hand, each on top of the one before.
-    pHod->clear();
-    pHod->DrawDial(kDialDivisions, kDialPen.width, ToQColor(kDialPen.colour));
+    // The clock: the dial first, then the hands of the shown event's time, which is read
+    // only now.
+    pHod->showDial();
     const DateTime time = m_world.Events[CurrentEvent].Time;
-    pHod->DrawHand(static_cast<float>(time.Hour()), kHourHand.fullCircle, kHourHand.pen.width,
-                   ToQColor(kHourHand.pen.colour));
-    pHod->DrawHand(static_cast<float>(time.Minute()), kMinuteHand.fullCircle, kMinuteHand.pen.width,
-                   ToQColor(kMinuteHand.pen.colour));
-    pHod->DrawHand(static_cast<float>(time.Second()), kSecondHand.fullCircle, kSecondHand.pen.width,
-                   ToQColor(kSecondHand.pen.colour));
+    pHod->showHands(time.Hour(), time.Minute(), time.Second());
 }

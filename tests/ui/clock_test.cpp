@@ -49,11 +49,14 @@ private slots:
     void dialDotCount();
     void hands_data();
     void hands();
+    void dotFootprint_data();
+    void dotFootprint();
 
     void innerHeightOfDesignedFace();
     void showTimeDrawsDialThenHands();
     void paintedPixels_data();
     void paintedPixels();
+    void everyDialDotIsTheWholeDisc();
     void nextTimeReplacesDrawing();
 };
 
@@ -207,6 +210,61 @@ void ClockTest::showTimeDrawsDialThenHands()
     QVERIFY(marks.at(25) == hour);
     QVERIFY(marks.at(26) == minute);
     QVERIFY(marks.at(27) == second);
+}
+
+void ClockTest::dotFootprint_data()
+{
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<QList<QPoint>>("pixels");
+    QList<QPoint> block;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            block.append(QPoint(dx, dy));
+    // The dial's pen: a disc of diameter 3 on the middle of the centre pixel reaches the
+    // middles of all eight neighbours (the diagonal ones at 1.41 < 1.5).
+    QTest::newRow("3, the dial's pen") << 3 << block;
+    QTest::newRow("1") << 1 << QList<QPoint>{QPoint(0, 0)};
+    QTest::newRow("2") << 2 << QList<QPoint>{QPoint(0, -1), QPoint(-1, 0), QPoint(0, 0), QPoint(1, 0), QPoint(0, 1)};
+}
+
+void ClockTest::dotFootprint()
+{
+    QFETCH(int, penWidth);
+    QFETCH(QList<QPoint>, pixels);
+    QList<QPoint> got;
+    for (const ClockPoint& p : DotFootprint(penWidth))
+        got.append(qp(p));
+    QCOMPARE(got, pixels);
+    // Symmetric around the centre: every mirror image is in it too.
+    for (const QPoint& p : got) {
+        QVERIFY(got.contains(QPoint(-p.x(), p.y())));
+        QVERIFY(got.contains(QPoint(p.x(), -p.y())));
+        QVERIFY(got.contains(QPoint(p.y(), p.x())));
+    }
+}
+
+void ClockTest::everyDialDotIsTheWholeDisc()
+{
+    ClockFace face;
+    face.resize(kFacePixels, kFacePixels);
+    face.showDial();
+    const QColor dial = qc(kDialPen.colour);
+    const QColor background = face.palette().color(QPalette::HighlightedText);
+    const std::vector<ClockPoint> dots = DialDots(kInnerHeight, kDialDivisions);
+    // Every pixel of the inner area is dial colour exactly where some dot's 3 x 3 block
+    // covers it, and background everywhere else: no pixel half a step off, none missing.
+    const QImage shown = face.grab().toImage();
+    for (int y = 0; y < face.canvas().height(); ++y) {
+        for (int x = 0; x < face.canvas().width(); ++x) {
+            bool covered = false;
+            for (const ClockPoint& dot : dots)
+                covered = covered || (qAbs(x - dot.x) <= 1 && qAbs(y - dot.y) <= 1);
+            const QColor expected = covered ? dial : background;
+            QVERIFY2(face.canvas().pixelColor(x, y) == expected, qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            QVERIFY2(shown.pixelColor(QPoint(x, y) + face.contentsRect().topLeft()) == expected,
+                     qPrintable(QStringLiteral("shown pixel %1, %2").arg(x).arg(y)));
+        }
+    }
 }
 
 void ClockTest::paintedPixels_data()

@@ -1,6 +1,8 @@
 // The map view: the view modes and the fog of war as a table of small maps, the drawing's
 // side effects on the world, tile clicks, and drawing with no replay open. The maps are
-// written as SetUpMap of ui_test_support.h reads them.
+// written as SetUpMap of ui_test_support.h reads them; the expected pictures are the
+// numbers of tile:: in model/map_tiles.h (1 fog, 2 free land, 3-8 les, 9-14 louka, 15
+// command post, 16 impassable), row by row.
 // own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
 // the first thing it reads)
 #include "ui/frm_main.h"
@@ -119,7 +121,7 @@ void MapViewTest::viewModesAndFog()
     QCOMPARE(ShownImages(window), images);
     // The fog flags describe the drawing: a field in the fog is exactly one showing 1.
     for (int k = 1; k <= window.m.UBound(); ++k)
-        QCOMPARE(window.world().Cells[k].Known, window.TileImageNumber(k) != 1);
+        QCOMPARE(window.world().Cells[k].Known, window.TileImageNumber(k) != tile::kFog);
 }
 
 void MapViewTest::drawingTurnsAnOwnedVisibleEmptyTerrainIntoNormalLand_data()

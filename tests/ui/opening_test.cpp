@@ -58,7 +58,7 @@ void VerifyPlainGrid(const frmMain& w, int tiles)
 {
     QCOMPARE(w.m.UBound(), tiles);
     for (int k = 1; k <= tiles; ++k) {
-        QCOMPARE(w.TileImageNumber(k), 2);
+        QCOMPARE(w.TileImageNumber(k), tile::kFreeLand);
         QVERIFY(w.m(k)->isVisible());
     }
 }
@@ -101,6 +101,8 @@ private slots:
     void engineMessageAppearsOnce();
     void failureInsideTheOpeningShowsTheBareDescription();
     void failedGridLeavesNoStepOutsideTheNewList();
+    void wideMapsBuildCompletely_data();
+    void wideMapsBuildCompletely();
     void noHandlerRunsWhileTheFileDialogIsOpen();
     void noHandlerRunsWhileAMessageOfTheOpeningIsOpen();
 
@@ -290,24 +292,34 @@ void OpeningTest::loaderMessageAppearsOnce_data()
 {
     QTest::addColumn<bool>("replayOpenBefore");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("eventsLeft");
-    QTest::newRow("missing file, first opening") << false << "missing.txt" << "Chyba pri nacitani replaye - File not found" << 0;
-    QTest::newRow("missing file, replay on show") << true << "missing.txt" << "Chyba pri nacitani replaye - File not found" << 0;
-    QTest::newRow("header only, replay on show") << true << "header.txt" << "" << 0;
-    QTest::newRow("bad header") << true << "badheader.txt" << "Chyba pri nacitani replaye - Type mismatch" << 0;
+    // A load that leaves no event: after the loader's own message, if any, applying
+    // event 1 says that there is none, and the window shows no replay.
+    const QString noEvent = QStringLiteral("Chyba pri provadeni tahu - Subscript out of range");
+    const QString notFound = QStringLiteral("Chyba pri nacitani replaye - File not found");
+    const QString mismatch = QStringLiteral("Chyba pri nacitani replaye - Type mismatch");
+    QTest::newRow("missing file, first opening") << false << "missing.txt" << QStringList{notFound, noEvent} << 0;
+    QTest::newRow("missing file, replay on show") << true << "missing.txt" << QStringList{notFound, noEvent} << 0;
+    QTest::newRow("header only, first opening") << false << "header.txt" << QStringList{noEvent} << 0;
+    QTest::newRow("header only, replay on show") << true << "header.txt" << QStringList{noEvent} << 0;
+    QTest::newRow("empty file") << true << "empty.txt"
+                                << QStringList{QStringLiteral("Chyba pri nacitani replaye - Input past end of file"), noEvent}
+                                << 0;
+    QTest::newRow("bad header") << true << "badheader.txt" << QStringList{mismatch, noEvent} << 0;
     // With no player to wait for, the loader has put "start" before the failing line.
-    QTest::newRow("bad third line") << false << "badline.txt" << "Chyba pri nacitani replaye - Type mismatch" << 2;
+    QTest::newRow("bad third line") << false << "badline.txt" << QStringList{mismatch} << 2;
 }
 
 void OpeningTest::loaderMessageAppearsOnce()
 {
     QFETCH(bool, replayOpenBefore);
     QFETCH(QString, file);
-    QFETCH(QString, message);
+    QFETCH(QStringList, messages);
     QFETCH(int, eventsLeft);
     frmMain& w = *m_window;
     write("header.txt", {";Prazdny;0;4;4;3"});
+    write("empty.txt", {});
     write("badheader.txt", {";Zly;2;sest;5;3", "2003-10-03-09-00-00;create_world;NNNN"});
     write("badline.txt", {";Pul;0;2;2;3", "2003-10-03-09-00-00;create_world;NNNN",
                           "2003-10-03-10-00-00;move;A0;B0;abc"});
@@ -315,12 +327,16 @@ void OpeningTest::loaderMessageAppearsOnce()
         open(write("mlyn.txt", kMlyn));
         QCOMPARE(m_dialogs->messages, QStringList());
     }
+    // The boxes come while the opening runs: each one is counted as it is shown.
+    QStringList shownWithNoGrid;
+    m_dialogs->whileMessageOpen = [&] { shownWithNoGrid.append(w.m.UBound() == 0 ? "yes" : "no"); };
     open(m_dir->filePath(file));
-    QCOMPARE(m_dialogs->messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_dialogs->messages, messages);
     if (eventsLeft == 0) {
-        // Nothing to show: no second message, no grid, the window as before any replay.
+        // Nothing to show: no further message, no grid, the window as before any replay.
         VerifyNoReplayShown(w);
         QCOMPARE(w.CurrentEvent, int16_t(0));
+        QCOMPARE(shownWithNoGrid, QStringList(messages.size(), QStringLiteral("yes")));
     } else {
         // The events read before the failing line are shown, from event 1.
         QCOMPARE(w.lblTah->text(), QStringLiteral("1 (%1)").arg(eventsLeft));
@@ -341,14 +357,14 @@ void OpeningTest::engineMessageAppearsOnce()
 void OpeningTest::failureInsideTheOpeningShowsTheBareDescription()
 {
     frmMain& w = *m_window;
-    // 200 columns fit the 255-field limit, but the label of column 192 would be the
-    // character of code 256, which does not exist: building the grid fails there.
-    open(write("wide.txt", WorldOnlyReplay(200, 1)));
-    QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Invalid procedure call or argument")});
+    // A map of one row and no column: the row's label is placed beside a first tile that
+    // does not exist, so building the grid fails there.
+    open(write("nocolumn.txt", WorldOnlyReplay(0, 1)));
+    QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Subscript out of range")});
     // What was done stays done; the steps after the grid did not happen.
-    QCOMPARE(w.m.UBound(), 200);
-    QCOMPARE(w.l.UBound(), 192);  // the 192nd label was made; its caption failed
-    QVERIFY(!w.l(192)->isVisible());
+    QCOMPARE(w.m.UBound(), 0);
+    QCOMPARE(w.l.UBound(), 1);  // the row's label was made; placing it failed
+    QVERIFY(!w.l(1)->isVisible());
     QCOMPARE(w.lblTah->text(), QStringLiteral("0"));
     QVERIFY(!w.txtPolicko->isEnabled());
     // The window goes on: the next opening takes the half-built grid down.
@@ -367,16 +383,56 @@ void OpeningTest::failedGridLeavesNoStepOutsideTheNewList()
     StepTo(w, 11);
     QVERIFY(w.cmdBack->isEnabled());
     m_dialogs->messages.clear();
-    // The wide map loads one event, then fails while its grid is built: the buttons of
-    // the replay shown before must not step outside the new list.
-    open(write("wide.txt", WorldOnlyReplay(200, 1)));
-    QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Invalid procedure call or argument")});
+    // The map without columns loads one event, then fails while its grid is built: the
+    // buttons of the replay shown before must not step outside the new list.
+    open(write("nocolumn.txt", WorldOnlyReplay(0, 1)));
+    QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("Subscript out of range")});
     QCOMPARE(w.CurrentEvent, int16_t{1});
     QVERIFY(!w.cmdBack->isEnabled());
     QVERIFY(!w.cmdBegin->isEnabled());
     QVERIFY(!w.cmdForw->isEnabled());
     QVERIFY(!w.cmdEnd->isEnabled());
     QVERIFY(w.AtBegin && w.AtEnd);
+}
+
+void OpeningTest::wideMapsBuildCompletely_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::newRow("191 columns, the last letter") << 191;
+    QTest::newRow("192 columns") << 192;
+    QTest::newRow("255 columns") << 255;
+}
+
+void OpeningTest::wideMapsBuildCompletely()
+{
+    QFETCH(int, cols);
+    frmMain& w = *m_window;
+    open(write("wide.txt", WorldOnlyReplay(cols, 1)));
+    QCOMPARE(m_dialogs->messages, QStringList());
+    VerifyPlainGrid(w, cols);
+    QCOMPARE(w.l.UBound(), cols + 1);
+    // Column 190 is headed by the character of code 255; later columns have no letter
+    // and an empty label, in their place like any other.
+    const double halfWidth = toolkit::WindowOuterTwipsWidth(&w) / 2;
+    for (int c = 0; c < cols; ++c) {
+        const QLabel* label = w.l(c + 1);
+        QCOMPARE(label->text(), c <= 190 ? toolkit::Caption(ColumnLetter(c)) : QString());
+        QCOMPARE(toolkit::TwipsGeometry(label), (TwipsRect{halfWidth + 150 + 300.0 * c, 2650, 300, 300}));
+        QVERIFY(label->isVisible());
+    }
+    // Code 255 of the code page is the dot above.
+    QCOMPARE(w.l(191)->text(), QString(QChar(0x02D9)));
+    // The row label, and the rest of the opening.
+    QCOMPARE(w.l(cols + 1)->text(), QStringLiteral("0"));
+    QVERIFY(w.l(cols + 1)->isVisible());
+    QVERIFY(w.txtPolicko->isEnabled());
+    QVERIFY(w.cmbHraci->isEnabled());
+    QCOMPARE(w.lblTah->text(), QStringLiteral("1 (1)"));
+    // A click on the last tile names its field, or nothing where the column has no
+    // letter; no box either way.
+    ClickVisible(w.m(cols));
+    QCOMPARE(w.txtPolicko->text(), cols <= 191 ? QString(QChar(0x02D9)) + QLatin1Char('0') : QString());
+    QCOMPARE(m_dialogs->messages, QStringList());
 }
 
 void OpeningTest::noHandlerRunsWhileTheFileDialogIsOpen()
@@ -409,7 +465,7 @@ void OpeningTest::noHandlerRunsWhileTheFileDialogIsOpen()
     // map where "les" holds nothing.
     QTest::mouseClick(w.o(0), Qt::LeftButton, {}, QPoint(5, 8));
     for (int k = 1; k <= 6; ++k)
-        QCOMPARE(w.TileImageNumber(k), 1);
+        QCOMPARE(w.TileImageNumber(k), tile::kFog);
 }
 
 void OpeningTest::noHandlerRunsWhileAMessageOfTheOpeningIsOpen()

@@ -1,7 +1,7 @@
 // The player panel: the list of the players created so far, the four value texts of the
 // chosen player at the event shown, the selection carried over by index (also into a
 // second replay), "Uz nehraje" for a player who is out, a list shorter than the index
-// remembered, and typing into the edit field while nothing is chosen.
+// remembered, and typing into the edit field, which chooses nobody.
 // own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
 // the first thing it reads)
 #include "ui/frm_main.h"
@@ -70,6 +70,8 @@ private slots:
     void playerWhoIsOut();
     void listShorterThanTheRememberedIndex();
     void typingWithNothingChosenChangesNothing();
+    void typingLeavesNothingChosen_data();
+    void typingLeavesNothingChosen();
     void secondReplayKeepsTheIndex_data();
     void secondReplayKeepsTheIndex();
     void valueTemplates_data();
@@ -187,10 +189,52 @@ void PlayerPanelTest::typingWithNothingChosenChangesNothing()
     QTest::keyClicks(w.cmbHraci->lineEdit(), "Brouk");
     QCOMPARE(w.cmbHraci->currentIndex(), -1);
     QCOMPARE(Panel(w), QStringList({"", "", "", ""}));
-    // With a choice, typing refreshes the panel for the entry still chosen.
+    // With a choice, typing leaves it: nothing is chosen, the panel keeps its texts.
     Choose(w, 1);
     QTest::keyClicks(w.cmbHraci->lineEdit(), "x");
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
     QCOMPARE(Panel(w), QStringList({"17 (+ 3/hod)", "444 (+ 12/hod)", "E3", "1"}));
+}
+
+void PlayerPanelTest::typingLeavesNothingChosen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    // The start of an entry: no completion to "Cvrček (louka)".
+    QTest::newRow("start of an entry") << "Cv" << false;
+    QTest::newRow("start of an entry, Enter") << "Cv" << true;
+    // A name nobody has, confirmed with Enter: not added to the list.
+    QTest::newRow("unknown name, Enter") << "Kobylka" << true;
+}
+
+void PlayerPanelTest::typingLeavesNothingChosen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 8);
+    Choose(w, 0);
+    const QStringList shown = Panel(w);
+    const QStringList entries = Entries(w);
+    QLineEdit* edit = w.cmbHraci->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QCOMPARE(Panel(w), shown);
+    QCOMPARE(Entries(w), entries);
+    // The next refill finds nothing chosen: the panel still shows what it showed.
+    ClickVisible(w.cmdForw);
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QCOMPARE(Panel(w), shown);
+    QCOMPARE(Entries(w), entries);
+    // Picking from the drop-down chooses as before: Cvrček at event 9.
+    Choose(w, 1);
+    QCOMPARE(w.cmbHraci->currentText(), kCvrcek);
+    QCOMPARE(Panel(w), QStringList({"20 (+ 3/hod)", "456 (+ 12/hod)", "E3", "1"}));
 }
 
 void PlayerPanelTest::secondReplayKeepsTheIndex_data()

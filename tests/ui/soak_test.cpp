@@ -34,6 +34,7 @@
 #include "ui/frm_main.h"
 #include "model/cell_address.h"
 #include "model/failure.h"
+#include "model/field_info.h"
 #include "model/map_tiles.h"
 #include "ui/event_time_text.h"
 #include "ui/toolkit/caption.h"
@@ -117,20 +118,23 @@ struct FixtureOutcome {
 const std::map<QString, FixtureOutcome>& FixtureOutcomes()
 {
     const auto loader = [](const char* d) { return kLoaderPrefix + QString::fromLatin1(d); };
+    // A load that leaves no event: applying event 1 says there is none.
+    const QString noEvent = kEnginePrefix + QString::fromLatin1(desc::kSubscriptOutOfRange);
     static const std::map<QString, FixtureOutcome> outcomes = {
-        {"empty.txt", {{loader(desc::kInputPastEndOfFile)}, Shown::None}},
+        {"empty.txt", {{loader(desc::kInputPastEndOfFile), noEvent}, Shown::None}},
         // Bytes that are no text: the first "line" has no six fields.
-        {"binary.bin", {{loader(desc::kSubscriptOutOfRange)}, Shown::None}},
-        {"header-only.txt", {{}, Shown::None}},
-        {"header-five-fields.txt", {{loader(desc::kSubscriptOutOfRange)}, Shown::None}},
-        {"map-over-255-fields.txt", {{loader(desc::kOverflow)}, Shown::None}},
+        {"binary.bin", {{loader(desc::kSubscriptOutOfRange), noEvent}, Shown::None}},
+        {"header-only.txt", {{noEvent}, Shown::None}},
+        {"header-five-fields.txt", {{loader(desc::kSubscriptOutOfRange), noEvent}, Shown::None}},
+        {"map-over-255-fields.txt", {{loader(desc::kOverflow), noEvent}, Shown::None}},
         // The events before the line with a 31st month are shown.
         {"bad-time.txt", {{loader(desc::kTypeMismatch)}, Shown::Replay}},
         {"long-line.txt", {{}, Shown::Replay}},
         // Event 1 lies inside the map; the later ones fail when they are applied.
         {"fields-outside-map.txt", {{}, Shown::Replay}},
         {"one-event.txt", {{}, Shown::Replay}},
-        {"wide-map.txt", {{QString::fromLatin1(desc::kInvalidArgument)}, Shown::HalfOpen}},
+        // Columns past the last letter get no label; the rest of the grid is built.
+        {"wide-map.txt", {{}, Shown::Replay}},
     };
     return outcomes;
 }
@@ -257,6 +261,9 @@ void SoakTest::initTestCase()
         QVERIFY2(fixtures.exists(name), qPrintable(name));
         m_files.push_back({"fixtures/" + name, fixtures.filePath(name), 2});
     }
+    // Its row label is placed beside a first tile that does not exist: the opening's own
+    // failure, halfway through the grid.
+    m_files.push_back({"a map without columns", WriteReplay(m_dir, QStringLiteral("no-columns.txt"), WorldOnlyReplay(0, 1)), 2});
     m_files.push_back({"missing file", m_dir.filePath(QStringLiteral("missing.txt")), 1});
     m_files.push_back({"a folder", m_dir.path(), 1});
     m_files.push_back({"cancel", QString(), 3});
@@ -567,6 +574,8 @@ void SoakTest::typeInList()
             .arg(text)
             .arg(backspaces)
             .arg(enter ? " enter" : ""));
+    const QString before = edit->text();
+    const int entries = w.cmbHraci->count();
     if (clear) {
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -574,8 +583,13 @@ void SoakTest::typeInList()
     TypeText(edit, text);
     for (int k = 0; k < backspaces; ++k)
         QTest::keyClick(edit, Qt::Key_Backspace);
+    // A typed text chooses nobody and is not completed; Enter on an entry's exact text
+    // picks that entry, as the drop-down would.
+    if (edit->text() != before)
+        check(w.cmbHraci->currentIndex() == -1, "typing into the list left a player chosen");
     if (enter)
         QTest::keyClick(edit, Qt::Key_Return);
+    check(w.cmbHraci->count() == entries, "typing into the list changed its entries");
 }
 
 void SoakTest::typeInFieldBox()
@@ -612,7 +626,8 @@ void SoakTest::typeInFieldBox()
 
     // The last change filled the panel for the text as it stands now, when that names a
     // field of the map.
-    if (m_shown != Shown::Replay || m_fieldBoxChanges == 0)
+    // An empty text names no field, not even one of a column without a letter.
+    if (m_shown != Shown::Replay || m_fieldBoxChanges == 0 || box->text().isEmpty())
         return;
     for (int64_t k = 1; k <= fields; ++k) {
         if (FieldName(w.world(), k) == box->text()) {
@@ -628,11 +643,20 @@ void SoakTest::clickTile()
     const std::vector<int> tiles = clickableTiles();
     const int k = tiles[size_t(pick(int(tiles.size())))];
     log(QStringLiteral("click tile m(%1)").arg(k));
+    const QStringList before = {w.lblPTyp->text(), w.lblPVlastnik->text(), w.lblPTypArmady->text(),
+                                w.lblPPArmady->text()};
     ClickVisible(w.m(k));
     if (m_shown != Shown::Replay)
         return;
-    check(w.txtPolicko->text() == FieldName(w.world(), k), "the tile click did not name its field");
-    checkFieldInspector(k);
+    const QString name = FieldName(w.world(), k);
+    check(w.txtPolicko->text() == name, "the tile click did not name its field");
+    // A field of a column without a letter has no name: the inspector keeps its texts.
+    if (name.isEmpty())
+        check(before == QStringList{w.lblPTyp->text(), w.lblPVlastnik->text(), w.lblPTypArmady->text(),
+                                    w.lblPPArmady->text()},
+              "a click on a field without a name changed the inspector");
+    else
+        checkFieldInspector(k);
 }
 
 void SoakTest::tick()
@@ -692,11 +716,16 @@ void SoakTest::open()
               QStringLiteral("the opening showed [%1]").arg(messages.join(QStringLiteral(" | "))));
         check(m_shown == fixture->second.shown, "the opening did not end as this file must");
     }
+    // After the loader's message, applying event 1 says there is no event.
+    const QString noEvent = kEnginePrefix + desc::kSubscriptOutOfRange;
     if (choice.label == QLatin1String("missing file"))
-        check(messages == QStringList{kLoaderPrefix + desc::kFileNotFound} && m_shown == Shown::None,
+        check(messages == QStringList{kLoaderPrefix + desc::kFileNotFound, noEvent} && m_shown == Shown::None,
               "a missing file did not say so");
+    if (choice.label == QLatin1String("a map without columns"))
+        check(messages == QStringList{QString::fromLatin1(desc::kSubscriptOutOfRange)} && m_shown == Shown::HalfOpen,
+              "a map without columns did not fail in the grid");
     if (choice.label == QLatin1String("a folder"))
-        check(messages == QStringList{kLoaderPrefix + desc::kPathIsDirectory} && m_shown == Shown::None,
+        check(messages == QStringList{kLoaderPrefix + desc::kPathIsDirectory, noEvent} && m_shown == Shown::None,
               "a folder did not say so");
     if (m_shown == Shown::Replay)
         check(w.CurrentEvent == 1 && !w.cmdS->isEnabled(), "the opening did not show event 1 with the stop disabled");
@@ -851,32 +880,18 @@ void SoakTest::checkPlayerPanel()
 void SoakTest::checkFieldInspector(int k)
 {
     frmMain& w = *m_window;
-    const World& world = w.world();
-    const Cell& cell = world.Cells[k];
-    const auto shows = [&](const QString& typ, const QString& owner, const QString& army, const QString& units) {
-        check(w.lblPTyp->text() == typ && w.lblPVlastnik->text() == owner && w.lblPTypArmady->text() == army
-                  && w.lblPPArmady->text() == units,
-              QStringLiteral("field %1 shows \"%2\" \"%3\" \"%4\" \"%5\", expected \"%6\" \"%7\" \"%8\" \"%9\"")
-                  .arg(k)
-                  .arg(w.lblPTyp->text(), w.lblPVlastnik->text(), w.lblPTypArmady->text(), w.lblPPArmady->text(), typ,
-                       owner, army, units));
-    };
-    if (cell.Terrain == "X")
-        return shows({}, QStringLiteral("Nedobytne pole"), {}, {});
-    if (!cell.Known)
-        return shows({}, QStringLiteral("nezname uzemi"), {}, {});
-    if (cell.Owner.empty())
-        return shows({}, QStringLiteral("volne uzemi"), {}, {});
-    static const std::map<std::string, QString> terrains = {
-        {"N", QStringLiteral("Normalni")}, {"B", QStringLiteral("Bazina")}, {"S", QStringLiteral("Skala")}};
-    const auto terrain = terrains.find(cell.Terrain);
-    // A terrain code without a name leaves the label as it was.
-    const QString typ = terrain != terrains.end() ? terrain->second : w.lblPTyp->text();
-    const std::string& team = world.Players[FindPlayer(world, cell.Owner)].Team;
-    const bool hidden = (team == "louka" && w.o(1)->isChecked()) || (team == "les" && w.o(0)->isChecked());
-    if (hidden)
-        return shows(typ, toolkit::Caption(cell.Owner), QStringLiteral("neznamy"), QStringLiteral("neznamo"));
-    shows(typ, toolkit::Caption(cell.Owner), toolkit::Caption(cell.ArmyType), QString::number(cell.ArmyCount));
+    const FieldInfo info = DescribeField(w.world(), k, viewMode());
+    // A terrain code without a caption leaves the label as it was.
+    const QString typ = info.Terrain ? toolkit::Caption(*info.Terrain) : w.lblPTyp->text();
+    const QString owner = toolkit::Caption(info.Owner);
+    const QString army = toolkit::Caption(info.ArmyType);
+    const QString units = toolkit::Caption(info.ArmyCount);
+    check(w.lblPTyp->text() == typ && w.lblPVlastnik->text() == owner && w.lblPTypArmady->text() == army
+              && w.lblPPArmady->text() == units,
+          QStringLiteral("field %1 shows \"%2\" \"%3\" \"%4\" \"%5\", expected \"%6\" \"%7\" \"%8\" \"%9\"")
+              .arg(k)
+              .arg(w.lblPTyp->text(), w.lblPVlastnik->text(), w.lblPTypArmady->text(), w.lblPPArmady->text(), typ,
+                   owner, army, units));
 }
 
 void SoakTest::check(bool ok, const QString& what)

@@ -1,8 +1,10 @@
 // The toolkit layer under the window: twips, control arrays, the handler guard, the
-// image list and the two real modal dialogs.
+// image list, the two real modal dialogs, the settings that stay off the disk and the
+// toolkit's Czech texts.
 // own
 #include "ui_test_support.h"
 #include "model/failure.h"
+#include "ui/toolkit/application.h"
 #include "ui/toolkit/control_array.h"
 #include "ui/toolkit/file_dialog.h"
 #include "ui/toolkit/handler_guard.h"
@@ -18,7 +20,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -46,7 +52,7 @@ void WhenModalOpens(const std::function<void(Dialog*)>& check)
 class ToolkitTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { uitest::QuietOffscreenSizeHintNotice(); }
+    void initTestCase();
     void twipsToPixels_data();
     void twipsToPixels();
     void twipsGeometryKeepsFractionsUntilMovedByPixels();
@@ -68,7 +74,25 @@ private slots:
 
     void messageBoxHasTitleTextAndOneOkButton();
     void fileDialogIsModalWithoutFilterAndCancelGivesEmpty();
+
+    void settingsOfTheToolkitStayOffTheDisk();
+    // Last: the Czech texts stay loaded for the rest of the run.
+    void fileDialogSpeaksCzech();
+
+private:
+    // The configuration and home folders of the run: the dialogs must leave them empty.
+    QTemporaryDir m_config;
 };
+
+void ToolkitTest::initTestCase()
+{
+    uitest::QuietOffscreenSizeHintNotice();
+    QVERIFY(m_config.isValid());
+    QVERIFY(QDir(m_config.path()).mkdir(QStringLiteral("config")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("config"))));
+    // As the viewer starts: before any dialog is made.
+    KeepNoSettings();
+}
 
 void ToolkitTest::twipsToPixels_data()
 {
@@ -334,6 +358,58 @@ void ToolkitTest::fileDialogIsModalWithoutFilterAndCancelGivesEmpty()
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QVERIFY(dialog->selectedNameFilter().isEmpty() || dialog->nameFilters() == QStringList{"All Files (*)"});
+        dialog->reject();
+    });
+    QCOMPARE(ChooseFileToOpen(nullptr), QString());
+    QVERIFY(checked);
+}
+
+void ToolkitTest::settingsOfTheToolkitStayOffTheDisk()
+{
+    // The file dialog above has opened and closed, which reads and writes the settings
+    // of "QtProject": nothing of it reached the configuration folder.
+    const QDir config(m_config.filePath(QStringLiteral("config")));
+    QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    // The dialog's settings, as it asks for them, in both scopes: nothing read, nothing
+    // kept.
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings settings(scope, QStringLiteral("QtProject"));
+        QVERIFY2(settings.fileName().startsWith(QStringLiteral("/dev/null/")), qPrintable(settings.fileName()));
+        QVERIFY(settings.childGroups().isEmpty());
+        settings.setValue(QStringLiteral("FileDialog/history"), QStringList{QStringLiteral("file:///home")});
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::AccessError);
+        QVERIFY(!QFile::exists(settings.fileName()));
+    }
+    QSettings again(QSettings::UserScope, QStringLiteral("QtProject"));
+    QVERIFY(!again.contains(QStringLiteral("FileDialog/history")));
+    QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void ToolkitTest::fileDialogSpeaksCzech()
+{
+    QVERIFY2(LoadCzechToolkitTexts(*qApp), "Qt's Czech translation (qtbase_cs) is not installed");
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
+        checked = true;
+        // It starts in the current folder, as with no settings at all.
+        QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
+        // No title of the program's own: Qt's, in Czech.
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Otevřít"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QStringList texts;
+        for (QAbstractButton* b : buttons->buttons())
+            texts.append(b->text().remove(QLatin1Char('&')));
+        texts.sort();
+        QCOMPARE(texts, (QStringList{QStringLiteral("Otevřít"), QStringLiteral("Zrušit")}));
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            labels.append(label->text().remove(QLatin1Char('&')));
+        QVERIFY2(!labels.contains(QStringLiteral("Look in:")) && !labels.contains(QStringLiteral("File name:")),
+                 qPrintable(labels.join(QStringLiteral(" | "))));
         dialog->reject();
     });
     QCOMPARE(ChooseFileToOpen(nullptr), QString());

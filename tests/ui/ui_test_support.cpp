@@ -168,8 +168,22 @@ void WindowTest::init()
 
 void WindowTest::cleanup()
 {
-    if (m_expectNoMessages && m_dialogs)
-        QCOMPARE(m_dialogs->messages, QStringList());
+    // Everything goes first, the folder with its files included, so that a failing check
+    // below (which returns from here at once) leaves nothing behind.
+    const QStringList messages = m_dialogs ? m_dialogs->messages : QStringList();
+    release();
+    if (m_expectNoMessages)
+        QCOMPARE(messages, QStringList());
+}
+
+WindowTest::~WindowTest()
+{
+    // A test function that failed in init() still leaves no folder behind.
+    release();
+}
+
+void WindowTest::release()
+{
     delete m_window;
     delete m_dialogs;
     delete m_dir;

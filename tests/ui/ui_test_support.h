@@ -41,9 +41,13 @@ public:
 
 // Base of the tests that drive one window. Qt Test runs init() and cleanup() around every
 // test function, so each starts with a fresh window shown, its dialogs under the test's
-// control, and a folder for the replay files it writes.
+// control, and a folder for the replay files it writes (under TMPDIR, removed again
+// whether the function passes or fails).
 class WindowTest : public QObject {
     Q_OBJECT
+public:
+    ~WindowTest() override;
+
 protected slots:
     void init();
     void cleanup();
@@ -54,6 +58,10 @@ protected:
     ScriptedDialogs* m_dialogs = nullptr;
     // Set by test classes whose every function must end without a message box.
     bool m_expectNoMessages = false;
+
+private:
+    // Deletes the window, its dialogs and the folder with its files.
+    void release();
 };
 
 // Drops the offscreen platform's notices of what it cannot do (pass size hints on, raise a

@@ -1,6 +1,9 @@
 // The window's fonts and their free stand-ins (see fonts.h).
 #include "ui/toolkit/fonts.h"
 
+// own
+#include "ui/toolkit/twips.h"
+
 // Qt
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -39,7 +42,8 @@ QFont DefaultFont()
     // stand-in face that runs wider is condensed just enough for it to fit, so no caption
     // is cut off; the original face fits as it is.
     const QString tightest = QStringLiteral("Mnozstvi nektaru");
-    const int available = 81;
+    constexpr double kTightestLabelTwips = 1215;
+    const int available = TwipsToPixels(kTightestLabelTwips);
     const int needed = QFontMetrics(font).horizontalAdvance(tightest);
     if (needed <= available)
         return font;

@@ -8,12 +8,6 @@ namespace quillmoor::toolkit {
 
 Frame::Frame(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption) {}
 
-void Frame::setCaption(const QString& caption)
-{
-    m_caption = caption;
-    update();
-}
-
 void Frame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -15,7 +15,6 @@ public:
     explicit Frame(const QString& caption, QWidget* parent = nullptr);
 
     QString caption() const { return m_caption; }
-    void setCaption(const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

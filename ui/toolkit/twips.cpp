@@ -47,31 +47,10 @@ TwipsRect TwipsGeometry(const QWidget* widget)
                      g.height() * kTwipsPerPixel};
 }
 
-void SetTwipsLeft(QWidget* widget, double left)
-{
-    TwipsRect r = TwipsGeometry(widget);
-    r.left = left;
-    SetTwipsGeometry(widget, r);
-}
-
 void SetTwipsTop(QWidget* widget, double top)
 {
     TwipsRect r = TwipsGeometry(widget);
     r.top = top;
-    SetTwipsGeometry(widget, r);
-}
-
-void SetTwipsWidth(QWidget* widget, double width)
-{
-    TwipsRect r = TwipsGeometry(widget);
-    r.width = width;
-    SetTwipsGeometry(widget, r);
-}
-
-void SetTwipsHeight(QWidget* widget, double height)
-{
-    TwipsRect r = TwipsGeometry(widget);
-    r.height = height;
     SetTwipsGeometry(widget, r);
 }
 

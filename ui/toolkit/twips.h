@@ -30,11 +30,8 @@ struct TwipsRect {
 
 void SetTwipsGeometry(QWidget* widget, const TwipsRect& rect);
 TwipsRect TwipsGeometry(const QWidget* widget);
-
-void SetTwipsLeft(QWidget* widget, double left);
 void SetTwipsTop(QWidget* widget, double top);
-void SetTwipsWidth(QWidget* widget, double width);
-void SetTwipsHeight(QWidget* widget, double height);
+
 double TwipsLeft(const QWidget* widget);
 double TwipsTop(const QWidget* widget);
 double TwipsWidth(const QWidget* widget);

@@ -1,0 +1,32 @@
+// What the field inspector says about one field in a view mode: the terrain caption, the
+// owner, the army type and the unit count. The window's inspector and the soak test both
+// call DescribeField, so the texts have one source.
+//
+// The inspector's fog differs from the map's on purpose (see map_tiles.h, which keeps the
+// two rules side by side): it hides an army only on the other team's fields.
+#pragma once
+
+// own
+#include "model/map_tiles.h"
+#include "model/world.h"
+
+// std
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillmoor {
+
+struct FieldInfo {
+    std::optional<std::string> Terrain;  // empty: the terrain label keeps what it shows
+    std::string Owner;
+    std::string ArmyType;
+    std::string ArmyCount;
+    friend bool operator==(const FieldInfo&, const FieldInfo&) = default;
+};
+
+// Field k as the last fog marking left it. Raises "Subscript out of range" for a k that
+// is not a field of the map.
+FieldInfo DescribeField(const World& world, int64_t k, ViewMode mode);
+
+}  // namespace quillmoor

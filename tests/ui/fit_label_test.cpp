@@ -1,0 +1,244 @@
+// Values that do not fit their labels: drawn in a smaller size of the same face down to
+// 6 pt, or cut with "…" at the end of the last line that fits, the whole text in the
+// tooltip; a text that fits keeps the design font and the plain label's pixels. Also the
+// player list's edit field, and the five-line description of rules-tour event 23 reached
+// by stepping as a person does.
+// own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
+// the first thing it reads)
+#include "ui/frm_main.h"
+#include "ui/toolkit/fit_label.h"
+#include "ui_test_support.h"
+
+// Qt
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillmoor;
+using namespace quillmoor::uitest;
+using toolkit::FitLabel;
+
+namespace {
+
+FitLabel* LabelNamed(const frmMain& w, const QString& name)
+{
+    auto* label = w.findChild<FitLabel*>(name);
+    if (!label)
+        qFatal("no fitting label %s", qPrintable(name));
+    return label;
+}
+
+// The text as drawn lies inside the label's box: measured with the font actually used,
+// against the label's size, for every line drawn.
+void VerifyDrawnInsideTheBox(const FitLabel* label)
+{
+    const toolkit::TextFit& fit = label->fit();
+    const QSize box = label->contentsRect().size();
+    const QFontMetrics metrics(fit.font);
+    const QStringList lines = fit.text.split(QLatin1Char('\n'));
+    // A cut text is drawn as the lines given; a text drawn whole may wrap further.
+    const int flags = fit.elided ? label->drawFlags() & ~Qt::TextWordWrap : label->drawFlags();
+    const QRect needed = metrics.boundingRect(QRect(QPoint(0, 0), box), flags, fit.text);
+    QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
+             qPrintable(QStringLiteral("%1 x %2 drawn in a box of %3 x %4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(box.width())
+                            .arg(box.height())));
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= box.width(), qPrintable(line));
+    QVERIFY(fit.font.pointSizeF() >= toolkit::kSmallestFittedPointSize);
+}
+
+const QString kFiveLines = QString::fromUtf8(
+    "Utok z C1 (Mravenec) na D2 (Čmelák) s 1 jednotkami.\n"
+    "Utok se zdaril prezilo 1 jednotek\n"
+    "Dobyto veleni hrace Včela\n"
+    "Dobyto veleni hrace Čmelák\n"
+    "Akce stala 7 tah(u).");
+const QString kSevenLines = QString::fromUtf8(
+    "Utok z C1 (Mravenec) na D2 (Čmelák) s 12 jednotkami, obrance mel 9 jednotek.\n"
+    "Utok se zdaril prezilo 4 jednotek\n"
+    "Dobyto veleni hrace Včela\n"
+    "Dobyto veleni hrace Čmelák\n"
+    "Dobyto veleni hrace Cvrček\n"
+    "Akce stala 7 tah(u).");
+
+}  // namespace
+
+class FitLabelTest : public WindowTest {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuietOffscreenSizeHintNotice(); }
+
+    void longValuesFitTheirLabels_data();
+    void longValuesFitTheirLabels();
+    void shortValuesKeepTheDesignFontAndPixels_data();
+    void shortValuesKeepTheDesignFontAndPixels();
+    void aTextThatFitsAgainDropsTheTooltip();
+    void noReplayClearsTheCutValues();
+    void descriptionOfRulesTourEvent23();
+    void longEntryInThePlayerList();
+};
+
+void FitLabelTest::longValuesFitTheirLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("nectar of the long replay") << "lblMnozstviNektaru" << "247891 (+ 1193/hod)" << false;
+    QTest::newRow("five-digit event") << "lblTah" << "32469 (32469)" << false;
+    QTest::newRow("five-line description") << "lbl" << kFiveLines << false;
+    QTest::newRow("seven-line description") << "lbl" << kSevenLines << true;
+    QTest::newRow("owner of 20 characters") << "lblPVlastnik" << QString::fromUtf8("Královna Bzučivá Šťa") << false;
+    QTest::newRow("owner too long even at 6 pt") << "lblPVlastnik"
+                                                 << QString::fromUtf8("Královna Bzučivá Šťastná z Lučního Dvora") << true;
+    QTest::newRow("moves") << "lblPocetTahu" << "-32768 (+ 32767/hod)" << false;
+    QTest::newRow("territory") << "lblVelikostUzemi" << "2147483647 2147483647 2147483647" << true;
+    QTest::newRow("command post") << "lblVeleni" << "velitelstvi bez jmena XYZ" << false;
+    QTest::newRow("terrain") << "lblPTyp" << "Neprostupny teren" << false;
+    QTest::newRow("army type") << "lblPTypArmady" << QString::fromUtf8("Hovado obrovské ze Šumavy") << true;
+    QTest::newRow("army count") << "lblPPArmady" << "-32768 -32768 -32768" << false;
+    QTest::newRow("time") << "lblCas" << QString::fromUtf8("středa 31. prosince 2003 23:59:59 středoevropského zimního času") << false;
+}
+
+void FitLabelTest::longValuesFitTheirLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(bool, elided);
+    FitLabel* l = LabelNamed(*m_window, label);
+    const QFont design = l->font();
+    // Each case is a text that the design font would cut.
+    QVERIFY(!toolkit::TextFits(design, text, l->contentsRect().size(), l->drawFlags()));
+    l->setText(text);
+    QCOMPARE(l->text(), text);
+    QCOMPARE(l->toolTip(), text);
+    QVERIFY(l->fit().reduced());
+    QCOMPARE(l->fit().elided, elided);
+    VerifyDrawnInsideTheBox(l);
+    // The same face, only smaller.
+    QCOMPARE(l->fit().font.family(), design.family());
+    QCOMPARE(l->fit().font.weight(), design.weight());
+    QCOMPARE(l->fit().font.stretch(), design.stretch());
+    QVERIFY(l->fit().font.pointSizeF() < design.pointSizeF());
+    if (elided) {
+        QCOMPARE(l->fit().font.pointSizeF(), toolkit::kSmallestFittedPointSize);
+        QVERIFY(l->fit().text.endsWith(QString::fromUtf8("…")));
+    } else {
+        // Drawn whole, and at the largest size that fits: half a point more would not.
+        QCOMPARE(l->fit().text, text);
+        QFont larger = l->fit().font;
+        larger.setPointSizeF(larger.pointSizeF() + 0.5);
+        QVERIFY(!toolkit::TextFits(larger, text, l->contentsRect().size(), l->drawFlags()));
+    }
+    // Drawing it does not fail, and paints inside the label only.
+    QVERIFY(!l->grab().isNull());
+}
+
+void FitLabelTest::shortValuesKeepTheDesignFontAndPixels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nectar") << "lblMnozstviNektaru" << "500 (+ 12/hod)";
+    QTest::newRow("event") << "lblTah" << "1 (7)";
+    QTest::newRow("four-line description") << "lbl" << "Svet Kamenite pole vytvoren\nRozmery: 4x3\nRychlost: 2\nPocet hracu (limit): 3";
+    QTest::newRow("owner") << "lblPVlastnik" << "Brouk";
+    QTest::newRow("time") << "lblCas" << "3.10.2003 9:00:00";
+}
+
+void FitLabelTest::shortValuesKeepTheDesignFontAndPixels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    FitLabel* l = LabelNamed(*m_window, label);
+    l->setText(text);
+    QVERIFY(!l->fit().reduced());
+    QCOMPARE(l->fit().font, l->font());
+    QCOMPARE(l->fit().text, text);
+    QCOMPARE(l->toolTip(), QString());
+    // Pixel for pixel what a plain label of the same design draws, beside it.
+    QLabel plain(l->parentWidget());
+    plain.setGeometry(l->geometry());
+    plain.setFont(l->font());
+    plain.setAlignment(l->alignment());
+    plain.setWordWrap(l->wordWrap());
+    plain.setTextFormat(l->textFormat());
+    plain.setText(text);
+    QCOMPARE(l->grab().toImage(), plain.grab().toImage());
+}
+
+void FitLabelTest::aTextThatFitsAgainDropsTheTooltip()
+{
+    FitLabel* l = m_window->lblTah;
+    l->setText(QStringLiteral("32469 (32469)"));
+    QVERIFY(l->fit().reduced());
+    l->setText(QStringLiteral("2 (32469)"));
+    QVERIFY(!l->fit().reduced());
+    QCOMPARE(l->toolTip(), QString());
+    l->clear();
+    QVERIFY(!l->fit().reduced());
+    QCOMPARE(l->toolTip(), QString());
+}
+
+void FitLabelTest::noReplayClearsTheCutValues()
+{
+    // The nectar of a long replay, drawn smaller; then a file without events brings the
+    // window back to no replay: the label is empty and drawn so, with no tooltip.
+    frmMain& w = *m_window;
+    OpenThroughMenu(w, *m_dialogs, ExamplePath(QStringLiteral("complete-game.txt")));
+    w.lblMnozstviNektaru->setText(QStringLiteral("247891 (+ 1193/hod)"));
+    QVERIFY(w.lblMnozstviNektaru->fit().reduced());
+    OpenThroughMenu(w, *m_dialogs, WriteReplay(*m_dir, QStringLiteral("header.txt"), {";Prazdny;0;4;4;3"}));
+    QCOMPARE(w.lblMnozstviNektaru->text(), QString());
+    QVERIFY(!w.lblMnozstviNektaru->fit().reduced());
+    QCOMPARE(w.lblMnozstviNektaru->toolTip(), QString());
+}
+
+void FitLabelTest::descriptionOfRulesTourEvent23()
+{
+    frmMain& w = *m_window;
+    OpenThroughMenu(w, *m_dialogs, ExamplePath(QStringLiteral("rules-tour.txt")));
+    StepTo(w, 23);
+    QCOMPARE(w.lbl->text(), kFiveLines);
+    // Five whole lines, the last "Akce stala 7 tah(u)." among them, drawn smaller.
+    QVERIFY(w.lbl->fit().smaller);
+    QVERIFY(!w.lbl->fit().elided);
+    QCOMPARE(w.lbl->toolTip(), kFiveLines);
+    VerifyDrawnInsideTheBox(w.lbl);
+    // The next event's text fits again at the design font.
+    ClickVisible(w.cmdForw);
+    if (toolkit::TextFits(w.lbl->font(), w.lbl->text(), w.lbl->contentsRect().size(), w.lbl->drawFlags())) {
+        QVERIFY(!w.lbl->fit().reduced());
+        QCOMPARE(w.lbl->toolTip(), QString());
+    }
+}
+
+void FitLabelTest::longEntryInThePlayerList()
+{
+    frmMain& w = *m_window;
+    QLineEdit* edit = w.cmbHraci->lineEdit();
+    const QFont design = edit->font();
+    // A player whose entry is too long for the list's edit field.
+    OpenThroughMenu(w, *m_dialogs,
+                    WriteReplay(*m_dir, QStringLiteral("dlouhe.txt"),
+                                {";Dlouhe jmeno;1;2;2;3", "2003-10-03-09-00-00;create_world;NNNN",
+                                 "2003-10-03-09-05-12;create_hq;Bzučivá Královna Luk;louka;A0"}));
+    StepTo(w, 2);
+    w.cmbHraci->setCurrentIndex(0);
+    const QString entry = QString::fromUtf8("Bzučivá Královna Luk (louka)");
+    QCOMPARE(edit->text(), entry);
+    QVERIFY(edit->font().pointSizeF() < design.pointSizeF());
+    QVERIFY(edit->font().pointSizeF() >= toolkit::kSmallestFittedPointSize);
+    QCOMPARE(edit->font().family(), design.family());
+    QCOMPARE(edit->toolTip(), entry);
+    // A short text in the field: the design font again, no tooltip.
+    edit->setText(QStringLiteral("Cv"));
+    QCOMPARE(edit->font(), design);
+    QCOMPARE(edit->toolTip(), QString());
+}
+
+QTEST_MAIN(FitLabelTest)
+#include "fit_label_test.moc"

@@ -1,0 +1,249 @@
+// Texts that fit their controls (see fit_label.h).
+#include "ui/toolkit/fit_label.h"
+
+// Qt
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStringList>
+#include <QStyle>
+#include <QTextLayout>
+
+// std
+#include <cmath>
+
+namespace quillmoor::toolkit {
+
+bool TextFits(const QFont& font, const QString& text, const QSize& box, int flags)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text);
+    return needed.width() <= box.width() && needed.height() <= box.height();
+}
+
+namespace {
+
+const QString kEllipsis = QStringLiteral("…");
+
+// Sizes are tried in half points: the largest smaller size that fits is at most half a
+// point below the best one.
+constexpr double kSizeStep = 0.5;
+
+// The text cut from the end, at a character, until it and the mark fit the width.
+QString CutToWidth(const QFontMetrics& metrics, const QString& line, int width)
+{
+    // A long line is first cut to about the width in one go: chopping character by
+    // character through thousands of them would measure the line thousands of times.
+    QString cut = metrics.horizontalAdvance(line) > width ? metrics.elidedText(line, Qt::ElideRight, width) : line;
+    if (cut.endsWith(kEllipsis))
+        cut.chop(kEllipsis.size());
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + kEllipsis) > width)
+        cut.chop(1);
+    // A space before the mark would look as if nothing were missing.
+    while (cut.endsWith(QLatin1Char(' ')))
+        cut.chop(1);
+    return cut + kEllipsis;
+}
+
+// The lines text takes when wrapped at word boundaries (anywhere inside a word too long
+// for the width), line breaks of the text starting new lines.
+QStringList WrappedLines(const QFont& font, const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            lines.append(QString());
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// The text cut to what the box shows at font: the lines that fit, the last of them ended
+// with the mark.
+QString Elided(const QFont& font, const QString& text, const QSize& box, int flags)
+{
+    const QFontMetrics metrics(font);
+    if (!(flags & Qt::TextWordWrap)) {
+        // One line: what comes after a line break is cut too.
+        const QString first = text.section(QLatin1Char('\n'), 0, 0);
+        return CutToWidth(metrics, first, box.width());
+    }
+    const QStringList lines = WrappedLines(font, text, box.width());
+    // Whole lines only: as many as the box holds, measured as they are drawn, at least one.
+    const int oneLine = flags & ~Qt::TextWordWrap;
+    QStringList kept = lines;
+    while (kept.size() > 1 && !TextFits(font, kept.join(QLatin1Char('\n')), box, oneLine))
+        kept.removeLast();
+    if (kept.size() < lines.size() || metrics.horizontalAdvance(kept.last()) > box.width())
+        kept.last() = CutToWidth(metrics, kept.last(), box.width());
+    return kept.join(QLatin1Char('\n'));
+}
+
+QFont SizedLike(const QFont& design, double pointSize)
+{
+    QFont font = design;
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+}  // namespace
+
+TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags)
+{
+    if (text.isEmpty() || TextFits(design, text, box, flags))
+        return {design, text, false, false};
+    // A font given in pixels has no point sizes to step through: it is only cut.
+    const double designSize = design.pointSizeF();
+    if (designSize > kSmallestFittedPointSize) {
+        const int steps = static_cast<int>(std::floor((designSize - kSmallestFittedPointSize) / kSizeStep + 1e-9));
+        for (int step = 1; step <= steps; ++step) {
+            const QFont smaller = SizedLike(design, designSize - step * kSizeStep);
+            if (TextFits(smaller, text, box, flags))
+                return {smaller, text, true, false};
+        }
+    }
+    const bool smaller = designSize > kSmallestFittedPointSize;
+    const QFont smallest = smaller ? SizedLike(design, kSmallestFittedPointSize) : design;
+    return {smallest, Elided(smallest, text, box, flags), smaller, true};
+}
+
+FitLabel::FitLabel(QWidget* parent) : QLabel(parent)
+{
+    refit();
+}
+
+void FitLabel::setText(const QString& text)
+{
+    QLabel::setText(text);
+    refit();
+}
+
+void FitLabel::clear()
+{
+    QLabel::clear();
+    refit();
+}
+
+int FitLabel::drawFlags() const
+{
+    int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+void FitLabel::refit()
+{
+    m_fittedText = text();
+    const TextFit fit = FitText(font(), text(), contentsRect().size(), drawFlags());
+    const bool changed = fit.font != m_fit.font || fit.text != m_fit.text || fit.reduced() != m_fit.reduced();
+    m_fit = fit;
+    // The whole text where the drawing does not show all of it, or not at its size.
+    const QString tip = m_fit.reduced() ? text() : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+    if (changed)
+        update();
+}
+
+void FitLabel::paintEvent(QPaintEvent* event)
+{
+    if (text() != m_fittedText)
+        refit();
+    // A text that fits is the plain label's drawing, pixel for pixel.
+    if (!m_fit.reduced()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(m_fit.font);
+    // A cut text is already broken into the lines that fit.
+    const int flags = m_fit.elided ? drawFlags() & ~Qt::TextWordWrap : drawFlags();
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), m_fit.text, foregroundRole());
+}
+
+void FitLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    refit();
+}
+
+void FitLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        refit();
+}
+
+namespace {
+
+// Keeps one edit field fitted: on every change of its text and of its size.
+class LineEditFitter : public QObject {
+public:
+    LineEditFitter(QLineEdit* edit) : QObject(edit), m_edit(edit), m_design(edit->font())
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, &LineEditFitter::refit);
+        refit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::Resize)
+            refit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The width the edit field gives its text: its contents less the text margins, the
+    // frame when it has one, and the two pixels QLineEdit keeps on either side of the
+    // text, and one for the cursor.
+    int textWidth() const
+    {
+        const QMargins margins = m_edit->textMargins();
+        int width = m_edit->contentsRect().width() - margins.left() - margins.right() - 2 * 2 - 1;
+        if (m_edit->hasFrame())
+            width -= 2 * m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit);
+        return width;
+    }
+
+    void refit()
+    {
+        const QString shown = m_edit->text().isEmpty() ? m_edit->placeholderText() : m_edit->text();
+        // One line, measured by its width alone: the field centres it vertically.
+        const QSize box(textWidth(), QWIDGETSIZE_MAX);
+        TextFit fit = FitText(m_design, shown, box, Qt::AlignLeft);
+        // The text the user edits is never cut: at the smallest size it scrolls.
+        const QFont font = fit.font;
+        if (m_edit->font() != font)
+            m_edit->setFont(font);
+        const QString tip = fit.reduced() ? shown : QString();
+        if (m_edit->toolTip() != tip)
+            m_edit->setToolTip(tip);
+    }
+
+    QLineEdit* m_edit;
+    QFont m_design;
+};
+
+}  // namespace
+
+void FitLineEditText(QLineEdit* edit)
+{
+    new LineEditFitter(edit);
+}
+
+}  // namespace quillmoor::toolkit
