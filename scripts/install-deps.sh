@@ -27,7 +27,7 @@ test=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks
-  time bc strace python3 python3-jsonschema
+  time bc strace procps python3 python3-jsonschema
   # checks of the installed files and the man pages
   desktop-file-utils appstream man-db
   # the package test: cpack's DEB tools, readelf (binutils, with build-essential)
