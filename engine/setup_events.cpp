@@ -8,9 +8,7 @@
 
 // own
 #include "engine/game_tables.h"
-#include "model/cell_address.h"
 #include "model/code_page.h"
-#include "model/values.h"
 
 // std
 #include <string>
@@ -18,12 +16,6 @@
 namespace quillmoor::handlers {
 
 namespace {
-
-// The field named by a cell name, looked up now.
-Cell& FieldNamed(World& world, const std::string& name)
-{
-    return world.Cells[CellIndex(world, name)];
-}
 
 // Player indices are 16-bit: the list never grows past this one.
 constexpr int64_t kLastPlayerIndex = 32767;
@@ -74,11 +66,13 @@ void CreateHq(World& world, int16_t index)
 
     SetText(world, {"vytvoreni veleni hrace ", world.Events[index].PlayerName, "(", world.Players[created].Team, ")"});
 
-    FieldNamed(world, world.Players[created].HQ).Owner = world.Events[index].PlayerName;
+    const EventLookups at(world, index);
+    at.field(world.Players[created].HQ).Owner = world.Events[index].PlayerName;
 }
 
-void Start(World& world, int16_t)
+void Start(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     SetText(world, {"Zacatek sveta"});
 
     // Captured players included; a command post outside the map fails after that
@@ -88,7 +82,7 @@ void Start(World& world, int16_t)
         world.Players[k].Nectar = kStartNectar;
         world.Players[k].Moves = kStartMoves;
         world.Players[k].Territory = kStartTerritory;
-        world.Players[k].NectarIncome = TerrainYield(FieldNamed(world, world.Players[k].HQ).Terrain);
+        world.Players[k].NectarIncome = TerrainYield(at.field(world.Players[k].HQ).Terrain);
     }
 }
 
@@ -97,9 +91,10 @@ void End(World& world, int16_t index)
     // The winner is the team of whoever holds the field the event before the last one
     // came from: normally the decisive attack's own field. The result goes into the last
     // record, so every rebuild writes the same value again.
+    const EventLookups at(world, index);
     const int64_t last = world.Events.Last();
-    const std::string& owner = FieldNamed(world, world.Events[last - 1].Arg1).Owner;
-    const std::string team = world.Players[FindPlayer(world, owner)].Team;
+    const std::string& owner = at.field(world.Events[last - 1].Arg1).Owner;
+    const std::string team = at.player(owner).Team;
     world.Events[last].PlayerName = team;
 
     SetText(world, {"konec sveta - vitezem se stal typ ", world.Events[index].PlayerName});
@@ -120,8 +115,8 @@ void AddRounds(World& world, int16_t index)
     const int64_t last = world.Players.Last();
     for (int64_t k = 1; k <= last; ++k) {
         Player& player = world.Players[k];
-        player.Moves = Add16(player.Moves, Mul16(world.Speed, world.Events[index].Count));
-        player.Nectar = Add32(player.Nectar, Mul16(player.NectarIncome, world.Events[index].Count));
+        AddTo(player.Moves, Mul16(world.Speed, world.Events[index].Count));
+        AddTo(player.Nectar, Mul16(player.NectarIncome, world.Events[index].Count));
     }
 }
 

@@ -96,10 +96,13 @@ void DecodeCp1250Into(std::string_view bytes, std::string& out)
         out.assign(bytes);
         return;
     }
-    // Every byte decodes to at most three UTF-8 bytes: write into a buffer of that size
-    // and cut it to what was written.
+    // Sized exactly before writing: a long line of Czech letters must not cost three
+    // times its length on the way.
     const auto& t = Table();
-    out.resize(bytes.size() * 3);
+    size_t size = 0;
+    for (unsigned char b : bytes)
+        size += b < 0x80 ? 1 : t.utf8[b].size();
+    out.resize(size);
     char* w = out.data();
     for (unsigned char b : bytes) {
         if (b < 0x80) {
@@ -110,7 +113,6 @@ void DecodeCp1250Into(std::string_view bytes, std::string& out)
                 *w++ = ch;
         }
     }
-    out.resize(static_cast<size_t>(w - out.data()));
 }
 
 std::string EncodeCp1250(std::string_view utf8)
