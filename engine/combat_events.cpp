@@ -7,9 +7,8 @@
 // Invariants: every step looks S, T and A up afresh (S and T may be the same field, and
 // the capture of a command post can change who holds S), stops at the first failure and
 // leaves the earlier steps applied. Only the forgery warning lets an attack go on.
-#include "engine/handlers.h"
-
 // own
+#include "engine/handlers.h"
 #include "engine/game_tables.h"
 
 // std

@@ -7,9 +7,8 @@
 // Invariants: every step looks S and A up afresh unless the step says otherwise, stops
 // at the first failure and leaves the earlier steps applied. The one exception is the
 // sale of units, whose crediting and removal are passed over silently when they fail.
-#include "engine/handlers.h"
-
 // own
+#include "engine/handlers.h"
 #include "engine/game_tables.h"
 
 // std

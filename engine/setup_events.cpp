@@ -4,9 +4,8 @@
 // the earlier steps applied. The event is read through world.Events[index] at each use,
 // because "end" rewrites the last record of the list (which may be the record applied).
 // Fields and players are looked up afresh at each step.
-#include "engine/handlers.h"
-
 // own
+#include "engine/handlers.h"
 #include "engine/game_tables.h"
 #include "model/code_page.h"
 

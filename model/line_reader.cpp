@@ -91,18 +91,14 @@ bool LineReader::Fill()
     return m_end > 0;
 }
 
-void LineReader::Append(std::string& line, const char* begin, const char* end, int64_t lineStart) const
+void LineReader::Reserve(std::string& line, size_t needed, int64_t lineStart) const
 {
-    const size_t needed = line.size() + static_cast<size_t>(end - begin);
-    if (needed > line.capacity()) {
-        // A line longer than the chunk grows as usual, but never past what is left of the
-        // file: one long line then costs its own length, not up to twice that.
-        size_t capacity = std::max(needed, 2 * line.capacity());
-        if (m_size > lineStart)
-            capacity = std::max(needed, std::min(capacity, static_cast<size_t>(m_size - lineStart)));
-        line.reserve(capacity);
-    }
-    line.append(begin, end);
+    // A line longer than the chunk grows as usual, but never past what is left of the
+    // file: one long line then costs its own length, not up to twice that.
+    size_t capacity = std::max(needed, 2 * line.capacity());
+    if (m_size > lineStart)
+        capacity = std::max(needed, std::min(capacity, static_cast<size_t>(m_size - lineStart)));
+    line.reserve(capacity);
 }
 
 bool LineReader::ReadLine(std::string& line)
@@ -123,7 +119,10 @@ bool LineReader::ReadLine(std::string& line)
         const char* p = begin;
         while (p != end && *p != '\r' && *p != '\n')
             ++p;
-        Append(line, begin, p, lineStart);
+        const size_t needed = line.size() + static_cast<size_t>(p - begin);
+        if (needed > line.capacity())
+            Reserve(line, needed, lineStart);
+        line.append(begin, p);
         m_pos += static_cast<size_t>(p - begin);
         if (p == end)
             continue;
@@ -144,10 +143,10 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
 {
     fields.clear();
     size_t start = 0;
-    while (fields.size() < keep) {
+    for (;;) {
         const size_t pos = text.find(separator, start);
-        if (pos == std::string_view::npos) {
-            fields.push_back(text.substr(start));
+        if (pos == std::string_view::npos || fields.size() + 1 == keep) {
+            fields.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
             return;
         }
         fields.push_back(text.substr(start, pos - start));

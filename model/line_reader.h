@@ -34,7 +34,7 @@ public:
 private:
     LineReader() = default;
     bool Fill();
-    void Append(std::string& line, const char* begin, const char* end, int64_t lineStart) const;
+    void Reserve(std::string& line, size_t needed, int64_t lineStart) const;
 
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }

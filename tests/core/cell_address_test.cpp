@@ -1,9 +1,10 @@
 // Field names to indices and back, and the player lookup.
+// own
 #include "model/cell_address.h"
 #include "model/failure.h"
 #include "test_helpers.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
 
 namespace quillmoor {

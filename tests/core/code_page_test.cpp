@@ -1,14 +1,15 @@
 // Windows-1250, the code page of replay files: every byte decodes to its character, the
 // bytes the code page leaves undefined still give valid UTF-8, and a character's code and
 // the character of a code are each other's inverse over all 256 codes.
-#include "model/code_page.h"
-
 // own
+#include "model/code_page.h"
 #include "model/failure.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <array>
-#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 

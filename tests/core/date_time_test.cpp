@@ -1,8 +1,9 @@
 // The replay's date-time: reading the six parts, the arithmetic the loader needs.
+// own
 #include "model/date_time.h"
 #include "model/failure.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
 
 namespace quillmoor {

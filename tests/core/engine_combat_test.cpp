@@ -1,11 +1,14 @@
 // Attacks and moves: the texts, the outcome recorded in the event applied to both fields,
 // territory and income, the capture of command posts, the move costs, the forgery warning
 // and the steps that stay applied when a later one fails.
+// own
 #include "engine_test_support.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <functional>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>

@@ -3,17 +3,20 @@
 // forward from a rebuilt position gives the world of a single pass up to the next event.
 // The navigation visits the positions in a seeded random order, so each rebuild starts from
 // whatever world the previous one left.
+// own
 #include "engine/engine.h"
 #include "model/cell_address.h"
 #include "model/replay_loader.h"
 #include "replay_generator.h"
 #include "test_helpers.h"
 
+// third party
+#include <gtest/gtest.h>
+
 // std
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <iostream>
 #include <random>
 #include <sstream>

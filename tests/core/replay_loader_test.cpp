@@ -1,14 +1,15 @@
 // The replay loader: the file format, the inserted events, the failures and what a
 // failed load leaves behind.
+// own
 #include "model/replay_loader.h"
 #include "test_helpers.h"
-
-// own
 #include "model/line_reader.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <string>
 #include <vector>

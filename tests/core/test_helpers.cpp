@@ -3,11 +3,13 @@
 // own
 #include "model/code_page.h"
 
+// third party
+#include <gtest/gtest.h>
+
 // std
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>

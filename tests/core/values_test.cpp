@@ -1,10 +1,13 @@
 // The number readers, rounding and the checked widths.
+// own
 #include "model/failure.h"
 #include "model/values.h"
 
+// third party
+#include <gtest/gtest.h>
+
 // std
 #include <cmath>
-#include <gtest/gtest.h>
 #include <string>
 
 namespace quillmoor {
