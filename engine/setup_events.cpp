@@ -1,8 +1,8 @@
 // World and player set-up: create_world, create_hq, start, end, end_hld_fire, add_rounds.
 //
 // Invariants: every step runs in the game's order and stops at the first failure, leaving
-// the earlier steps applied. The event is read through world.Events[index] at each use,
-// because "end" rewrites the last record of the list (which may be the record applied).
+// the earlier steps applied. The event is read through its index at each use, because
+// "end" rewrites the last record of the list (which may be the record applied).
 // Fields and players are looked up afresh at each step.
 // own
 #include "engine/handlers.h"
@@ -28,6 +28,7 @@ constexpr uint8_t kStartTerritory = 1;
 
 void CreateWorld(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     SetText(world, {"Svet ", world.WorldName, " vytvoren\r\nRozmery: ", Decimal(world.MapCols), "x",
                     Decimal(world.MapRows), "\r\nRychlost: ", Decimal(world.Speed), "\r\nPocet hracu (limit): ",
                     Decimal(world.PlayerLimit)});
@@ -35,7 +36,7 @@ void CreateWorld(World& world, int16_t index)
     // One terrain character per field, in index order. A string longer than the map fails
     // at the first field past the end; the fields before it stay set and the player list
     // is then not emptied.
-    const std::string terrain = world.Events[index].Arg1;
+    const std::string terrain = at.event().Arg1;
     int64_t k = 1;
     for (size_t pos = 0; pos < terrain.size(); ++k) {
         const size_t length = Utf8CharLength(terrain, pos);
@@ -52,21 +53,21 @@ void CreateWorld(World& world, int16_t index)
 
 void CreateHq(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     // The new player's index must stay a 16-bit value.
     if (world.Players.Last() >= kLastPlayerIndex)
         Raise(desc::kOverflow);
     Player player;
-    player.Name = world.Events[index].PlayerName;
-    player.Team = world.Events[index].Arg2;
-    player.HQ = world.Events[index].Arg1;
+    player.Name = at.event().PlayerName;
+    player.Team = at.event().Arg2;
+    player.HQ = at.event().Arg1;
     player.Active = true;
     world.Players.Append(std::move(player));
     const int64_t created = world.Players.Last();
 
-    SetText(world, {"vytvoreni veleni hrace ", world.Events[index].PlayerName, "(", world.Players[created].Team, ")"});
+    SetText(world, {"vytvoreni veleni hrace ", at.event().PlayerName, "(", world.Players[created].Team, ")"});
 
-    const EventLookups at(world, index);
-    at.field(world.Players[created].HQ).Owner = world.Events[index].PlayerName;
+    at.field(world.Players[created].HQ).Owner = at.event().PlayerName;
 }
 
 void Start(World& world, int16_t index)
@@ -96,7 +97,7 @@ void End(World& world, int16_t index)
     const std::string team = at.player(owner).Team;
     world.Events[last].PlayerName = team;
 
-    SetText(world, {"konec sveta - vitezem se stal typ ", world.Events[index].PlayerName});
+    SetText(world, {"konec sveta - vitezem se stal typ ", at.event().PlayerName});
 }
 
 void EndHoldFire(World& world, int16_t)
@@ -106,16 +107,17 @@ void EndHoldFire(World& world, int16_t)
 
 void AddRounds(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     // The grant overflows here, before any player changes.
-    const int16_t granted = Mul16(world.Speed, world.Events[index].Count);
-    SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(world.Events[index].Count), " hodin) tahu."});
+    const int16_t granted = Mul16(world.Speed, at.event().Count);
+    SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(at.event().Count), " hodin) tahu."});
 
     // Every player, captured ones included, gets the moves and the nectar of the hours.
     const int64_t last = world.Players.Last();
     for (int64_t k = 1; k <= last; ++k) {
         Player& player = world.Players[k];
-        AddTo(player.Moves, Mul16(world.Speed, world.Events[index].Count));
-        AddTo(player.Nectar, Mul16(player.NectarIncome, world.Events[index].Count));
+        AddTo(player.Moves, Mul16(world.Speed, at.event().Count));
+        AddTo(player.Nectar, Mul16(player.NectarIncome, at.event().Count));
     }
 }
 
