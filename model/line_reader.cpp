@@ -145,11 +145,13 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
     size_t start = 0;
     for (;;) {
         const size_t pos = text.find(separator, start);
-        if (pos == std::string_view::npos || fields.size() + 1 == keep) {
-            fields.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
+        if (pos == std::string_view::npos) {
+            fields.push_back(text.substr(start));
             return;
         }
         fields.push_back(text.substr(start, pos - start));
+        if (fields.size() == keep)
+            return;
         start = pos + 1;
     }
 }
