@@ -50,8 +50,8 @@ private:
 };
 
 // Splits at every separator; a text without one is a single field ("" gives one empty field).
-// Only the first `keep` fields are kept and the text after them is not looked at: a line of
-// a hundred million separators costs no more than the few fields a command reads.
+// Only the first `keep` fields (at least 1) are kept and the text after them is not looked
+// at: a line of a hundred million separators costs no more than the fields a command reads.
 void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields,
                  size_t keep = SIZE_MAX);
 
