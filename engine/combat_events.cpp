@@ -36,15 +36,6 @@ void AppendCostLine(World& world, int16_t cost)
     AppendText(world, {"\r\nAkce stala ", Decimal(cost), " tah(u)."});
 }
 
-// Every player whose command post is the attacked field drops out, and all the fields
-// they hold become free with no units; army types and terrain stay. Players are taken in
-// list order, each with its text line and its flag.
-//
-// None of the steps can fail but the text (memory), and freeing a field only ever makes
-// it look like the fields freed before it, so the fields are found by one sorted look at
-// the map and freed together when the players are done (or when the text fails, for the
-// players before): the same world as walking the map for every captured player, at the
-// cost of one sort however many players share the post.
 // A quick, inexact mark of a name: two names with different marks differ.
 constexpr size_t kSignatures = 4096;
 size_t Signature(std::string_view name)
@@ -57,6 +48,15 @@ size_t Signature(std::string_view name)
 std::string_view Key(const World& world, int64_t cell) { return world.Cells[cell].Owner; }
 std::string_view Key(const World&, const std::string& name) { return name; }
 
+// Every player whose command post is the attacked field drops out, and all the fields
+// they hold become free with no units; army types and terrain stay. Players are taken in
+// list order, each with its text line and its flag.
+//
+// None of the steps can fail but the text (memory), and freeing a field only ever makes
+// it look like the fields freed before it, so the fields are found by one sorted look at
+// the map and freed together when the players are done (or when the text fails, for the
+// players before): the same world as walking the map for every captured player, at the
+// cost of one sort however many players share the post.
 void CaptureCommandPosts(World& world, int16_t index)
 {
     const std::string& post = world.Events[index].Arg2;
