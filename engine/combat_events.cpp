@@ -40,7 +40,8 @@ void AppendCostLine(World& world, int16_t cost)
 constexpr size_t kSignatures = 4096;
 size_t Signature(std::string_view name)
 {
-    const size_t edges = name.empty() ? 0 : static_cast<unsigned char>(name.front()) * 257u + static_cast<unsigned char>(name.back());
+    const size_t edges =
+        name.empty() ? 0 : static_cast<unsigned char>(name.front()) * 257u + static_cast<unsigned char>(name.back());
     return (name.size() * 65599u + edges) % kSignatures;
 }
 

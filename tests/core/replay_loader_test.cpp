@@ -412,7 +412,8 @@ TEST(LoadReplay, KeepsOnlyTheFieldsItReads)
     // may run on. A line one field short still fails.
     Loaded l;
     Load(l, "many.txt",
-         ";W;9;2;2;1" + std::string(1000000, ';') + "\n2003-1-1-9-0-0;attack;A0;B0;3;1;2" + std::string(1000000, ';') + "\n");
+         ";W;9;2;2;1" + std::string(1000000, ';') + "\n2003-1-1-9-0-0;attack;A0;B0;3;1;2" + std::string(1000000, ';')
+             + "\n");
     ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
     EXPECT_EQ(l.world.Speed, 1);
     EXPECT_EQ(l.world.Events[1].Arg2, "B0");
@@ -436,8 +437,11 @@ TEST(LoadReplay, SourceLinesAndOutcome)
         int64_t line;
     };
     const std::vector<Row> rows = {
-        {"crlf with blank lines", ";W;1;2;1;1\r\n2003-1-1-9-0-0;create_world;NN\r\n\r\n  \r\n2003-1-1-9-0-0;create_hq;A;les;A0\r\n2003-1-1-9-0-0;buy;A0;Komár;1\r\n2003-1-1-11-0-0;attack;A0;B0;1;1;1\r\n",
-         {"create_world 2", "create_hq 5", "start 6 inserted", "buy 6", "add_rounds 7 inserted", "attack 7", "end 7 inserted"},
+        {"crlf with blank lines",
+         ";W;1;2;1;1\r\n2003-1-1-9-0-0;create_world;NN\r\n\r\n  \r\n2003-1-1-9-0-0;create_hq;A;les;A0\r\n"
+         "2003-1-1-9-0-0;buy;A0;Komár;1\r\n2003-1-1-11-0-0;attack;A0;B0;1;1;1\r\n",
+         {"create_world 2", "create_hq 5", "start 6 inserted", "buy 6", "add_rounds 7 inserted", "attack 7",
+          "end 7 inserted"},
          false, 7},
         {"lone cr", ";W;9;1;1;1\r2003-1-1-9-0-0;a\r\r2003-1-1-9-0-0;b", {"a 2", "b 4"}, false, 4},
         {"lone lf", ";W;9;1;1;1\n2003-1-1-9-0-0;start\n2003-1-2-9-0-1;a\n",

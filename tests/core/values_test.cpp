@@ -110,7 +110,8 @@ TEST(ReadLeadingNumber, ReadsTheNumberAtTheStartLeniently)
         }
     }
     // Too large stays "Overflow", however it is spelt.
-    for (const std::string& huge : {"1" + std::string(400, '0'), std::string("0.001e400"), std::string("-1e309"), std::string("1e99999999999999999999")}) {
+    const std::string huges[] = {"1" + std::string(400, '0'), "0.001e400", "-1e309", "1e99999999999999999999"};
+    for (const std::string& huge : huges) {
         try {
             ReadLeadingNumber(huge);
             ADD_FAILURE() << huge;
