@@ -94,10 +94,11 @@ bool LineReader::Fill()
 void LineReader::Reserve(std::string& line, size_t needed, int64_t lineStart) const
 {
     // A line longer than the chunk grows as usual, but never past what is left of the
-    // file: one long line then costs its own length, not up to twice that.
+    // file: one long line then costs its own length, not up to twice that. A file that
+    // grows while it is read goes on doubling past its old size.
     size_t capacity = std::max(needed, 2 * line.capacity());
-    if (m_size > lineStart)
-        capacity = std::max(needed, std::min(capacity, static_cast<size_t>(m_size - lineStart)));
+    if (m_size > lineStart && needed <= static_cast<size_t>(m_size - lineStart))
+        capacity = std::min(capacity, static_cast<size_t>(m_size - lineStart));
     line.reserve(capacity);
 }
 
