@@ -2,20 +2,24 @@
 // - LoadReplay against a bare pass that only reads the same file's lines and splits them
 //   at ";" (goal: load / bare pass <= 2.0);
 // - applying every event once against that replay's LoadReplay (goal: apply-all / load <= 1.0);
+// - applying every event of the capture storm (P players on one command post, captured by
+//   each of P attacks) beside the apply-all of the generated replay;
 // - quillmoor-dump --check over a hundred example-size files (goal: well under a second).
+// own
 #include "dump.h"
 #include "replay_generator.h"
-
-// own
 #include "engine/engine.h"
 #include "model/line_reader.h"
 #include "model/replay_loader.h"
 
-// std
+// third party
 #include <benchmark/benchmark.h>
+
+// std
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,11 +72,25 @@ void BM_ApplyAllEvents(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyAllEvents)->Unit(benchmark::kMillisecond);
 
-// A hundred files of the size of the examples: the four examples, twenty-five times over.
-std::vector<std::string> HundredFiles()
+// P = 16000 gives 32006 events, about as many as the generated replay.
+void BM_ApplyAllCaptureEvents(benchmark::State& state)
+{
+    quillmoor::World world;
+    quillmoor::LoadReplayFromBytes(world, quillmoor::support::GenerateCaptureReplay(static_cast<int>(state.range(0))),
+                                   [](const std::string&) {});
+    for (auto _ : state) {
+        quillmoor::ApplyEvents(world, 1, world.EventCount, [](const std::string&) {});
+        benchmark::DoNotOptimize(world.ActionText.data());
+    }
+    state.counters["events"] = world.EventCount;
+}
+BENCHMARK(BM_ApplyAllCaptureEvents)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// A hundred files of the size of the examples: the four examples, twenty-five times over,
+// in a folder of this run under TMPDIR that the benchmark removes again.
+std::vector<std::string> HundredFiles(const std::filesystem::path& dir)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "quillmoor-check-bench";
     fs::create_directories(dir);
     std::vector<std::string> files;
     const char* names[] = {"complete-game.txt", "rules-tour.txt", "typical-problems.txt", "broken-halfway.txt"};
@@ -88,11 +106,15 @@ std::vector<std::string> HundredFiles()
 
 void BM_CheckHundredFiles(benchmark::State& state)
 {
-    const std::vector<std::string> files = HundredFiles();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillmoor-check-bench-" + std::to_string(::getpid()));
+    const std::vector<std::string> files = HundredFiles(dir);
     for (auto _ : state) {
         std::ostringstream out;
         benchmark::DoNotOptimize(quillmoor::dump::CheckReplays(files, out));
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 BENCHMARK(BM_CheckHundredFiles)->Unit(benchmark::kMillisecond);
 

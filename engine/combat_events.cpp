@@ -7,15 +7,17 @@
 // Invariants: every step looks S, T and A up afresh (S and T may be the same field, and
 // the capture of a command post can change who holds S), stops at the first failure and
 // leaves the earlier steps applied. Only the forgery warning lets an attack go on.
-#include "engine/handlers.h"
-
 // own
+#include "engine/handlers.h"
 #include "engine/game_tables.h"
-#include "model/cell_address.h"
-#include "model/values.h"
 
 // std
+#include <algorithm>
+#include <bitset>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quillmoor::handlers {
 
@@ -29,43 +31,78 @@ constexpr int16_t kMoveFactor = 2;
 constexpr int16_t kAttackFactor = 5;
 constexpr int16_t kAttackRockFactor = 4;
 
-// The fields and the acting player of one event, each looked up at the moment of use.
-class Sides {
-public:
-    Sides(World& world, int16_t index) : m_world(world), m_index(index) {}
-
-    const ReplayEvent& event() const { return m_world.Events[m_index]; }
-    Cell& source() const { return m_world.Cells[CellIndex(m_world, event().Arg1)]; }
-    Cell& target() const { return m_world.Cells[CellIndex(m_world, event().Arg2)]; }
-    Player& actor() const { return m_world.Players[FindPlayer(m_world, source().Owner)]; }
-
-private:
-    World& m_world;
-    int16_t m_index;
-};
-
 void AppendCostLine(World& world, int16_t cost)
 {
     AppendText(world, {"\r\nAkce stala ", Decimal(cost), " tah(u)."});
 }
 
+// A quick, inexact mark of a name: two names with different marks differ.
+constexpr size_t kSignatures = 4096;
+size_t Signature(std::string_view name)
+{
+    const size_t edges =
+        name.empty() ? 0 : static_cast<unsigned char>(name.front()) * 257u + static_cast<unsigned char>(name.back());
+    return (name.size() * 65599u + edges) % kSignatures;
+}
+
+// equal_range compares a field index with a name either way round.
+std::string_view Key(const World& world, int64_t cell) { return world.Cells[cell].Owner; }
+std::string_view Key(const World&, const std::string& name) { return name; }
+
 // Every player whose command post is the attacked field drops out, and all the fields
-// they hold become free with no units; army types and terrain stay.
+// they hold become free with no units; army types and terrain stay. Players are taken in
+// list order, each with its text line and its flag.
+//
+// None of the steps can fail but the text (memory), and freeing a field only ever makes
+// it look like the fields freed before it, so the fields are found by one sorted look at
+// the map and freed together when the players are done (or when the text fails, for the
+// players before): the same world as walking the map for every captured player, at the
+// cost of one sort however many players share the post.
 void CaptureCommandPosts(World& world, int16_t index)
 {
-    const int64_t lastPlayer = world.Players.Last();
-    for (int64_t k = 1; k <= lastPlayer; ++k) {
-        if (world.Players[k].HQ != world.Events[index].Arg2)
-            continue;
-        AppendText(world, {"\r\nDobyto veleni hrace ", world.Players[k].Name});
-        world.Players[k].Active = false;
-        const int64_t lastCell = world.Cells.Last();
-        for (int64_t j = 1; j <= lastCell; ++j) {
-            if (world.Cells[j].Owner == world.Players[k].Name) {
-                world.Cells[j].Owner.clear();
-                world.Cells[j].ArmyCount = 0;
+    const std::string& post = world.Events[index].Arg2;
+    // Field indices by owner, built at the first captured player; no owner changes while
+    // it is in use.
+    std::vector<int64_t> byOwner;
+    std::bitset<kSignatures> owners;  // the signatures of the owners' names
+    auto ownerOf = [&](int64_t j) -> const std::string& { return world.Cells[j].Owner; };
+    struct Freeing {
+        World& world;
+        const std::vector<int64_t>& byOwner;
+        std::vector<std::pair<size_t, size_t>> ranges;
+        ~Freeing()
+        {
+            for (const auto& [first, last] : ranges) {
+                for (size_t i = first; i < last; ++i) {
+                    world.Cells[byOwner[i]].Owner.clear();
+                    world.Cells[byOwner[i]].ArmyCount = 0;
+                }
             }
         }
+    } freeing{world, byOwner, {}};
+
+    const int64_t lastPlayer = world.Players.Last();
+    for (int64_t k = 1; k <= lastPlayer; ++k) {
+        Player& player = world.Players[k];
+        if (player.HQ != post)
+            continue;
+        AppendText(world, {"\r\nDobyto veleni hrace ", player.Name});
+        player.Active = false;
+        if (byOwner.empty()) {
+            for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
+                byOwner.push_back(j);
+                owners.set(Signature(ownerOf(j)));
+            }
+            std::sort(byOwner.begin(), byOwner.end(), [&](int64_t a, int64_t b) { return ownerOf(a) < ownerOf(b); });
+        }
+        // Most players on a busy post hold nothing: their names are told apart at a glance.
+        if (!owners.test(Signature(player.Name)))
+            continue;
+        const auto [first, last] = std::equal_range(
+            byOwner.begin(), byOwner.end(), player.Name,
+            [&](const auto& a, const auto& b) { return Key(world, a) < Key(world, b); });
+        if (first != last)
+            freeing.ranges.emplace_back(first - byOwner.begin(), last - byOwner.begin());
     }
 }
 
@@ -73,73 +110,54 @@ void CaptureCommandPosts(World& world, int16_t index)
 
 void Attack(World& world, int16_t index, const MessageSink& message)
 {
-    const Sides sides(world, index);
+    const EventLookups at(world, index);
 
     // A source field outside the map fails before any text is set.
-    SetText(world, {"Utok z ", sides.event().Arg1, " (", sides.source().Owner, ") na ", sides.event().Arg2});
-    if (sides.target().Owner.empty())
+    SetText(world, {"Utok z ", at.event().Arg1, " (", at.source().Owner, ") na ", at.event().Arg2});
+    if (at.target().Owner.empty())
         AppendText(world, {" (volne uzemi)"});
     else
-        AppendText(world, {" (", sides.target().Owner, ")"});
-    AppendText(world, {" s ", Decimal(sides.event().Count), " jednotkami.\r\n"});
-    AppendText(world, {"Utok se ", sides.event().Won ? "zdaril" : "nezdaril"});
-    AppendText(world, {" prezilo ", Decimal(sides.event().Survivors), " jednotek"});
+        AppendText(world, {" (", at.target().Owner, ")"});
+    AppendText(world, {" s ", Decimal(at.event().Count), " jednotkami.\r\n"});
+    AppendText(world, {"Utok se ", at.event().Won ? "zdaril" : "nezdaril"});
+    AppendText(world, {" prezilo ", Decimal(at.event().Survivors), " jednotek"});
 
-    if (!sides.event().Won) {
-        {
-            Cell& s = sides.source();
-            s.ArmyCount = Sub16(s.ArmyCount, sides.event().Count);
-        }
-        sides.target().ArmyCount = sides.event().Survivors;
-        if (sides.target().ArmyCount == 0)
-            sides.target().ArmyType.clear();
+    if (!at.event().Won) {
+        SubtractFrom(at.source().ArmyCount, at.event().Count);
+        at.target().ArmyCount = at.event().Survivors;
+        if (at.target().ArmyCount == 0)
+            at.target().ArmyType.clear();
         // S keeps its army type even with no units left.
     } else {
-        {
-            Player& a = sides.actor();
-            a.Territory = CheckedByte(int64_t{a.Territory} + 1);
-        }
-        {
-            Player& a = sides.actor();
-            a.NectarIncome = Add16(a.NectarIncome, TerrainYield(sides.target().Terrain));
-        }
-        if (!sides.target().Owner.empty()) {
+        AddTo(at.actor().Territory, 1);
+        AddTo(at.actor().NectarIncome, TerrainYield(at.target().Terrain));
+        if (!at.target().Owner.empty()) {
             // A defender with no territory left fails here, after the attacker has grown.
-            {
-                Player& d = world.Players[FindPlayer(world, sides.target().Owner)];
-                d.Territory = CheckedByte(int64_t{d.Territory} - 1);
-            }
-            {
-                Player& d = world.Players[FindPlayer(world, sides.target().Owner)];
-                d.NectarIncome = Sub16(d.NectarIncome, TerrainYield(sides.target().Terrain));
-            }
+            SubtractFrom(at.player(at.target().Owner).Territory, 1);
+            SubtractFrom(at.player(at.target().Owner).NectarIncome, TerrainYield(at.target().Terrain));
         }
-        sides.target().Owner = sides.source().Owner;
-        sides.target().ArmyType = sides.source().ArmyType;
-        sides.target().ArmyCount = sides.event().Survivors;
-        {
-            Cell& s = sides.source();
-            s.ArmyCount = Sub16(s.ArmyCount, sides.event().Count);
-        }
-        if (sides.source().ArmyCount == 0)
-            sides.source().ArmyType.clear();
+        at.target().Owner = at.source().Owner;
+        at.target().ArmyType = at.source().ArmyType;
+        at.target().ArmyCount = at.event().Survivors;
+        SubtractFrom(at.source().ArmyCount, at.event().Count);
+        if (at.source().ArmyCount == 0)
+            at.source().ArmyType.clear();
         CaptureCommandPosts(world, index);
     }
 
     // Rock is cheaper to attack and is charged without the test for enough moves; any
     // other field with too few moves is a forged record: warn, charge nothing, go on.
     int16_t cost = 0;
-    if (sides.target().Terrain == std::string_view("S")) {
-        cost = CellDistance(sides.event().Arg1, sides.event().Arg2, kAttackRockFactor);
-        Player& a = sides.actor();
-        a.Moves = Sub16(a.Moves, cost);
+    if (at.target().Terrain == std::string_view("S")) {
+        cost = CellDistance(at.event().Arg1, at.event().Arg2, kAttackRockFactor);
+        SubtractFrom(at.actor().Moves, cost);
     } else {
-        cost = CellDistance(sides.event().Arg1, sides.event().Arg2, kAttackFactor);
-        Player& a = sides.actor();
+        cost = CellDistance(at.event().Arg1, at.event().Arg2, kAttackFactor);
+        Player& a = at.actor();
         if (a.Moves < cost)
             message(kForgeryWarning);
         else
-            a.Moves = Sub16(a.Moves, cost);
+            SubtractFrom(a.Moves, cost);
     }
 
     AppendCostLine(world, cost);
@@ -147,27 +165,18 @@ void Attack(World& world, int16_t index, const MessageSink& message)
 
 void Move(World& world, int16_t index)
 {
-    const Sides sides(world, index);
+    const EventLookups at(world, index);
 
-    SetText(world, {"Pohyb ", Decimal(sides.event().Count), " jednotek z ", sides.event().Arg1, " na ", sides.event().Arg2});
-    {
-        Cell& s = sides.source();
-        s.ArmyCount = Sub16(s.ArmyCount, sides.event().Count);
-    }
-    {
-        Cell& t = sides.target();
-        t.ArmyCount = Add16(t.ArmyCount, sides.event().Count);
-    }
+    SetText(world, {"Pohyb ", Decimal(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
+    SubtractFrom(at.source().ArmyCount, at.event().Count);
+    AddTo(at.target().ArmyCount, at.event().Count);
     // The units arriving bring their type, whatever the field held; its owner stays.
-    sides.target().ArmyType = sides.source().ArmyType;
-    if (sides.source().ArmyCount == 0)
-        sides.source().ArmyType.clear();
+    at.target().ArmyType = at.source().ArmyType;
+    if (at.source().ArmyCount == 0)
+        at.source().ArmyType.clear();
 
-    const int16_t cost = CellDistance(sides.event().Arg1, sides.event().Arg2, kMoveFactor);
-    {
-        Player& a = sides.actor();
-        a.Moves = Sub16(a.Moves, cost);
-    }
+    const int16_t cost = CellDistance(at.event().Arg1, at.event().Arg2, kMoveFactor);
+    SubtractFrom(at.actor().Moves, cost);
 
     AppendCostLine(world, cost);
 }

@@ -1,6 +1,7 @@
 #include "engine/game_tables.h"
 
 // own
+#include "engine/handlers.h"
 #include "model/code_page.h"
 #include "model/failure.h"
 #include "model/values.h"
@@ -36,16 +37,6 @@ const ArmyRow* FindArmy(std::string_view armyType)
             return &row;
     }
     return nullptr;
-}
-
-// Runs one step of the distance; a failing step leaves the values as they were.
-template <typename Step>
-void Try(Step step)
-{
-    try {
-        step();
-    } catch (const Failure&) {
-    }
 }
 
 // The leading number after the first character, as the distance reads rows.
@@ -88,21 +79,23 @@ int64_t UnitPrice(std::string_view armyType)
 
 int16_t CellDistance(std::string_view from, std::string_view to, int16_t factor)
 {
+    // Each step is tried on its own: a failing one leaves the values as they were.
+    using handlers::PassingOverFailure;
     int16_t dx = 0;
     int16_t dy = 0;
     int16_t result = 0;
-    Try([&] {
+    PassingOverFailure([&] {
         if (from.empty() || to.empty())
             Raise(desc::kInvalidArgument);
         dx = Sub16(FirstCharCode(from) - 65, FirstCharCode(to) - 65);
     });
-    Try([&] { dx = Mul16(dx, factor); });
-    Try([&] { dy = RoundTo16(RowOf(from) - RowOf(to)); });
-    Try([&] { dy = Mul16(dy, factor); });
+    PassingOverFailure([&] { dx = Mul16(dx, factor); });
+    PassingOverFailure([&] { dy = RoundTo16(RowOf(from) - RowOf(to)); });
+    PassingOverFailure([&] { dy = Mul16(dy, factor); });
     // -32768 has no 16-bit negation; the step is skipped like any other overflow.
-    Try([&] { dx = dx < 0 ? Checked16(-int64_t{dx}) : dx; });
-    Try([&] { dy = dy < 0 ? Checked16(-int64_t{dy}) : dy; });
-    Try([&] {
+    PassingOverFailure([&] { dx = dx < 0 ? Checked16(-int64_t{dx}) : dx; });
+    PassingOverFailure([&] { dy = dy < 0 ? Checked16(-int64_t{dy}) : dy; });
+    PassingOverFailure([&] {
         const int16_t sum = Add16(Mul16(dx, dx), Mul16(dy, dy));
         result = static_cast<int16_t>(std::floor(std::sqrt(static_cast<double>(sum))));
     });

@@ -5,7 +5,9 @@
 #pragma once
 
 // own
+#include "model/cell_address.h"
 #include "model/failure.h"
+#include "model/values.h"
 #include "model/world.h"
 
 // std
@@ -27,6 +29,48 @@ inline void SetText(World& world, std::initializer_list<std::string_view> parts)
 {
     world.ActionText.clear();
     AppendText(world, parts);
+}
+
+// The lookups of the event being applied, each made afresh at the moment of use: a step
+// that changes an owner or a field changes what the next step finds. The record itself is
+// read through its index at each use. S is the field named by Arg1, T the one named by
+// Arg2, A the player holding S (the placeholder when S is free).
+class EventLookups {
+public:
+    EventLookups(World& world, int16_t index) : m_world(world), m_index(index) {}
+
+    const ReplayEvent& event() const { return m_world.Events[m_index]; }
+    Cell& field(std::string_view name) const { return m_world.Cells[CellIndex(m_world, name)]; }
+    Cell& source() const { return field(event().Arg1); }
+    Cell& target() const { return field(event().Arg2); }
+    // The first player of that name, or the placeholder.
+    Player& player(std::string_view name) const { return m_world.Players[FindPlayer(m_world, name)]; }
+    int16_t actorIndex() const { return FindPlayer(m_world, source().Owner); }
+    Player& actor() const { return m_world.Players[actorIndex()]; }
+
+private:
+    World& m_world;
+    int16_t m_index;
+};
+
+// Checked arithmetic in place: the value is looked up once for the step, and a result out
+// of its width raises "Overflow" and leaves the value as it was.
+inline void AddTo(int16_t& value, int64_t amount) { value = Add16(value, amount); }
+inline void AddTo(int32_t& value, int64_t amount) { value = Add32(value, amount); }
+inline void AddTo(uint8_t& value, int64_t amount) { value = CheckedByte(int64_t{value} + amount); }
+inline void SubtractFrom(int16_t& value, int64_t amount) { value = Sub16(value, amount); }
+inline void SubtractFrom(int32_t& value, int64_t amount) { value = Sub32(value, amount); }
+inline void SubtractFrom(uint8_t& value, int64_t amount) { value = CheckedByte(int64_t{value} - amount); }
+
+// Runs one step and passes over its failure, for the few rules that say so: the next step
+// runs with the values as they were.
+template <typename Step>
+void PassingOverFailure(Step step)
+{
+    try {
+        step();
+    } catch (const Failure&) {
+    }
 }
 
 // World and player set-up (setup_events.cpp).

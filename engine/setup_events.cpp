@@ -1,16 +1,13 @@
 // World and player set-up: create_world, create_hq, start, end, end_hld_fire, add_rounds.
 //
 // Invariants: every step runs in the game's order and stops at the first failure, leaving
-// the earlier steps applied. The event is read through world.Events[index] at each use,
-// because "end" rewrites the last record of the list (which may be the record applied).
+// the earlier steps applied. The event is read through its index at each use, because
+// "end" rewrites the last record of the list (which may be the record applied).
 // Fields and players are looked up afresh at each step.
-#include "engine/handlers.h"
-
 // own
+#include "engine/handlers.h"
 #include "engine/game_tables.h"
-#include "model/cell_address.h"
 #include "model/code_page.h"
-#include "model/values.h"
 
 // std
 #include <string>
@@ -18,12 +15,6 @@
 namespace quillmoor::handlers {
 
 namespace {
-
-// The field named by a cell name, looked up now.
-Cell& FieldNamed(World& world, const std::string& name)
-{
-    return world.Cells[CellIndex(world, name)];
-}
 
 // Player indices are 16-bit: the list never grows past this one.
 constexpr int64_t kLastPlayerIndex = 32767;
@@ -37,6 +28,7 @@ constexpr uint8_t kStartTerritory = 1;
 
 void CreateWorld(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     SetText(world, {"Svet ", world.WorldName, " vytvoren\r\nRozmery: ", Decimal(world.MapCols), "x",
                     Decimal(world.MapRows), "\r\nRychlost: ", Decimal(world.Speed), "\r\nPocet hracu (limit): ",
                     Decimal(world.PlayerLimit)});
@@ -44,7 +36,7 @@ void CreateWorld(World& world, int16_t index)
     // One terrain character per field, in index order. A string longer than the map fails
     // at the first field past the end; the fields before it stay set and the player list
     // is then not emptied.
-    const std::string terrain = world.Events[index].Arg1;
+    const std::string terrain = at.event().Arg1;
     int64_t k = 1;
     for (size_t pos = 0; pos < terrain.size(); ++k) {
         const size_t length = Utf8CharLength(terrain, pos);
@@ -61,24 +53,26 @@ void CreateWorld(World& world, int16_t index)
 
 void CreateHq(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     // The new player's index must stay a 16-bit value.
     if (world.Players.Last() >= kLastPlayerIndex)
         Raise(desc::kOverflow);
     Player player;
-    player.Name = world.Events[index].PlayerName;
-    player.Team = world.Events[index].Arg2;
-    player.HQ = world.Events[index].Arg1;
+    player.Name = at.event().PlayerName;
+    player.Team = at.event().Arg2;
+    player.HQ = at.event().Arg1;
     player.Active = true;
     world.Players.Append(std::move(player));
     const int64_t created = world.Players.Last();
 
-    SetText(world, {"vytvoreni veleni hrace ", world.Events[index].PlayerName, "(", world.Players[created].Team, ")"});
+    SetText(world, {"vytvoreni veleni hrace ", at.event().PlayerName, "(", world.Players[created].Team, ")"});
 
-    FieldNamed(world, world.Players[created].HQ).Owner = world.Events[index].PlayerName;
+    at.field(world.Players[created].HQ).Owner = at.event().PlayerName;
 }
 
-void Start(World& world, int16_t)
+void Start(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     SetText(world, {"Zacatek sveta"});
 
     // Captured players included; a command post outside the map fails after that
@@ -88,7 +82,7 @@ void Start(World& world, int16_t)
         world.Players[k].Nectar = kStartNectar;
         world.Players[k].Moves = kStartMoves;
         world.Players[k].Territory = kStartTerritory;
-        world.Players[k].NectarIncome = TerrainYield(FieldNamed(world, world.Players[k].HQ).Terrain);
+        world.Players[k].NectarIncome = TerrainYield(at.field(world.Players[k].HQ).Terrain);
     }
 }
 
@@ -97,12 +91,13 @@ void End(World& world, int16_t index)
     // The winner is the team of whoever holds the field the event before the last one
     // came from: normally the decisive attack's own field. The result goes into the last
     // record, so every rebuild writes the same value again.
+    const EventLookups at(world, index);
     const int64_t last = world.Events.Last();
-    const std::string& owner = FieldNamed(world, world.Events[last - 1].Arg1).Owner;
-    const std::string team = world.Players[FindPlayer(world, owner)].Team;
+    const std::string& owner = at.field(world.Events[last - 1].Arg1).Owner;
+    const std::string team = at.player(owner).Team;
     world.Events[last].PlayerName = team;
 
-    SetText(world, {"konec sveta - vitezem se stal typ ", world.Events[index].PlayerName});
+    SetText(world, {"konec sveta - vitezem se stal typ ", at.event().PlayerName});
 }
 
 void EndHoldFire(World& world, int16_t)
@@ -112,16 +107,17 @@ void EndHoldFire(World& world, int16_t)
 
 void AddRounds(World& world, int16_t index)
 {
+    const EventLookups at(world, index);
     // The grant overflows here, before any player changes.
-    const int16_t granted = Mul16(world.Speed, world.Events[index].Count);
-    SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(world.Events[index].Count), " hodin) tahu."});
+    const int16_t granted = Mul16(world.Speed, at.event().Count);
+    SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(at.event().Count), " hodin) tahu."});
 
     // Every player, captured ones included, gets the moves and the nectar of the hours.
     const int64_t last = world.Players.Last();
     for (int64_t k = 1; k <= last; ++k) {
         Player& player = world.Players[k];
-        player.Moves = Add16(player.Moves, Mul16(world.Speed, world.Events[index].Count));
-        player.Nectar = Add32(player.Nectar, Mul16(player.NectarIncome, world.Events[index].Count));
+        AddTo(player.Moves, Mul16(world.Speed, at.event().Count));
+        AddTo(player.Nectar, Mul16(player.NectarIncome, at.event().Count));
     }
 }
 

@@ -1,5 +1,6 @@
 // A text as the field inspector's cell name, and as arguments of the field lookup and the
 // move-cost distance. The first two bytes choose the map's size.
+// own
 #include "engine/game_tables.h"
 #include "model/cell_address.h"
 #include "model/cell_name_check.h"

@@ -1,7 +1,8 @@
-// Bytes as a replay file: load it, apply every event once as a user stepping forward
+// Bytes as a replay: load them, apply every event once as a user stepping forward
 // would, draw the three view modes, then rebuild to the middle as a step back does.
 // Every input must end in a world the caller can go on with: no crash, no hang, no
 // undefined behaviour.
+// own
 #include "engine/engine.h"
 #include "model/cell_address.h"
 #include "model/map_tiles.h"
@@ -9,35 +10,17 @@
 
 // std
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& InputPath()
-{
-    static const std::string path = "/tmp/quillmoor-fuzz-replay-" + std::to_string(::getpid()) + ".txt";
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace quillmoor;
-    {
-        std::FILE* f = std::fopen(InputPath().c_str(), "wb");
-        if (!f)
-            return 0;
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
     World world;
     size_t messages = 0;
     const MessageSink sink = [&](const std::string&) { ++messages; };
-    LoadReplay(world, InputPath(), sink);
+    // Loaded from memory: the same line reader as a file, and no file to leave behind.
+    LoadReplayFromBytes(world, std::string(reinterpret_cast<const char*>(data), size), sink);
     if (world.EventCount != world.Events.Last())
         std::abort();  // the count must always describe the list
 

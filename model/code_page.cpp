@@ -96,10 +96,18 @@ void DecodeCp1250Into(std::string_view bytes, std::string& out)
         out.assign(bytes);
         return;
     }
-    // Every byte decodes to at most three UTF-8 bytes: write into a buffer of that size
-    // and cut it to what was written.
+    // Every byte decodes to at most three UTF-8 bytes. A short text is written into a
+    // buffer of that size and cut to what was written; a long one is measured first, so
+    // that a long line of Czech letters does not cost three times its length on the way.
+    constexpr size_t kMeasureFrom = 64 * 1024;
     const auto& t = Table();
-    out.resize(bytes.size() * 3);
+    size_t size = bytes.size() * 3;
+    if (bytes.size() >= kMeasureFrom) {
+        size = 0;
+        for (unsigned char b : bytes)
+            size += b < 0x80 ? 1 : t.utf8[b].size();
+    }
+    out.resize(size);
     char* w = out.data();
     for (unsigned char b : bytes) {
         if (b < 0x80) {

@@ -15,14 +15,15 @@ class DateTime {
 public:
     constexpr DateTime() = default;
 
-    // Raises "Type mismatch" for a date or time that does not exist.
+    // A year 0-99 is read as 2000-2029 (00-29) or 1930-1999 (30-99). Raises "Type mismatch"
+    // for a date or time that does not exist.
     static DateTime FromCivil(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                               int64_t second);
 
     // Reads a date-time given as day.month.year hour:minute:second, from its six parts as
     // texts. Each part is a whole number of decimal digits, spaces around it allowed; day
-    // and month are never swapped; a year 0-99 is read as 2000-2029 (00-29) or 1930-1999
-    // (30-99). Anything else raises "Type mismatch".
+    // and month are never swapped; the year then goes through FromCivil's two-digit rule.
+    // Anything else raises "Type mismatch".
     static DateTime FromParts(std::string_view year, std::string_view day, std::string_view month,
                               std::string_view hour, std::string_view minute, std::string_view second);
 

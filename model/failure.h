@@ -21,6 +21,7 @@ inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kInputPastEndOfFile = "Input past end of file";
 inline constexpr const char* kFileAccessError = "File could not be opened for reading";
 inline constexpr const char* kPathIsDirectory = "Path is a folder, not a file";
+inline constexpr const char* kNotRegularFile = "Path is not a regular file";
 inline constexpr const char* kFileReadError = "File could not be read";
 inline constexpr const char* kDivisionByZero = "Division by zero";
 inline constexpr const char* kInvalidArgument = "Invalid procedure call or argument";

@@ -4,8 +4,11 @@
 #include "model/failure.h"
 
 // std
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillmoor {
 
@@ -13,25 +16,54 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
+[[noreturn]] void RaiseOpenFailure(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        RaiseFileFailure(desc::kFileNotFound);
+    // A socket cannot be opened at all; it is refused like any other non-file.
+    if (error == ENXIO)
+        RaiseFileFailure(desc::kNotRegularFile);
+    RaiseFileFailure(desc::kFileAccessError);
+}
+
+// Only a regular file is a replay: a FIFO would block the open (and then the window)
+// until someone writes to it, and a device such as /dev/zero never ends.
+void RequireRegularFile(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        RaiseFileFailure(desc::kPathIsDirectory);
+    if (!S_ISREG(info.st_mode))
+        RaiseFileFailure(desc::kNotRegularFile);
+}
+
 }  // namespace
 
 LineReader::LineReader(const std::string& path)
     : m_buffer(kBufferSize, '\0')
 {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (path.empty() || status.type() == std::filesystem::file_type::not_found)
+    if (path.empty())
         RaiseFileFailure(desc::kFileNotFound);
-    if (status.type() == std::filesystem::file_type::directory)
-        RaiseFileFailure(desc::kPathIsDirectory);
-    m_file.reset(std::fopen(path.c_str(), "rb"));
-    if (!m_file) {
-        if (errno == ENOENT)
-            RaiseFileFailure(desc::kFileNotFound);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        RaiseOpenFailure(errno);
+    RequireRegularFile(info);
+    // Opened without blocking, in case the path was replaced by a FIFO since the stat; the
+    // type is checked again on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        RaiseOpenFailure(errno);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        RequireRegularFile(info);
         RaiseFileFailure(desc::kFileAccessError);
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    m_size = ec ? 0 : static_cast<int64_t>(size);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_file.reset(::fdopen(fd, "rb"));
+    if (!m_file) {
+        ::close(fd);
+        RaiseFileFailure(desc::kFileAccessError);
+    }
+    m_size = static_cast<int64_t>(info.st_size);
 }
 
 LineReader LineReader::FromBytes(std::string bytes)
@@ -48,6 +80,7 @@ bool LineReader::Fill()
 {
     if (m_eof || !m_file)
         return false;
+    m_offset += static_cast<int64_t>(m_end);
     m_pos = 0;
     m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file.get());
     if (m_end < m_buffer.size()) {
@@ -58,11 +91,23 @@ bool LineReader::Fill()
     return m_end > 0;
 }
 
+void LineReader::Reserve(std::string& line, size_t needed, int64_t lineStart) const
+{
+    // A line longer than the chunk grows as usual, but never past what is left of the
+    // file: one long line then costs its own length, not up to twice that. A file that
+    // grows while it is read goes on doubling past its old size.
+    size_t capacity = std::max(needed, 2 * line.capacity());
+    if (m_size > lineStart && needed <= static_cast<size_t>(m_size - lineStart))
+        capacity = std::min(capacity, static_cast<size_t>(m_size - lineStart));
+    line.reserve(capacity);
+}
+
 bool LineReader::ReadLine(std::string& line)
 {
     line.clear();
     bool any = false;
     ++m_lineNumber;
+    const int64_t lineStart = m_offset + static_cast<int64_t>(m_pos);
     for (;;) {
         if (m_pos == m_end && !Fill()) {
             if (!any)
@@ -75,6 +120,9 @@ bool LineReader::ReadLine(std::string& line)
         const char* p = begin;
         while (p != end && *p != '\r' && *p != '\n')
             ++p;
+        const size_t needed = line.size() + static_cast<size_t>(p - begin);
+        if (needed > line.capacity())
+            Reserve(line, needed, lineStart);
         line.append(begin, p);
         m_pos += static_cast<size_t>(p - begin);
         if (p == end)
@@ -92,7 +140,7 @@ bool LineReader::ReadLine(std::string& line)
     }
 }
 
-void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields)
+void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields, size_t keep)
 {
     fields.clear();
     size_t start = 0;
@@ -103,6 +151,8 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
             return;
         }
         fields.push_back(text.substr(start, pos - start));
+        if (fields.size() == keep)
+            return;
         start = pos + 1;
     }
 }

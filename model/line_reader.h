@@ -14,7 +14,8 @@ namespace quillmoor {
 
 class LineReader {
 public:
-    // Raises "File not found", the folder or access failure when the file cannot be read.
+    // Raises "File not found", the folder, access or not-a-regular-file failure when the
+    // path is no file that can be read; a FIFO or a device is refused without blocking.
     explicit LineReader(const std::string& path);
 
     // Reads lines from bytes already in memory (a replay piped in on standard input).
@@ -33,6 +34,7 @@ public:
 private:
     LineReader() = default;
     bool Fill();
+    void Reserve(std::string& line, size_t needed, int64_t lineStart) const;
 
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -43,10 +45,14 @@ private:
     size_t m_end = 0;
     bool m_eof = false;
     int64_t m_size = 0;
+    int64_t m_offset = 0;  // file offset of m_buffer[0]
     int64_t m_lineNumber = 0;
 };
 
 // Splits at every separator; a text without one is a single field ("" gives one empty field).
-void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields);
+// Only the first `keep` fields (at least 1) are kept and the text after them is not looked
+// at: a line of a hundred million separators costs no more than the fields a command reads.
+void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields,
+                 size_t keep = SIZE_MAX);
 
 }  // namespace quillmoor

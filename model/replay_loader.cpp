@@ -28,6 +28,11 @@ constexpr std::string_view kFailurePrefix = "Chyba pri nacitani replaye - ";
 constexpr int64_t kMaxEvents = 32767;  // EventCount is a 16-bit index
 constexpr int64_t kMaxFields = 255;    // Territory and the header product are single bytes
 
+// The most fields any line is read for: the header's value fields end at 5, the command
+// table's at 6 (an attack's survivors). What follows on a line is never stored.
+constexpr size_t kHeaderFieldsRead = 6;
+constexpr size_t kEventFieldsRead = 7;
+
 // What a failed load leaves behind, so the caller can keep a consistent world.
 struct Progress {
     bool cellsSized = false;
@@ -51,6 +56,16 @@ DateTime NextHourAfter(DateTime t)
     return t.AddSeconds(3600 - (intoHour < 0 ? intoHour + 3600 : intoHour));
 }
 
+// A line as text: ASCII reads the same in both encodings and is used as it stands, anything
+// else is decoded into the buffer the loader reuses from line to line.
+std::string_view Decoded(const std::string& raw, std::string& decoded)
+{
+    if (IsAscii(raw))
+        return raw;
+    DecodeCp1250Into(raw, decoded);
+    return decoded;
+}
+
 int16_t WholeNumber16(std::string_view text)
 {
     return Checked16(ReadWholeNumber(text));
@@ -72,22 +87,17 @@ public:
         // being moved as it grows.
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
         std::string raw;
-        if (!reader.ReadLine(raw))
-            Raise(desc::kInputPastEndOfFile);
-        ReadHeader(DecodeCp1250(raw));
-
         std::string decoded;
         std::vector<std::string_view> fields;
+        if (!reader.ReadLine(raw))
+            Raise(desc::kInputPastEndOfFile);
+        ReadHeader(Decoded(raw, decoded), fields);
+
         while (reader.ReadLine(raw)) {
-            std::string_view line = raw;
-            if (!IsAscii(raw)) {
-                DecodeCp1250Into(raw, decoded);
-                line = decoded;
-            }
-            const std::string_view trimmed = TrimSpaces(line);
+            const std::string_view trimmed = TrimSpaces(Decoded(raw, decoded));
             if (trimmed.empty())
                 continue;
-            SplitFields(trimmed, ';', fields);
+            SplitFields(trimmed, ';', fields, kEventFieldsRead);
             for (size_t k = 1; k < fields.size(); ++k)
                 fields[k] = TrimSpaces(fields[k]);
             ReadEventLine(fields);
@@ -100,10 +110,9 @@ public:
     }
 
 private:
-    void ReadHeader(const std::string& header)
+    void ReadHeader(std::string_view header, std::vector<std::string_view>& fields)
     {
-        std::vector<std::string_view> fields;
-        SplitFields(header, ';', fields);
+        SplitFields(header, ';', fields, kHeaderFieldsRead);
         // Each value is set as soon as it is converted: a failure leaves those before it.
         m_world.WorldName = std::string(Field(fields, 1));
         m_world.PlayerLimit = CheckedByte(ReadWholeNumber(Field(fields, 2)));

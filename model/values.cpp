@@ -4,6 +4,7 @@
 #include "model/failure.h"
 
 // std
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -119,6 +120,48 @@ double ReadRadix(const std::string& s, size_t pos, int radix)
     return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
+// The power of ten of the first significant digit of a number spelt as
+// [sign]digits[.digits][e[sign]digits] with at least one nonzero digit: 2 for "123",
+// -3 for "0.00123", 3 for "0.1e4". Saturates far beyond any double's range, so that a
+// huge exponent cannot overflow the sum.
+int64_t DecimalExponent(std::string_view number)
+{
+    constexpr int64_t kFar = int64_t{1} << 40;
+    auto isDigit = [&](size_t pos) { return pos < number.size() && number[pos] >= '0' && number[pos] <= '9'; };
+    size_t pos = 0;
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-'))
+        ++pos;
+    // Digits of the whole part from its first nonzero one.
+    int64_t wholeDigits = 0;
+    for (; isDigit(pos); ++pos) {
+        if (wholeDigits > 0 || number[pos] != '0')
+            wholeDigits = std::min(wholeDigits + 1, kFar);
+    }
+    int64_t power = wholeDigits - 1;
+    if (wholeDigits == 0) {
+        // Zeros after the point before the first nonzero digit.
+        int64_t zeros = 0;
+        if (pos < number.size() && number[pos] == '.') {
+            for (++pos; isDigit(pos) && number[pos] == '0'; ++pos)
+                zeros = std::min(zeros + 1, kFar);
+        }
+        if (!isDigit(pos))
+            return -kFar;  // no nonzero digit at all
+        power = -(zeros + 1);
+    }
+    pos = number.find('e');
+    if (pos == std::string_view::npos)
+        return power;
+    ++pos;
+    bool negative = false;
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-'))
+        negative = number[pos++] == '-';
+    int64_t exponent = 0;
+    for (; isDigit(pos); ++pos)
+        exponent = std::min(exponent * 10 + (number[pos] - '0'), kFar);
+    return power + (negative ? -exponent : exponent);
+}
+
 }  // namespace
 
 double ReadLeadingNumber(std::string_view text)
@@ -183,8 +226,8 @@ double ReadLeadingNumber(std::string_view text)
     const auto [end, ec] = std::from_chars(begin, number.data() + number.size(), value);
     (void)end;
     if (ec == std::errc::result_out_of_range) {
-        // Too large overflows; too small is simply zero.
-        if (number.find_first_of("123456789") != std::string::npos && number.find("e-") == std::string::npos)
+        // Too large overflows; too small is simply zero, however it is spelt.
+        if (DecimalExponent(number) > 0)
             Raise(desc::kOverflow);
         return 0.0;
     }

@@ -38,7 +38,7 @@ int64_t ReadWholeNumber(std::string_view text);
 // reading stops at the first character that cannot continue the number, a sign, a
 // decimal point "." and an exponent (E or D) are accepted, "&H" and "&O" start a
 // hexadecimal or octal number, and a text with no digits gives 0.
-// A number too large for a double raises "Overflow".
+// A number too large for a double raises "Overflow"; one too small to represent reads as 0.
 double ReadLeadingNumber(std::string_view text);
 
 // Plain decimal: no leading blank or zeros, "-" when negative.

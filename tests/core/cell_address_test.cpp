@@ -1,9 +1,10 @@
 // Field names to indices and back, and the player lookup.
+// own
 #include "model/cell_address.h"
 #include "model/failure.h"
 #include "test_helpers.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
 
 namespace quillmoor {
@@ -28,7 +29,10 @@ TEST(CellIndex, UnreadableRowsFail)
         const char* name;
         const char* description;
     } cases[] = {{"A", "Type mismatch"},   {" B1", "Type mismatch"}, {"A1x", "Type mismatch"},
-                 {"A1.5", "Type mismatch"}, {"A9999", "Overflow"},    {"A99999999999", "Overflow"}};
+                 {"A1.5", "Type mismatch"}, {"A9999", "Overflow"},    {"A99999999999", "Overflow"},
+                 // rows whose product with the 6 columns leaves 64 bits, never wrapping to a field
+                 {"A3074457345618258603", "Overflow"}, {"A9223372036854775807", "Overflow"},
+                 {"A -9223372036854775808", "Overflow"}};
     for (const auto& c : cases) {
         try {
             CellIndex(w, c.name);

@@ -1,8 +1,9 @@
 // The replay's date-time: reading the six parts, the arithmetic the loader needs.
+// own
 #include "model/date_time.h"
 #include "model/failure.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
 
 namespace quillmoor {
@@ -30,7 +31,9 @@ TEST(DateTime, ReadsDayMonthYearAndTwoDigitYears)
     EXPECT_EQ(Parts("30", "1", "1").Year(), 1930);
     EXPECT_EQ(Parts("99", "1", "1").Year(), 1999);
     EXPECT_EQ(Parts("100", "1", "1").Year(), 100);
+    // Leap years: every fourth, but not the hundredth unless it is the four-hundredth.
     EXPECT_EQ(Parts("2004", "29", "2").ToIsoText(), "2004-02-29 00:00:00");
+    EXPECT_EQ(Parts("2000", "29", "2").ToIsoText(), "2000-02-29 00:00:00");
 }
 
 TEST(DateTime, InvalidDatesAreTypeMismatch)
@@ -38,6 +41,7 @@ TEST(DateTime, InvalidDatesAreTypeMismatch)
     const char* bad[][6] = {
         {"2003", "3", "13", "0", "0", "0"},   // month 13: day and month are never swapped
         {"2003", "29", "2", "0", "0", "0"},   // not a leap year
+        {"1900", "29", "2", "0", "0", "0"},   {"2100", "29", "2", "0", "0", "0"},
         {"2003", "31", "4", "0", "0", "0"},   {"2003", "0", "1", "0", "0", "0"},
         {"2003", "1", "1", "24", "0", "0"},   {"2003", "1", "1", "0", "60", "0"},
         {"2003", "1", "1", "0", "0", "60"},   {"10000", "1", "1", "0", "0", "0"},

@@ -1,11 +1,15 @@
 // Attacks and moves: the texts, the outcome recorded in the event applied to both fields,
 // territory and income, the capture of command posts, the move costs, the forgery warning
 // and the steps that stay applied when a later one fails.
+// own
 #include "engine_test_support.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <functional>
-#include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -166,6 +170,66 @@ TEST_F(Combat, CaptureOfACommandPostFreesEveryFieldOfItsPlayer)
     EXPECT_EQ(cvrcek(), (Player{"Cvrcek", "louka", "E3", 15, 500, 19, 2, false}));
     EXPECT_EQ(brouk(), (Player{"Brouk", "les", "B1", 10, 500, 24, 2, true}));
     EXPECT_EQ(At("B1").Owner, "Brouk");
+}
+
+// The capture against the plain rule, on seeded random maps: for each player on the post
+// in list order, walk the whole map and free every field of that name. Names repeat, some
+// are empty, some fields are free with units on them. The attack is A0 on itself with no
+// units lost, so that the capture is all that changes the map.
+TEST(Capture, FreesWhatAWalkPerPlayerFrees)
+{
+    const std::vector<std::string> names = {"", "Brouk", "Vosa", "Vosa ", "Mrak"};
+    const std::vector<std::string> posts = {"A0", "B0", "A0 "};
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+        World w = test::MakeWorld(6, 5);
+        w.Players[0].Territory = 100;
+        const size_t players = pick(12);
+        for (size_t k = 0; k < players; ++k) {
+            Player p;
+            p.Name = names[pick(names.size())];
+            p.HQ = posts[pick(posts.size())];
+            p.Territory = 100;
+            p.Moves = 100;
+            p.Active = true;
+            w.Players.Append(p);
+        }
+        for (int64_t j = 1; j <= w.Cells.Last(); ++j) {
+            w.Cells[j].Owner = names[pick(names.size())];
+            w.Cells[j].ArmyCount = static_cast<int16_t>(pick(4));
+            w.Cells[j].ArmyType = "Komár";
+        }
+
+        World expected = w;
+        for (int64_t k = 1; k <= expected.Players.Last(); ++k) {
+            if (expected.Players[k].HQ != "A0")
+                continue;
+            expected.Players[k].Active = false;
+            for (int64_t j = 1; j <= expected.Cells.Last(); ++j) {
+                if (expected.Cells[j].Owner == expected.Players[k].Name) {
+                    expected.Cells[j].Owner.clear();
+                    expected.Cells[j].ArmyCount = 0;
+                }
+            }
+        }
+
+        w.Events.Append(AttackEvent("A0", "A0", 0, true, w.Cells[1].ArmyCount));
+        test::Messages m;
+        ApplyEvent(w, 1, m.sink());
+        ASSERT_TRUE(m.texts.empty()) << m.texts.front();
+        // A0's own army type goes with its last unit in the attack itself.
+        EXPECT_EQ(w.Cells[1].Owner, expected.Cells[1].Owner);
+        EXPECT_EQ(w.Cells[1].ArmyCount, expected.Cells[1].ArmyCount);
+        for (int64_t j = 2; j <= w.Cells.Last(); ++j) {
+            EXPECT_EQ(w.Cells[j].Owner, expected.Cells[j].Owner) << "field " << j;
+            EXPECT_EQ(w.Cells[j].ArmyCount, expected.Cells[j].ArmyCount) << "field " << j;
+            EXPECT_EQ(w.Cells[j].ArmyType, expected.Cells[j].ArmyType) << "field " << j;
+        }
+        for (int64_t k = 1; k <= w.Players.Last(); ++k)
+            EXPECT_EQ(w.Players[k].Active, expected.Players[k].Active) << "player " << k;
+    }
 }
 
 TEST_F(Combat, EveryPlayerOnTheCapturedPostDropsOut)

@@ -1,12 +1,15 @@
 // Buying and selling units, sending nectar and converting terrain: the prices from the
 // army and terrain tables in wide integers, the texts, who pays, and which steps stay
 // applied when a later one fails (the sale passes over its own failures silently).
+// own
 #include "engine_test_support.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <cstdint>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -3,16 +3,20 @@
 // forward from a rebuilt position gives the world of a single pass up to the next event.
 // The navigation visits the positions in a seeded random order, so each rebuild starts from
 // whatever world the previous one left.
+// own
 #include "engine/engine.h"
 #include "model/cell_address.h"
 #include "model/replay_loader.h"
+#include "replay_generator.h"
 #include "test_helpers.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -63,8 +67,7 @@ Position Snapshot(const World& w, std::vector<std::string> messages)
 std::vector<std::string> Rebuild(World& w, int64_t k)
 {
     test::Messages m;
-    for (int64_t i = 1; i <= k; ++i)
-        ApplyEvent(w, static_cast<int16_t>(i), m.sink());
+    ApplyEvents(w, 1, k, m.sink());
     return m.texts;
 }
 
@@ -154,96 +157,13 @@ bool RebuildsFromAFreshMap(const World& loaded, std::string* why)
     return true;
 }
 
-// A whole game of four players on a 6 x 5 map, lines 13 minutes apart over three days, so
-// the loader adds the start, the hourly grants, the end of the protection period and the
-// closing "end". The mix holds every command word, unknown ones, fields outside the map,
-// counts that overflow, captured command posts and forged attacks.
-std::string GeneratedGame(uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    const auto pick = [&](uint32_t n) { return rng() % n; };
-    const std::vector<std::string> players = {"Brouk", "Cvrček", "Mravenec", "Šídlo"};
-    const std::vector<std::string> types = {"Beruška", "Chrobák", "Vosička", "Komár", "Hovado", "Šváb", "Mrak"};
-    const std::vector<std::string> terrains = {"N", "B", "S", "X"};
-    const auto cell = [&] {
-        if (pick(40) == 0)
-            return std::string("A9");  // outside the map
-        return std::string(1, static_cast<char>('A' + pick(6))) + std::to_string(pick(5));
-    };
-    const auto count = [&]() -> int {
-        if (pick(15) == 0)
-            return 30000 + static_cast<int>(pick(2767));
-        return static_cast<int>(pick(12));
-    };
-
-    std::ostringstream out;
-    out << ";Generovany svet;4;6;5;3\n";
-    DateTime t = DateTime::FromCivil(2003, 3, 10, 9, 0, 0);
-    const auto line = [&](const std::string& rest) {
-        out << t.Year() << "-" << t.Day() << "-" << t.Month() << "-" << t.Hour() << "-" << t.Minute() << "-"
-            << t.Second() << ";" << rest << "\n";
-        t = t.AddMinutes(13);
-    };
-    std::string terrain;
-    for (int k = 0; k < 30; ++k)
-        terrain += terrains[pick(3)];
-    line("create_world;" + terrain);
-    line("create_hq;Brouk;les;B1");
-    line("create_hq;Cvrček;louka;E3");
-    line("create_hq;Mravenec;les;A4");
-    line("create_hq;Šídlo;louka;E3");  // shares a command post
-    for (int i = 0; i < 330; ++i) {
-        if (i == 100) {
-            // 60000 units do not fit a field: the second purchase fails after its payment.
-            line("buy;C0;Komár;30000");
-            line("buy;C0;Komár;30000");
-        }
-        const std::string from = cell();
-        const std::string to = cell();
-        switch (pick(20)) {
-        case 0: case 1: case 2: case 3: case 4: case 5: {
-            const int units = count();
-            line("attack;" + from + ";" + to + ";" + std::to_string(units) + ";" + std::to_string(pick(2)) + ";" +
-                 std::to_string(pick(static_cast<uint32_t>(units) + 1)));
-            break;
-        }
-        case 6: case 7: case 8: case 9:
-            line("move;" + from + ";" + to + ";" + std::to_string(count()));
-            break;
-        case 10: case 11: case 12:
-            line("buy;" + from + ";" + types[pick(7)] + ";" + std::to_string(count()));
-            break;
-        case 13: case 14:
-            line("retreat;" + from + ";" + std::to_string(count()));
-            break;
-        case 15:
-            line("trade;" + players[pick(4)] + ";" + (pick(5) == 0 ? "Nikdo" : players[pick(4)]) + ";" +
-                 std::to_string(count()));
-            break;
-        case 16: case 17:
-            line("convert_gnd;" + from + ";" + terrains[pick(4)]);
-            break;
-        case 18:
-            line(pick(2) ? "scout;" + from : "Attack;" + from + ";" + to + ";1;1;1");
-            break;
-        default:
-            t = t.AddHours(static_cast<int64_t>(pick(5)));
-            line("move;" + from + ";" + from + ";0");
-            break;
-        }
-    }
-    line("attack;B1;E3;5;1;4");
-    return out.str();
-}
-
 TEST(EngineInvariants, GeneratedGame)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         World world;
         test::Messages load;
-        LoadReplay(world, test::WriteReplay("generated-" + std::to_string(seed) + ".txt", GeneratedGame(seed)),
-                   load.sink());
+        LoadReplayFromBytes(world, support::GenerateSmallGame(seed), load.sink());
         ASSERT_TRUE(load.texts.empty()) << load.texts.front();
         ASSERT_TRUE(world.Loaded);
         // The game must reach every kind of event, failures and warnings included.
@@ -263,11 +183,11 @@ TEST(EngineInvariants, GeneratedGameShowsFailuresAndWarnings)
 {
     World world;
     test::Messages load;
-    LoadReplay(world, test::WriteReplay("generated-boxes.txt", GeneratedGame(1)), load.sink());
+    LoadReplayFromBytes(world, support::GenerateSmallGame(1), load.sink());
     test::Messages m;
     bool doubleCapture = false;
     for (int64_t k = 1; k <= world.Events.Last(); ++k) {
-        ApplyEvent(world, static_cast<int16_t>(k), m.sink());
+        ApplyEvents(world, k, k, m.sink());
         doubleCapture = doubleCapture ||
             world.ActionText.find("\r\nDobyto veleni hrace Cvrček\r\nDobyto veleni hrace Šídlo\r\n") !=
                 std::string::npos;
@@ -281,6 +201,69 @@ TEST(EngineInvariants, GeneratedGameShowsFailuresAndWarnings)
     EXPECT_TRUE(has("Chyba - zaznam je padelek"));
     EXPECT_TRUE(doubleCapture);
     EXPECT_EQ(world.Events[world.Events.Last()].Command, "end");
+}
+
+// Many players on one command post, captured again by every attack: the capture frees the
+// same fields whatever the order it finds them in, and rebuilds agree with the single pass.
+TEST(EngineInvariants, CaptureStorm)
+{
+    for (int players : {1, 2, 7, 40}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        World world;
+        test::Messages load;
+        LoadReplayFromBytes(world, support::GenerateCaptureReplay(players), load.sink());
+        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+        ASSERT_EQ(world.EventCount, 2 * players + 6);
+        std::string why;
+        ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
+        CheckInvariants(world, 5);
+
+        // Every attack names every player on the post, in list order, and A0 ends with the
+        // fighter of the last attack; the players on the post hold nothing.
+        World w = world;
+        test::Messages m;
+        ApplyEvents(w, 1, world.EventCount - 1, m.sink());
+        std::string captured;
+        for (int k = 1; k <= players; ++k)
+            captured += "\r\nDobyto veleni hrace V" + std::to_string(k);
+        EXPECT_NE(w.ActionText.find(" jednotek" + captured + "\r\nAkce stala "), std::string::npos) << w.ActionText;
+        EXPECT_EQ(w.Cells[1].Owner, players % 2 == 1 ? "Bojovnik1" : "Bojovnik2");
+        for (int k = 1; k <= players; ++k)
+            EXPECT_FALSE(w.Players[k].Active) << k;
+        EXPECT_TRUE(w.Players[players + 1].Active);
+        EXPECT_TRUE(m.texts.empty()) << m.texts.front();
+    }
+}
+
+// A capture frees exactly the fields of the players on the post, also when a player on
+// the post shares its name with another or has none; army types and terrain stay.
+TEST(EngineInvariants, CaptureFreesTheFieldsOfEveryPlayerOnThePost)
+{
+    const std::string replay =
+        ";W;0;4;2;3\r\n"
+        "2004-1-1-10-0-0;create_world;NNNNNNNN\r\n"
+        "2004-1-1-10-0-0;create_hq;Brouk;les;A0\r\n"
+        "2004-1-1-10-0-0;create_hq;Vosa;louka;D1\r\n"
+        "2004-1-1-10-0-0;create_hq;Brouk;les;A0\r\n"    // the same name, the same post
+        "2004-1-1-10-0-0;create_hq;;les;B0\r\n"         // no name at all
+        "2004-1-1-10-0-0;create_hq;Cmelak;les;A0\r\n"
+        "2004-1-1-10-0-0;start\r\n"
+        "2004-1-1-10-0-0;buy;B0;Komár;3\r\n"            // an army on a free field
+        "2004-1-1-10-0-0;attack;A0;B1;0;1;4\r\n"        // A0's holder takes B1 with 4 units
+        "2004-1-1-10-0-0;attack;D1;A0;0;1;2\r\n";       // Vosa takes the post
+    World world;
+    test::Messages m;
+    LoadReplayFromBytes(world, replay, m.sink());
+    ApplyEvents(world, 1, world.EventCount - 1, m.sink());  // up to the closing "end"
+    EXPECT_NE(world.ActionText.find("\r\nDobyto veleni hrace Brouk\r\nDobyto veleni hrace Brouk"
+                                    "\r\nDobyto veleni hrace Cmelak\r\nAkce"),
+              std::string::npos)
+        << world.ActionText;
+    EXPECT_EQ(world.Cells[1].Owner, "Vosa");  // A0
+    EXPECT_EQ(world.Cells[6].Owner, "");      // B1, Cmelak's: freed, no units, its type stays
+    EXPECT_EQ(world.Cells[6].ArmyCount, 0);
+    EXPECT_EQ(world.Cells[2].ArmyCount, 3);   // B0 is free but its post was not attacked
+    EXPECT_EQ(world.Cells[8].Owner, "Vosa");  // D1
 }
 
 TEST(EngineInvariants, ExampleReplays)

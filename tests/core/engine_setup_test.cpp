@@ -1,10 +1,13 @@
 // The set-up events: laying out the map, founding command posts, the start budget, the
 // hourly grants, the end of the protection period and the winner of the game. Each case
 // checks the text, the fields and players changed, and where a failure stops the event.
+// own
 #include "engine_test_support.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
+
+// std
 #include <string>
 #include <vector>
 

@@ -7,8 +7,10 @@
 #include "model/cell_address.h"
 #include "test_helpers.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
+
+// std
 #include <string>
 
 namespace quillmoor::test {

@@ -1,7 +1,8 @@
 // Terrain yields, army values and the move-cost distance.
+// own
 #include "engine/game_tables.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
 
 namespace quillmoor {

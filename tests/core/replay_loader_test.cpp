@@ -1,11 +1,16 @@
 // The replay loader: the file format, the inserted events, the failures and what a
 // failed load leaves behind.
+// own
 #include "model/replay_loader.h"
 #include "test_helpers.h"
+#include "model/line_reader.h"
+
+// third party
+#include <gtest/gtest.h>
 
 // std
 #include <filesystem>
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -216,9 +221,17 @@ TEST(LoadReplay, NumberFieldsOfAttackAndBuy)
         EXPECT_EQ(l.world.Events[2].ArmyType, "Komár");
     }
     Loaded l;
-    Load(l, "won.txt", ";W;9;2;2;1\n2003-1-1-9-0-0;attack;A0;B0;1;2;1\n2003-1-1-9-0-0;attack;A0;B0;1;0.1;1\n");
-    EXPECT_TRUE(l.world.Events[1].Won);
-    EXPECT_TRUE(l.world.Events[2].Won);
+    // Won is any value other than 0, not rounded.
+    const struct {
+        const char* won;
+        bool value;
+    } wonCases[] = {{"2", true}, {"0.1", true}, {"-1", true}, {"1e-400", false}, {"0", false}, {"x", false}};
+    for (const auto& c : wonCases) {
+        Loaded w;
+        Load(w, "won.txt", std::string(";W;9;2;2;1\n2003-1-1-9-0-0;attack;A0;B0;1;") + c.won + ";1\n");
+        ASSERT_TRUE(w.messages.texts.empty()) << c.won;
+        EXPECT_EQ(w.world.Events[1].Won, c.value) << c.won;
+    }
 }
 
 TEST(LoadReplay, TrimmingAndFields)
@@ -314,24 +327,152 @@ TEST(LoadReplay, HeaderValuesAreSetAsFarAsTheLoaderGot)
     EXPECT_EQ(l.world.MapRows, 0);
 }
 
+// Paths that are no replay file: refused at once, marked unreadable. A FIFO must not block
+// the open (nobody ever writes to this one), a device must not be read without end, and a
+// file whose read fails says so rather than that the file was empty.
 TEST(LoadReplay, FileProblems)
 {
-    const auto dir = std::filesystem::temp_directory_path();
+    const std::string fifo = test::TempFolder() + "/replay.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
         const char* description;
     } cases[] = {
         {"/nonexistent/quillmoor/replay.txt", "File not found"},
         {"", "File not found"},
-        {dir.string(), "Path is a folder, not a file"},
+        {test::TempFolder(), "Path is a folder, not a file"},
+        {fifo, "Path is not a regular file"},
+        {"/dev/null", "Path is not a regular file"},
+        {"/dev/zero", "Path is not a regular file"},
+        {"/proc/self/mem", "File could not be read"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!std::filesystem::exists(c.path) && c.path.rfind("/dev/", 0) == 0)
+            continue;
         Loaded l;
-        LoadReplay(l.world, c.path, l.messages.sink());
+        const LoadOutcome outcome = LoadReplay(l.world, c.path, l.messages.sink());
         ASSERT_EQ(l.messages.texts.size(), 1u);
         EXPECT_EQ(l.messages.texts[0], std::string("Chyba pri nacitani replaye - ") + c.description);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_TRUE(outcome.unreadable);
         EXPECT_EQ(l.world.Events.Last(), 0);
         EXPECT_FALSE(l.world.Loaded);
+    }
+}
+
+// The entries of /proc/self/fd: a file left open shows up here (reopening it would not
+// tell, as Linux opens a file any number of times).
+size_t OpenFiles()
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+TEST(LoadReplay, ClosesItsFileOnEveryWayOut)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        bool fails;
+    } cases[] = {
+        {"success", kWorkedExample, false},
+        {"empty", "", true},
+        {"failure in the header", ";W;x;1;1;1\n", true},
+        {"failure at a line", ";W;0;1;1;1\n2003-1-1-9-0-0;x\n2003-1-1-9;y\n", true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = test::WriteReplay("closed.txt", c.content);
+        const size_t before = OpenFiles();
+        Loaded l;
+        const LoadOutcome outcome = LoadReplay(l.world, path, l.messages.sink());
+        EXPECT_EQ(outcome.failed, c.fails) << c.name;
+        EXPECT_EQ(OpenFiles(), before) << c.name;
+    }
+}
+
+// Only the fields a command reads are kept: a line of a million fields costs a handful of
+// views, and what follows the read fields is never looked at.
+TEST(LoadReplay, KeepsOnlyTheFieldsItReads)
+{
+    const std::string many = "a" + std::string(1000000, ';');
+    std::vector<std::string_view> fields;
+    SplitFields(many, ';', fields, 7);
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "a");
+    EXPECT_EQ(fields[6], "");
+    SplitFields("x;y", ';', fields, 7);
+    EXPECT_EQ(fields.size(), 2u);  // fewer fields than kept: all of them
+    SplitFields(many, ';', fields);
+    EXPECT_EQ(fields.size(), 1000001u);
+
+    // An attack followed by a million empty fields loads as the attack alone; the header too
+    // may run on. A line one field short still fails.
+    Loaded l;
+    Load(l, "many.txt",
+         ";W;9;2;2;1" + std::string(1000000, ';') + "\n2003-1-1-9-0-0;attack;A0;B0;3;1;2" + std::string(1000000, ';')
+             + "\n");
+    ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
+    EXPECT_EQ(l.world.Speed, 1);
+    EXPECT_EQ(l.world.Events[1].Arg2, "B0");
+    EXPECT_EQ(l.world.Events[1].Count, 3);
+    EXPECT_TRUE(l.world.Events[1].Won);
+    EXPECT_EQ(l.world.Events[1].Survivors, 2);
+    Loaded shortLine;
+    Load(shortLine, "short.txt", ";W;9;2;2;1\n2003-1-1-9-0-0;attack;A0;B0;3;1\n");
+    ASSERT_EQ(shortLine.messages.texts.size(), 1u);
+    EXPECT_EQ(shortLine.messages.texts[0], "Chyba pri nacitani replaye - Subscript out of range");
+}
+
+// Where each event came from and where a load ended, for tools that point at the file.
+TEST(LoadReplay, SourceLinesAndOutcome)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> events;  // "command line inserted?" per event
+        bool failed;
+        int64_t line;
+    };
+    const std::vector<Row> rows = {
+        {"crlf with blank lines",
+         ";W;1;2;1;1\r\n2003-1-1-9-0-0;create_world;NN\r\n\r\n  \r\n2003-1-1-9-0-0;create_hq;A;les;A0\r\n"
+         "2003-1-1-9-0-0;buy;A0;Komár;1\r\n2003-1-1-11-0-0;attack;A0;B0;1;1;1\r\n",
+         {"create_world 2", "create_hq 5", "start 6 inserted", "buy 6", "add_rounds 7 inserted", "attack 7",
+          "end 7 inserted"},
+         false, 7},
+        {"lone cr", ";W;9;1;1;1\r2003-1-1-9-0-0;a\r\r2003-1-1-9-0-0;b", {"a 2", "b 4"}, false, 4},
+        {"lone lf", ";W;9;1;1;1\n2003-1-1-9-0-0;start\n2003-1-2-9-0-1;a\n",
+         {"start 2", "end_hld_fire 3 inserted", "a 3"}, false, 3},
+        {"header only", ";W;9;1;1;1", {}, false, 1},
+        {"empty file", "", {}, true, 1},
+        {"header failure", ";W;x;1;1;1\n2003-1-1-9-0-0;a\n", {}, true, 1},
+        {"failure at line 4", ";W;9;1;1;1\n2003-1-1-9-0-0;a\n\n2003-1-1-9;b\n2003-1-1-9-0-0;c\n", {"a 2"}, true, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        World world;
+        test::Messages m;
+        const LoadOutcome outcome = LoadReplayFromBytes(world, row.bytes, m.sink());
+        std::vector<std::string> events;
+        for (int64_t k = 1; k <= world.Events.Last(); ++k) {
+            const ReplayEvent& e = world.Events[k];
+            events.push_back(e.Command + " " + std::to_string(e.SourceLine) + (e.Inserted ? " inserted" : ""));
+        }
+        EXPECT_EQ(events, row.events);
+        EXPECT_EQ(outcome.failed, row.failed);
+        EXPECT_FALSE(outcome.unreadable);
+        EXPECT_EQ(outcome.line, row.line);
+        EXPECT_EQ(m.texts.size(), row.failed ? 1u : 0u);
+        // The same bytes from a file load alike.
+        World fromFile;
+        test::Messages fm;
+        const LoadOutcome fileOutcome = LoadReplay(fromFile, test::WriteBytes("lines.txt", row.bytes), fm.sink());
+        EXPECT_EQ(fromFile.Events, world.Events);
+        EXPECT_EQ(fileOutcome.line, outcome.line);
+        EXPECT_EQ(fm.texts, m.texts);
     }
 }
 

@@ -3,23 +3,68 @@
 // own
 #include "model/code_page.h"
 
+// third party
+#include <gtest/gtest.h>
+
 // std
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace quillmoor::test {
 
 namespace {
 
-std::filesystem::path TempDir()
+// One folder per test under TMPDIR, made at the first file a test writes and removed when
+// that test ends, pass or fail (gtest_discover_tests runs each test in a process of its
+// own, and a listener covers a run of several tests in one process too).
+std::filesystem::path& FolderSlot()
 {
-    auto dir = std::filesystem::temp_directory_path() / ("quillmoor-tests-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+    static std::filesystem::path folder;
+    return folder;
 }
 
+std::filesystem::path TempDir()
+{
+    std::filesystem::path& folder = FolderSlot();
+    if (folder.empty()) {
+        const std::string pattern = (std::filesystem::temp_directory_path() / "quillmoor-tests-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        folder = name.data();
+    }
+    return folder;
+}
+
+class RemoveFolderAtTestEnd : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::filesystem::path& folder = FolderSlot();
+        if (folder.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        folder.clear();
+    }
+};
+
+// Registered before main runs the tests; the listener list owns the listener.
+[[maybe_unused]] const bool kRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RemoveFolderAtTestEnd);
+    return true;
+}();
+
 }  // namespace
+
+std::string TempFolder()
+{
+    return TempDir().string();
+}
 
 std::string WriteBytes(const std::string& name, const std::string& bytes)
 {
@@ -50,7 +95,7 @@ World MakeWorld(int cols, int rows)
     w.Players.ResetBlank(0);
     w.Cells.ResetBlank(cols * rows);
     for (int64_t k = 1; k <= w.Cells.Last(); ++k)
-        w.Cells[k].Terrain = "N";
+        w.Cells[k].Terrain.assign(1, 'N');
     w.Loaded = true;
     return w;
 }

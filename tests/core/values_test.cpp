@@ -1,9 +1,13 @@
 // The number readers, rounding and the checked widths.
+// own
 #include "model/failure.h"
 #include "model/values.h"
 
-// std
+// third party
 #include <gtest/gtest.h>
+
+// std
+#include <cmath>
 #include <string>
 
 namespace quillmoor {
@@ -35,6 +39,7 @@ TEST(CheckedWidths, OutOfRangeIsOverflowNeverWrap)
     EXPECT_EQ(RoundTo16(32766.5), 32766);
     try {
         Checked16(40000);
+        ADD_FAILURE() << "40000 fits no 16-bit value";
     } catch (const Failure& f) {
         EXPECT_EQ(f.description(), "Overflow");
     }
@@ -60,12 +65,18 @@ TEST(ReadWholeNumber, RejectsEverythingElseAsTypeMismatch)
             EXPECT_EQ(f.description(), "Type mismatch") << in;
         }
     }
-    try {
-        ReadWholeNumber("99999999999999999999999");
-        ADD_FAILURE();
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.description(), "Overflow");
+    // The int64 range is the edge: one past its top is "Overflow" at once, its bottom is
+    // read without negating anything that does not fit.
+    for (const char* in : {"99999999999999999999999", "9223372036854775808", "-9223372036854775809"}) {
+        try {
+            ReadWholeNumber(in);
+            ADD_FAILURE() << in;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.description(), "Overflow") << in;
+        }
     }
+    EXPECT_EQ(ReadWholeNumber("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(ReadWholeNumber("9223372036854775807"), INT64_MAX);
 }
 
 TEST(ReadLeadingNumber, ReadsTheNumberAtTheStartLeniently)
@@ -78,11 +89,36 @@ TEST(ReadLeadingNumber, ReadsTheNumberAtTheStartLeniently)
         {"\t7\n", 7},   {"-4", -4},     {"1e3", 1000}, {"1E", 1},     {"2D2", 200},   {"&H1F", 31},
         {"&O17", 15},   {"&HFFFF", -1}, {"&H", 0},     {".5", 0.5},   {"1.2.3", 1.2}, {"5-3", 5},
         {"+3", 3},      {"x5", 0},      {"0", 0},      {"1,5", 1},
+        // Too small to represent is 0, whatever the spelling.
+        {"1e-400", 0},  {"-1e-999", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ReadLeadingNumber(c.in), c.out) << c.in;
     EXPECT_THROW(ReadLeadingNumber("1e999"), Failure);
     EXPECT_DOUBLE_EQ(ReadLeadingNumber("1e-999"), 0.0);
+    // Too small to represent is 0 (or the nearest subnormal), never "Overflow".
+    for (size_t zeros : {322u, 323u, 324u, 400u, 5000u}) {
+        const std::string tiny = "0." + std::string(zeros, '0') + "1";
+        for (const std::string& text : {tiny, "-" + tiny, tiny + "e5"}) {
+            double value = 1.0;
+            EXPECT_NO_THROW(value = ReadLeadingNumber(text)) << zeros << " zeros";
+            EXPECT_LT(std::fabs(value), 1e-300) << zeros << " zeros";
+            EXPECT_EQ(RoundTo16(value), 0);
+        }
+        if (zeros >= 324) {
+            EXPECT_EQ(ReadLeadingNumber(tiny), 0.0) << zeros << " zeros";
+        }
+    }
+    // Too large stays "Overflow", however it is spelt.
+    const std::string huges[] = {"1" + std::string(400, '0'), "0.001e400", "-1e309", "1e99999999999999999999"};
+    for (const std::string& huge : huges) {
+        try {
+            ReadLeadingNumber(huge);
+            ADD_FAILURE() << huge;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.description(), "Overflow");
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 // own
 #include "model/code_page.h"
+#include "model/date_time.h"
 
 // std
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace quillmoor::support {
 
@@ -155,14 +158,124 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     return EncodeCp1250(out);
 }
 
-GeneratedReplayFile::GeneratedReplayFile(int eventCount, uint32_t seed)
+std::string GenerateSmallGame(uint32_t seed)
 {
-    // temp_directory_path() honours TMPDIR; the process id keeps parallel tests apart.
+    std::mt19937 rng(seed);
+    const auto pick = [&](uint32_t n) { return rng() % n; };
+    const std::vector<std::string> players = {"Brouk", "Cvrček", "Mravenec", "Šídlo"};
+    const std::vector<std::string> types = {"Beruška", "Chrobák", "Vosička", "Komár", "Hovado", "Šváb", "Mrak"};
+    const std::vector<std::string> terrains = {"N", "B", "S", "X"};
+    const auto cell = [&] {
+        if (pick(40) == 0)
+            return std::string("A9");  // outside the map
+        return std::string(1, static_cast<char>('A' + pick(6))) + std::to_string(pick(5));
+    };
+    const auto count = [&]() -> int {
+        if (pick(15) == 0)
+            return 30000 + static_cast<int>(pick(2767));
+        return static_cast<int>(pick(12));
+    };
+
+    std::ostringstream out;
+    out << ";Generovany svet;4;6;5;3\r\n";
+    DateTime t = DateTime::FromCivil(2003, 3, 10, 9, 0, 0);
+    const auto line = [&](const std::string& rest) {
+        out << t.Year() << "-" << t.Day() << "-" << t.Month() << "-" << t.Hour() << "-" << t.Minute() << "-"
+            << t.Second() << ";" << rest << "\r\n";
+        t = t.AddMinutes(13);
+    };
+    std::string terrain;
+    for (int k = 0; k < 30; ++k)
+        terrain += terrains[pick(3)];
+    line("create_world;" + terrain);
+    line("create_hq;Brouk;les;B1");
+    line("create_hq;Cvrček;louka;E3");
+    line("create_hq;Mravenec;les;A4");
+    line("create_hq;Šídlo;louka;E3");  // shares a command post
+    for (int i = 0; i < 330; ++i) {
+        if (i == 100) {
+            // 60000 units do not fit a field: the second purchase fails after its payment.
+            line("buy;C0;Komár;30000");
+            line("buy;C0;Komár;30000");
+        }
+        const std::string from = cell();
+        const std::string to = cell();
+        switch (pick(20)) {
+        case 0: case 1: case 2: case 3: case 4: case 5: {
+            const int units = count();
+            line("attack;" + from + ";" + to + ";" + std::to_string(units) + ";" + std::to_string(pick(2)) + ";" +
+                 std::to_string(pick(static_cast<uint32_t>(units) + 1)));
+            break;
+        }
+        case 6: case 7: case 8: case 9:
+            line("move;" + from + ";" + to + ";" + std::to_string(count()));
+            break;
+        case 10: case 11: case 12:
+            line("buy;" + from + ";" + types[pick(7)] + ";" + std::to_string(count()));
+            break;
+        case 13: case 14:
+            line("retreat;" + from + ";" + std::to_string(count()));
+            break;
+        case 15:
+            line("trade;" + players[pick(4)] + ";" + (pick(5) == 0 ? "Nikdo" : players[pick(4)]) + ";" +
+                 std::to_string(count()));
+            break;
+        case 16: case 17:
+            line("convert_gnd;" + from + ";" + terrains[pick(4)]);
+            break;
+        case 18:
+            line(pick(2) ? "scout;" + from : "Attack;" + from + ";" + to + ";1;1;1");
+            break;
+        default:
+            t = t.AddHours(static_cast<int64_t>(pick(5)));
+            line("move;" + from + ";" + from + ";0");
+            break;
+        }
+    }
+    line("attack;B1;E3;5;1;4");
+    return EncodeCp1250(out.str());
+}
+
+std::string GenerateCaptureReplay(int players)
+{
+    const std::string time = "2004-1-1-10-0-0;";
+    std::string out = ";M;0;6;5;3\r\n";
+    out += time + "create_world;S" + std::string(29, 'N') + "\r\n";
+    for (int k = 1; k <= players; ++k)
+        out += time + "create_hq;V" + std::to_string(k) + ";les;A0\r\n";
+    // The two fighters take A0 from each other in turn, so neither's territory runs out.
+    out += time + "create_hq;Bojovnik1;louka;B0\r\n";
+    out += time + "create_hq;Bojovnik2;louka;C0\r\n";
+    out += time + "start\r\n";
+    for (int k = 0; k < players; ++k)
+        out += time + (k % 2 == 0 ? "attack;B0;A0;0;1;0\r\n" : "attack;C0;A0;0;1;0\r\n");
+    return out;
+}
+
+namespace {
+
+// A file of its own in the temporary folder: temp_directory_path() honours TMPDIR, and the
+// process id and a counter keep parallel tests and several files apart.
+std::string WriteTemporary(const std::string& name, const std::string& bytes)
+{
+    static int counter = 0;
     const auto path = std::filesystem::temp_directory_path()
-        / ("quillmoor-generated-" + std::to_string(eventCount) + "-" + std::to_string(seed) + "-"
-           + std::to_string(::getpid()) + ".txt");
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << GenerateReplay(eventCount, seed);
-    m_path = path.string();
+        / ("quillmoor-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".txt");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path.string();
+}
+
+}  // namespace
+
+GeneratedReplayFile::GeneratedReplayFile(int eventCount, uint32_t seed)
+    : m_path(WriteTemporary("generated-" + std::to_string(eventCount) + "-" + std::to_string(seed),
+                            GenerateReplay(eventCount, seed)))
+{
+}
+
+GeneratedReplayFile::GeneratedReplayFile(const std::string& name, const std::string& bytes)
+    : m_path(WriteTemporary(name, bytes))
+{
 }
 
 GeneratedReplayFile::~GeneratedReplayFile()

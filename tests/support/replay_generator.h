@@ -1,6 +1,11 @@
-// A large, deterministic replay for the tests and the benchmarks: a 15 x 17 map (the largest),
-// eight players in two teams, and a seeded mix of every command word, with lines one
-// minute apart so that the loader inserts an "add_rounds" event every hour.
+// Deterministic replays for the tests and the benchmarks:
+// - a large one: a 15 x 17 map (the largest), eight players in two teams, and a seeded mix
+//   of every command word, with lines one minute apart so that the loader inserts an
+//   "add_rounds" event every hour;
+// - a small whole game on a 6 x 5 map that reaches every kind of event, failures and
+//   warnings included;
+// - a capture storm: many players founding their command post on one field, then as many
+//   attacks that win it, each capturing every one of them again.
 #pragma once
 
 // std
@@ -13,11 +18,27 @@ namespace quillmoor::support {
 // eventCount events of it (eventCount at most 32767).
 std::string GenerateReplay(int eventCount, uint32_t seed = 1);
 
+// A whole game of four players on a 6 x 5 map, lines 13 minutes apart over three days, so
+// the loader adds the start, the hourly grants, the end of the protection period and the
+// closing "end". The mix holds every command word, unknown ones, fields outside the map,
+// counts that overflow, captured command posts (two players share one) and forged attacks.
+// Windows-1250 bytes with CR LF line ends.
+std::string GenerateSmallGame(uint32_t seed);
+
+// Header ";M;0;6;5;3", a map of rock on A0 and normal land elsewhere, `players` players
+// founding their command post on A0, two fighters of the other team on B0 and C0, "start",
+// then `players` attacks from B0 and C0 in turn that win A0; every line at the same time.
+// Each attack captures the command post of all `players` players. At most 16380 players
+// (the list holds 2 * players + 6 events).
+std::string GenerateCaptureReplay(int players);
+
 // GenerateReplay(eventCount, seed) written to a file of its own in the temporary folder
 // (TMPDIR), removed again when the object goes.
 class GeneratedReplayFile {
 public:
     explicit GeneratedReplayFile(int eventCount, uint32_t seed = 1);
+    // Any replay bytes, under a file name that starts with `name`.
+    GeneratedReplayFile(const std::string& name, const std::string& bytes);
     ~GeneratedReplayFile();
     GeneratedReplayFile(const GeneratedReplayFile&) = delete;
     GeneratedReplayFile& operator=(const GeneratedReplayFile&) = delete;
