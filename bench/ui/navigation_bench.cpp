@@ -2,6 +2,9 @@
 // (the rebuild from event 1, change_info and Zobraz), against the rebuild alone (events
 // 1..32766 applied to a World), in one run on the offscreen platform. The window's own
 // share should stay small beside the engine's; the ratio is printed at the end.
+//
+// Beside them, -->| on a small hostile file: 16000 players founding their post on one
+// field, and 16000 attacks that each capture all of them again (a 1.2 MB replay).
 #include "ui/frm_main.h"
 
 // own
@@ -12,7 +15,9 @@
 
 // Qt
 #include <QApplication>
+#include <QFile>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QWindow>
 
 // benchmark
@@ -66,6 +71,30 @@ void BM_RebuildAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RebuildAlone)->Unit(benchmark::kMillisecond);
+
+void BM_EndOfCaptureStorm(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("capture-storm.txt"));
+    {
+        QFile file(path);
+        const std::string bytes = support::GenerateCaptureReplay(static_cast<int>(state.range(0)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+            state.SkipWithError("the capture replay could not be written");
+            return;
+        }
+    }
+    frmMain window;
+    window.dialogs().message = [](const QString&) { ++g_windowMessages; };
+    window.dialogs().openFile = [&path] { return path; };
+    window.show();
+    window.mnuOtevritItem_Click();
+    for (auto _ : state) {
+        window.cmdEnd_Click();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EndOfCaptureStorm)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
