@@ -19,13 +19,13 @@ int16_t CellIndex(const World& world, std::string_view name)
             row = row * 10 + (ch - '0');
         }
         if (digits)
-            return Add16(Checked16(static_cast<unsigned char>(name[0]) - 65 + row * world.MapCols), 1);
+            return Add16(Checked16(static_cast<unsigned char>(name[0]) - kCodeOfA + row * world.MapCols), 1);
     }
     if (TrimSpaces(name).empty())
         return 0;
     // The untrimmed name: a leading blank is the column letter, and the rest must then be
     // a number on its own.
-    const int64_t column = FirstCharCode(name) - 65;
+    const int64_t column = FirstCharCode(name) - kCodeOfA;
     const int64_t row = ReadWholeNumber(name.substr(Utf8CharLength(name, 0)));
     // |row| * 255 stays far inside int64 whenever the result can fit 16 bits at all.
     if (world.MapCols != 0 && (row > INT32_MAX || row < INT32_MIN))
@@ -46,7 +46,7 @@ int16_t FindPlayer(const World& world, std::string_view name)
 
 std::string ColumnLetter(int64_t column)
 {
-    return CharFromCode(65 + column);
+    return CharFromCode(kCodeOfA + column);
 }
 
 std::string CellName(const World& world, int64_t index)

@@ -14,6 +14,12 @@
 
 namespace quillmoor {
 
+// Column letters are the characters from the code of "A" on, one code per column.
+inline constexpr int64_t kCodeOfA = 65;
+// The last character code of the code page: columns past kCodeOfA + column > kLastCode
+// have no letter.
+inline constexpr int64_t kLastCode = 255;
+
 // Index into Cells of a field name; 0 for an empty or all-blank name. Nothing is compared
 // with the map's size: a name beyond the map gives an index the caller's access rejects.
 // A row part that is not a whole number raises "Type mismatch"; an index outside the
@@ -23,7 +29,7 @@ int16_t CellIndex(const World& world, std::string_view name);
 // Index into Players of the first player whose Name equals the name exactly; 0 for none.
 int16_t FindPlayer(const World& world, std::string_view name);
 
-// The column letter of a 0-based column: the character with code 65 + column.
+// The column letter of a 0-based column: the character with code kCodeOfA + column.
 std::string ColumnLetter(int64_t column);
 
 // The name of the field with index k >= 1, as the window forms it: "A0", "B0", ..., "A1".

@@ -1,6 +1,7 @@
 #include "model/cell_name_check.h"
 
 // own
+#include "model/cell_address.h"
 #include "model/code_page.h"
 #include "model/failure.h"
 #include "model/values.h"
@@ -12,7 +13,7 @@ bool IsValidCellName(const World& world, std::string_view text)
     if (text.empty())
         return false;
     try {
-        const int64_t column = FirstCharCode(text) - 65;
+        const int64_t column = FirstCharCode(text) - kCodeOfA;
         if (column < 0 || column > world.MapCols - 1)
             return false;
         const std::string_view rest = text.substr(Utf8CharLength(text, 0));

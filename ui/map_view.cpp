@@ -31,14 +31,12 @@ namespace tk = quillmoor::toolkit;
 
 namespace {
 
-// Column letters are the characters from code 65 ("A") on; code 255 is the last, so
+// Column letters are the characters from the code of "A" on; code 255 is the last, so
 // column 190 (from 0) is the last column with a letter. Later columns have no name, and
 // no event can name their fields.
 bool HasLetter(int64_t column)
 {
-    constexpr int64_t kFirstLetterCode = 65;
-    constexpr int64_t kLastLetterCode = 255;
-    return kFirstLetterCode + column <= kLastLetterCode;
+    return kCodeOfA + column <= kLastCode;
 }
 
 // The heading of a 0-based column: empty for a column without a letter, whose label
