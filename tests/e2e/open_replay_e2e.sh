@@ -45,6 +45,10 @@ trap cleanup EXIT
 
 fail() {
   echo "e2e: $*" >&2
+  if [ -s "$work/viewer.log" ]; then
+    echo "e2e: the viewer's output, last lines:" >&2
+    tail -n 30 "$work/viewer.log" >&2
+  fi
   xwd -root -silent | convert xwd:- "png:$outdir/e2e_failure.png" || true
   exit 1
 }
@@ -66,8 +70,14 @@ long="$work/replays/generated-32767.txt"
 # The field count from the header line: columns in field 3, rows in field 4.
 tiles=$(awk -F';' 'NR == 1 { print $4 * $5; exit }' "$replay")
 
+# LeakSanitizer cannot stop the process to look for leaks while strace traces it, and then
+# aborts at exit. The sanitizer build with leak detection therefore runs the viewer on its
+# own, so that its exit checks for leaks; the normal build's run checks the system calls.
 trace=""
-if command -v strace >/dev/null 2>&1; then
+if [[ "${ASAN_OPTIONS:-}" == *detect_leaks=1* ]]; then
+  echo "e2e: leak detection on, the system calls are checked in the normal build"
+  "$viewer" >"$work/viewer.log" 2>&1 &
+elif command -v strace >/dev/null 2>&1; then
   trace="$work/trace"
   strace -f -qq -o "$trace" \
     -e trace=open,openat,openat2,creat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,mkdir,mkdirat,rmdir,truncate,ftruncate \
