@@ -74,11 +74,14 @@ fuzz-smoke:
 	  LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 bash scripts/fuzz.sh $(FUZZ_BUILD) $(SMOKE_SECONDS); \
 	else echo "fuzz-smoke: clang++ not found, skipped"; fi
 
+# The window's benchmarks get a private runtime folder of their own, removed afterwards;
+# without one Qt makes runtime-<user> in the temporary folder and leaves it there.
 bench: build
 	$(BUILD)/bin/core_bench
 	$(BUILD)/bin/dump_bench
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/map_view_bench
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/navigation_bench
+	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
+	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/map_view_bench && \
+	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/navigation_bench
 
 # build/quillmoor-replay_<version>_<arch>.deb
 package: build
