@@ -12,12 +12,9 @@
 #include "engine/game_tables.h"
 
 // std
-#include <algorithm>
 #include <bitset>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace quillmoor::handlers {
 
@@ -45,42 +42,19 @@ size_t Signature(std::string_view name)
     return (name.size() * 65599u + edges) % kSignatures;
 }
 
-// equal_range compares a field index with a name either way round.
-std::string_view Key(const World& world, int64_t cell) { return world.Cells[cell].Owner; }
-std::string_view Key(const World&, const std::string& name) { return name; }
-
 // Every player whose command post is the attacked field drops out, and all the fields
 // they hold become free with no units; army types and terrain stay. Players are taken in
-// list order, each with its text line and its flag.
+// list order, each with its text line, its flag and its fields.
 //
-// None of the steps can fail but the text (memory), and freeing a field only ever makes
-// it look like the fields freed before it, so the fields are found by one sorted look at
-// the map and freed together when the players are done (or when the text fails, for the
-// players before): the same world as walking the map for every captured player, at the
-// cost of one sort however many players share the post.
+// Many players may share one post, and most of them hold no field: the marks of the
+// owners' names, taken once at the first captured player, tell those apart at a glance,
+// so the map is walked only for a player who may hold something. Freeing fields only
+// ever removes owners, so a mark taken before never misses a name that still holds one.
 void CaptureCommandPosts(World& world, int16_t index)
 {
     const std::string& post = world.Events[index].Arg2;
-    // Field indices by owner, built at the first captured player; no owner changes while
-    // it is in use.
-    std::vector<int64_t> byOwner;
-    std::bitset<kSignatures> owners;  // the signatures of the owners' names
-    auto ownerOf = [&](int64_t j) -> const std::string& { return world.Cells[j].Owner; };
-    struct Freeing {
-        World& world;
-        const std::vector<int64_t>& byOwner;
-        std::vector<std::pair<size_t, size_t>> ranges;
-        ~Freeing()
-        {
-            for (const auto& [first, last] : ranges) {
-                for (size_t i = first; i < last; ++i) {
-                    world.Cells[byOwner[i]].Owner.clear();
-                    world.Cells[byOwner[i]].ArmyCount = 0;
-                }
-            }
-        }
-    } freeing{world, byOwner, {}};
-
+    std::bitset<kSignatures> owners;
+    bool marked = false;
     const int64_t lastPlayer = world.Players.Last();
     for (int64_t k = 1; k <= lastPlayer; ++k) {
         Player& player = world.Players[k];
@@ -88,21 +62,21 @@ void CaptureCommandPosts(World& world, int16_t index)
             continue;
         AppendText(world, {"\r\nDobyto veleni hrace ", player.Name});
         player.Active = false;
-        if (byOwner.empty()) {
-            for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
-                byOwner.push_back(j);
-                owners.set(Signature(ownerOf(j)));
-            }
-            std::sort(byOwner.begin(), byOwner.end(), [&](int64_t a, int64_t b) { return ownerOf(a) < ownerOf(b); });
+        const int64_t lastCell = world.Cells.Last();
+        if (!marked) {
+            for (int64_t j = 1; j <= lastCell; ++j)
+                owners.set(Signature(world.Cells[j].Owner));
+            marked = true;
         }
-        // Most players on a busy post hold nothing: their names are told apart at a glance.
         if (!owners.test(Signature(player.Name)))
             continue;
-        const auto [first, last] = std::equal_range(
-            byOwner.begin(), byOwner.end(), player.Name,
-            [&](const auto& a, const auto& b) { return Key(world, a) < Key(world, b); });
-        if (first != last)
-            freeing.ranges.emplace_back(first - byOwner.begin(), last - byOwner.begin());
+        for (int64_t j = 1; j <= lastCell; ++j) {
+            Cell& cell = world.Cells[j];
+            if (cell.Owner == player.Name) {
+                cell.Owner.clear();
+                cell.ArmyCount = 0;
+            }
+        }
     }
 }
 

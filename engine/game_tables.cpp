@@ -87,7 +87,7 @@ int16_t CellDistance(std::string_view from, std::string_view to, int16_t factor)
     PassingOverFailure([&] {
         if (from.empty() || to.empty())
             Raise(desc::kInvalidArgument);
-        dx = Sub16(FirstCharCode(from) - 65, FirstCharCode(to) - 65);
+        dx = Sub16(FirstCharCode(from) - kCodeOfA, FirstCharCode(to) - kCodeOfA);
     });
     PassingOverFailure([&] { dx = Mul16(dx, factor); });
     PassingOverFailure([&] { dy = RoundTo16(RowOf(from) - RowOf(to)); });
