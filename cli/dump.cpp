@@ -33,45 +33,13 @@ LoadOutcome Load(World& world, const std::string& path, const MessageSink& messa
     return LoadReplayFromBytes(world, std::move(bytes), message);
 }
 
-// The texts "YYYY-MM-DD HH:MM:SS" of the times of a pass. Every event writes two (its
-// record's and CurrentTime), and neighbouring events share their day: the date is
-// formed once per day, the time of day by hand.
-class TimeTexts {
-public:
-    std::string_view text(const DateTime& t)
-    {
-        constexpr int64_t kDay = 86400;
-        const int64_t seconds = t.SecondsSinceZero();
-        const int64_t day = seconds >= 0 ? seconds / kDay : -((-seconds + kDay - 1) / kDay);
-        if (!m_day || *m_day != day || m_text.size() != 19) {
-            m_text = t.ToIsoText();
-            m_day = day;
-            return m_text;
-        }
-        int64_t rest = seconds - day * kDay;
-        const auto two = [&](size_t at, int64_t value) {
-            m_text[at] = static_cast<char>('0' + value / 10);
-            m_text[at + 1] = static_cast<char>('0' + value % 10);
-        };
-        two(11, rest / 3600);
-        rest %= 3600;
-        two(14, rest / 60);
-        two(17, rest % 60);
-        return m_text;
-    }
-
-private:
-    std::optional<int64_t> m_day;
-    std::string m_text;
-};
-
 // The record as the loader made it: everything but what the pass writes. playerName is
 // the record's PlayerName as loaded (see DumpReplay).
-void WriteRecord(JsonWriter& w, TimeTexts& times, int64_t index, const ReplayEvent& e, const std::string& playerName)
+void WriteRecord(JsonWriter& w, int64_t index, const ReplayEvent& e, const std::string& playerName)
 {
     static const JsonShape kRecord{"index", "Time",      "Command",    "Arg1",     "Arg2", "Count",
                                    "Won",   "Survivors", "PlayerName", "ArmyType", "line", "inserted"};
-    w.members(kRecord, index, times.text(e.Time), e.Command, e.Arg1, e.Arg2, e.Count, e.Won, e.Survivors, playerName,
+    w.members(kRecord, index, e.Time.ToIsoText(), e.Command, e.Arg1, e.Arg2, e.Count, e.Won, e.Survivors, playerName,
               e.ArmyType, e.SourceLine, e.Inserted);
 }
 
@@ -189,17 +157,16 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     const std::string lastPlayerName = lastRecord >= 0 ? world.Events[lastRecord].PlayerName : std::string();
 
     StateWriter state(w, options.tiles);
-    TimeTexts times;
     std::vector<std::string> messages;
     const MessageSink collect = [&](const std::string& t) { messages.push_back(t); };
     for (int64_t k = 1; k <= last && !w.failed(); ++k) {
         w.beginObject();
         const ReplayEvent& record = world.Events[k];
-        WriteRecord(w, times, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
+        WriteRecord(w, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
         messages.clear();
         ApplyEvents(world, k, k, collect);
         static const JsonShape kShown{"ActionText", "CurrentTime"};
-        w.members(kShown, world.ActionText, times.text(world.CurrentTime));
+        w.members(kShown, world.ActionText, world.CurrentTime.ToIsoText());
         w.key("messages");
         WriteTexts(w, messages);
         if (options.states) {

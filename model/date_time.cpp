@@ -157,11 +157,27 @@ int64_t DateTime::WholeHoursBetween(DateTime a, DateTime b)
 
 std::string DateTime::ToIsoText() const
 {
+    const int64_t seconds = m_seconds - FloorDiv(m_seconds, 86400) * 86400;
     const Civil c = CivilFromDays(FloorDiv(m_seconds, 86400) + kZeroDay);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(c.year), c.month,
-                  c.day, Hour(), Minute(), Second());
-    return buf;
+    if (c.year < 0 || c.year > 9999) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(c.year), c.month,
+                      c.day, Hour(), Minute(), Second());
+        return buf;
+    }
+    // Every event of a dump writes two of these: the digits are set by hand.
+    std::string text = "0000-00-00 00:00:00";
+    const auto put = [&text](size_t at, int64_t value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, c.year, 4);
+    put(5, c.month, 2);
+    put(8, c.day, 2);
+    put(11, seconds / 3600, 2);
+    put(14, seconds / 60 % 60, 2);
+    put(17, seconds % 60, 2);
+    return text;
 }
 
 }  // namespace quillmoor
