@@ -49,6 +49,12 @@ std::string ColumnLetter(int64_t column)
     return CharFromCode(kCodeOfA + column);
 }
 
+bool HasColumnLetter(int64_t column)
+{
+    constexpr int64_t kLastCode = 255;
+    return column >= 0 && kCodeOfA + column <= kLastCode;
+}
+
 std::string CellName(const World& world, int64_t index)
 {
     if (world.MapCols == 0)

@@ -16,9 +16,6 @@ namespace quillmoor {
 
 // Column letters are the characters from the code of "A" on, one code per column.
 inline constexpr int64_t kCodeOfA = 65;
-// The last character code of the code page: columns past kCodeOfA + column > kLastCode
-// have no letter.
-inline constexpr int64_t kLastCode = 255;
 
 // Index into Cells of a field name; 0 for an empty or all-blank name. Nothing is compared
 // with the map's size: a name beyond the map gives an index the caller's access rejects.
@@ -31,6 +28,11 @@ int16_t FindPlayer(const World& world, std::string_view name);
 
 // The column letter of a 0-based column: the character with code kCodeOfA + column.
 std::string ColumnLetter(int64_t column);
+
+// Whether a 0-based column has a letter: the code page ends at code 255, so column 190 is
+// the last one named. Later columns of a wide map have no name, and no event can name
+// their fields.
+bool HasColumnLetter(int64_t column);
 
 // The name of the field with index k >= 1, as the window forms it: "A0", "B0", ..., "A1".
 std::string CellName(const World& world, int64_t index);

@@ -21,7 +21,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,11 +93,7 @@ toolkit::Frame* MakeFrame(QWidget* parent, const char* name, const char* caption
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_dialogs(toolkit::RealDialogs(this))
 {
     setWindowTitle(QStringLiteral("Quillmoor - Replay v") + QLatin1String(kVersion));
-    // Every size of the icon, so the window manager and the task bar pick the best one.
-    QIcon icon(toolkit::WindowIcon());
-    for (const int size : {24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/tiles/icon_%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(toolkit::WindowIcons());
     setFont(toolkit::DefaultFont());
     buildMenu();
     buildLayout();

@@ -31,19 +31,11 @@ namespace tk = quillmoor::toolkit;
 
 namespace {
 
-// Column letters are the characters from the code of "A" on; code 255 is the last, so
-// column 190 (from 0) is the last column with a letter. Later columns have no name, and
-// no event can name their fields.
-bool HasLetter(int64_t column)
-{
-    return kCodeOfA + column <= kLastCode;
-}
-
 // The heading of a 0-based column: empty for a column without a letter, whose label
 // stands in its place like any other.
 QString ColumnCaption(int64_t column)
 {
-    if (!HasLetter(column))
+    if (!HasColumnLetter(column))
         return QString();
     return tk::Caption(ColumnLetter(column));
 }
@@ -52,7 +44,7 @@ QString ColumnCaption(int64_t column)
 // letter, which no name can reach.
 QString FieldCaption(const World& world, int k)
 {
-    if (world.MapCols > 0 && !HasLetter((k - 1) % world.MapCols))
+    if (world.MapCols > 0 && !HasColumnLetter((k - 1) % world.MapCols))
         return QString();
     return tk::Caption(CellName(world, k));
 }

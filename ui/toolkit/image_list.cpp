@@ -38,4 +38,12 @@ QPixmap WindowIcon()
     return QPixmap(QStringLiteral(":/tiles/icon.png"));
 }
 
+QIcon WindowIcons()
+{
+    QIcon icon(WindowIcon());
+    for (const int size : {24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/tiles/icon_%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 }  // namespace quillmoor::toolkit

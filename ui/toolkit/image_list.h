@@ -4,6 +4,7 @@
 #pragma once
 
 // Qt
+#include <QIcon>
 #include <QPixmap>
 
 // std
@@ -29,5 +30,9 @@ private:
 
 // The window icon, 16 x 16 pixels in 16 colours.
 QPixmap WindowIcon();
+
+// The window icon at every size drawn (16 to 256 pixels, the 16 x 16 picture scaled up
+// pixel by pixel), so that the window manager and the task bar pick the best one.
+QIcon WindowIcons();
 
 }  // namespace quillmoor::toolkit
