@@ -4,7 +4,8 @@
 // share should stay small beside the engine's; the ratio is printed at the end.
 //
 // Beside them, -->| on a small hostile file: 16000 players founding their post on one
-// field, and 16000 attacks that each capture all of them again (a 1.2 MB replay).
+// field, and 16000 attacks that each capture all of them again (a 1.2 MB replay), and the
+// fitting of one such attack's description into its label.
 #include "ui/frm_main.h"
 
 // own
@@ -16,6 +17,7 @@
 // Qt
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -95,6 +97,26 @@ void BM_EndOfCaptureStorm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EndOfCaptureStorm)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The description of one attack of that storm, 16000 captured posts long, set into its
+// label: it is cut to what the label shows, at a cost that does not grow with its length.
+void BM_FitCaptureDescription(benchmark::State& state)
+{
+    QString text = QStringLiteral("Utok z B0 (Bojovnik1) na A0 (Bojovnik2) s 0 jednotkami.\nUtok se zdaril prezilo 0 jednotek");
+    for (int k = 1; k <= state.range(0); ++k)
+        text += QStringLiteral("\nDobyto veleni hrace V%1").arg(k);
+    text += QStringLiteral("\nAkce stala 5 tah(u).");
+    frmMain& window = *g_window;
+    for (auto _ : state) {
+        window.lbl->setText(text);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.lbl->setText(QString());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FitCaptureDescription)->Arg(5)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 // std
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::toolkit {
@@ -29,6 +30,13 @@ const QString kEllipsis = QStringLiteral("…");
 // point below the best one.
 constexpr double kSizeStep = 0.5;
 
+// No more lines than this can fit a box of that height at the font.
+qsizetype MostLines(const QFont& font, int height)
+{
+    const QFontMetrics metrics(font);
+    return height / std::max(1, std::min(metrics.height(), metrics.lineSpacing())) + 1;
+}
+
 // The text cut from the end, at a character, until it and the mark fit the width.
 QString CutToWidth(const QFontMetrics& metrics, const QString& line, int width)
 {
@@ -45,12 +53,15 @@ QString CutToWidth(const QFontMetrics& metrics, const QString& line, int width)
     return cut + kEllipsis;
 }
 
-// The lines text takes when wrapped at word boundaries (anywhere inside a word too long
-// for the width), line breaks of the text starting new lines.
-QStringList WrappedLines(const QFont& font, const QString& text, int width)
+// The first lines (at most `most`) that text takes when wrapped at word boundaries
+// (anywhere inside a word too long for the width), line breaks of the text starting new
+// lines.
+QStringList WrappedLines(const QFont& font, const QString& text, int width, qsizetype most)
 {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (lines.size() >= most)
+            break;
         if (paragraph.isEmpty()) {
             lines.append(QString());
             continue;
@@ -60,7 +71,7 @@ QStringList WrappedLines(const QFont& font, const QString& text, int width)
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
             line.setLineWidth(width);
             lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
         }
@@ -79,10 +90,13 @@ QString Elided(const QFont& font, const QString& text, const QSize& box, int fla
         const QString first = text.section(QLatin1Char('\n'), 0, 0);
         return CutToWidth(metrics, first, box.width());
     }
-    const QStringList lines = WrappedLines(font, text, box.width());
+    // No more lines than this can fit the box's height: only those are laid out and
+    // measured, so a description of thousands of lines costs what the box shows.
+    const qsizetype most = MostLines(font, box.height());
+    const QStringList lines = WrappedLines(font, text, box.width(), most + 1);
     // Whole lines only: as many as the box holds, measured as they are drawn, at least one.
     const int oneLine = flags & ~Qt::TextWordWrap;
-    QStringList kept = lines;
+    QStringList kept = lines.mid(0, most);
     while (kept.size() > 1 && !TextFits(font, kept.join(QLatin1Char('\n')), box, oneLine))
         kept.removeLast();
     if (kept.size() < lines.size() || metrics.horizontalAdvance(kept.last()) > box.width())
@@ -101,11 +115,16 @@ QFont SizedLike(const QFont& design, double pointSize)
 
 TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags)
 {
-    if (text.isEmpty() || TextFits(design, text, box, flags))
-        return {design, text, false, false};
     // A font given in pixels has no point sizes to step through: it is only cut.
     const double designSize = design.pointSizeF();
-    if (designSize > kSmallestFittedPointSize) {
+    const bool smaller = designSize > kSmallestFittedPointSize;
+    const QFont smallest = smaller ? SizedLike(design, kSmallestFittedPointSize) : design;
+    // A text of more lines than the box holds even at the smallest size fits at no size:
+    // it is cut at once, without measuring all of it at every size.
+    const bool tooManyLines = text.count(QLatin1Char('\n')) + 1 > MostLines(smallest, box.height());
+    if (text.isEmpty() || (!tooManyLines && TextFits(design, text, box, flags)))
+        return {design, text, false, false};
+    if (smaller && !tooManyLines) {
         const int steps = static_cast<int>(std::floor((designSize - kSmallestFittedPointSize) / kSizeStep + 1e-9));
         for (int step = 1; step <= steps; ++step) {
             const QFont smaller = SizedLike(design, designSize - step * kSizeStep);
@@ -113,8 +132,6 @@ TextFit FitText(const QFont& design, const QString& text, const QSize& box, int 
                 return {smaller, text, true, false};
         }
     }
-    const bool smaller = designSize > kSmallestFittedPointSize;
-    const QFont smallest = smaller ? SizedLike(design, kSmallestFittedPointSize) : design;
     return {smallest, Elided(smallest, text, box, flags), smaller, true};
 }
 
