@@ -73,16 +73,12 @@ int DaysInMonth(int64_t y, int64_t m)
 // One part of a date or time: a whole number of decimal digits, spaces around allowed.
 int64_t DatePart(std::string_view part)
 {
+    // More than nine digits are no part of a date, leading zeros or not.
     const std::string_view t = TrimSpaces(part);
-    if (t.empty() || t.size() > 9)
+    const std::optional<uint64_t> value = t.size() <= 9 ? ReadDigits(t) : std::nullopt;
+    if (!value)
         Raise(desc::kTypeMismatch);
-    int64_t value = 0;
-    for (char ch : t) {
-        if (ch < '0' || ch > '9')
-            Raise(desc::kTypeMismatch);
-        value = value * 10 + (ch - '0');
-    }
-    return value;
+    return static_cast<int64_t>(*value);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 // std
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ inline int32_t Sub32(int64_t a, int64_t b) { return Checked32(a - b); }
 // A value outside the int64 range, infinity or NaN raises "Overflow".
 int64_t RoundHalfEven(double value);
 inline int16_t RoundTo16(double value) { return Checked16(RoundHalfEven(value)); }
+
+// The one way digits become an integer: the value of a text made only of digits of the
+// radix (10, 16 or 8, upper or lower case), at least one. Empty when any character is no
+// such digit; a value beyond 64 bits raises "Overflow". Safe for a text of any length.
+std::optional<uint64_t> ReadDigits(std::string_view digits, int radix = 10);
 
 // Whole-text number: the whole text is a whole decimal number with an optional sign,
 // spaces (only the space character) allowed around it. No fraction. Anything else raises
