@@ -54,19 +54,24 @@ bool HasColumnLetter(int64_t column)
     return column >= 0 && kCodeOfA + column <= kLastCode;
 }
 
-std::string CellName(const World& world, int64_t index)
+CellPlace CellPlaceOf(const World& world, int64_t index)
 {
     if (world.MapCols == 0)
         Raise(desc::kDivisionByZero);
     const int64_t k = index - 1;
     // Floor division, as the game's integer division and modulo of non-negative indices.
-    int64_t row = k / world.MapCols;
-    int64_t column = k % world.MapCols;
-    if (column < 0) {
-        column += world.MapCols;
-        --row;
+    CellPlace place{k % world.MapCols, k / world.MapCols};
+    if (place.column < 0) {
+        place.column += world.MapCols;
+        --place.row;
     }
-    return ColumnLetter(column) + Decimal(row);
+    return place;
+}
+
+std::string CellName(const World& world, int64_t index)
+{
+    const CellPlace place = CellPlaceOf(world, index);
+    return ColumnLetter(place.column) + Decimal(place.row);
 }
 
 }  // namespace quillmoor
