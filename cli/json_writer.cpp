@@ -1,5 +1,8 @@
 #include "json_writer.h"
 
+// own
+#include "model/code_page.h"
+
 // std
 #include <algorithm>
 #include <cerrno>
@@ -11,44 +14,6 @@ namespace quillmoor::dump {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the valid UTF-8 sequence that starts at text[i], or 0 when the bytes
-// there do not form one (a stray continuation byte, an overlong form, a surrogate, a
-// value above U+10FFFF, or a sequence cut short).
-size_t Utf8Length(std::string_view text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;  // overlong below U+0800
-        if (lead == 0xED)
-            high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;  // overlong below U+10000
-        if (lead == 0xF4)
-            high = 0x8F;  // above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 // Writes text as a JSON string at out, which has room for 6 bytes per byte of text plus
 // the quotes (the longest escape, \u00XX, and U+FFFD for a single bad byte both fit).
@@ -66,8 +31,8 @@ char* Escape(char* out, std::string_view text)
             continue;
         }
         if (c >= 0x80) {
-            const size_t n = Utf8Length(text, i);
-            if (n != 0) {
+            const size_t n = Utf8CharLength(text, i);
+            if (n > 1) {
                 std::memcpy(out, text.data() + i, n);
                 out += n;
                 i += n;

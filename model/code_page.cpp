@@ -80,20 +80,15 @@ constexpr std::array<CodeOf, 128> kCodeByChar = [] {
     return table;
 }();
 
-// The character that the len bytes at the start of text spell, as the code point of its
-// shortest form; 0 when they spell none that the upper half could hold (a single byte, an
-// overlong form, four bytes).
+// The code point of the well-formed character of len bytes at the start of text; 0 for a
+// length the upper half cannot have (a byte that is no character, four bytes).
 char32_t UpperCodePoint(std::string_view text, size_t len)
 {
     const auto byte = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[k])); };
-    if (len == 2) {
-        const char32_t cp = (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-        return cp >= 0x80 ? cp : 0;
-    }
-    if (len == 3) {
-        const char32_t cp = (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-        return cp >= 0x800 ? cp : 0;
-    }
+    if (len == 2)
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    if (len == 3)
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
     return 0;
 }
 
@@ -180,25 +175,6 @@ std::string CharFromCode(int64_t code)
     if (code < 0 || code > 255)
         Raise(desc::kInvalidArgument);
     return std::string(kUtf8Of[static_cast<size_t>(code)].text());
-}
-
-size_t Utf8CharLength(std::string_view text, size_t pos)
-{
-    const unsigned char b = static_cast<unsigned char>(text[pos]);
-    size_t len = 1;
-    if (b >= 0xF0 && b < 0xF8)
-        len = 4;
-    else if (b >= 0xE0)
-        len = b < 0xF0 ? 3 : 1;
-    else if (b >= 0xC0)
-        len = 2;
-    if (pos + len > text.size())
-        return 1;
-    for (size_t i = 1; i < len; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return len;
 }
 
 }  // namespace quillmoor

@@ -111,6 +111,27 @@ TEST(CodePage, CharacterAndCodeRoundTripOverAll256Codes)
     EXPECT_THROW(CharFromCode(-1), Failure);
 }
 
+// The one UTF-8 rule that the core and the dump share: well-formed characters whole,
+// anything else a byte at a time.
+TEST(Utf8CharLength, WellFormedCharactersWholeEverythingElseOneByte)
+{
+    const struct {
+        const char* text;
+        size_t length;
+    } cases[] = {
+        {"A", 1},           {"\u0161", 2},        {"\u20AC", 3},       {"\U0001F41E", 4},
+        {"\uFFFD", 3},      {"\U0010FFFF", 4},    {"\x80", 1},         {"\xBF\x80", 1},
+        {"\xC0\x80", 1},    {"\xC1\xBF", 1},      {"\xE0\x80\x80", 1}, {"\xE0\x9F\xBF", 1},
+        {"\xED\xA0\x80", 1}, {"\xF0\x80\x80\x80", 1}, {"\xF4\x90\x80\x80", 1}, {"\xF5\x80\x80\x80", 1},
+        {"\xFF", 1},        {"\xE2\x82", 1},      {"\xC5", 1},         {"\xC5" "A", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8CharLength(c.text, 0), c.length) << c.text;
+    // The rule reads from the position it is given and never past the end of the text.
+    EXPECT_EQ(Utf8CharLength("x\u0161", 1), 2u);
+    EXPECT_EQ(Utf8CharLength(std::string_view("\u0161", 1), 0), 1u);
+}
+
 // A character the code page lacks, and bytes that spell no character at all, have the
 // code of "?": never the code of a character they resemble.
 TEST(CodePage, TextsWithoutACodeAreQuestionMarks)
