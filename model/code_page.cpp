@@ -94,13 +94,6 @@ char32_t UpperCodePoint(std::string_view text, size_t len)
 
 }  // namespace
 
-std::string DecodeCp1250(std::string_view bytes)
-{
-    std::string out;
-    DecodeCp1250Into(bytes, out);
-    return out;
-}
-
 bool IsAscii(std::string_view bytes)
 {
     // Eight bytes at a time: any byte with its top bit set is not ASCII.
@@ -144,17 +137,6 @@ void DecodeCp1250Into(std::string_view bytes, std::string& out)
         }
     }
     out.resize(static_cast<size_t>(w - out.data()));
-}
-
-std::string EncodeCp1250(std::string_view utf8)
-{
-    std::string out;
-    for (size_t pos = 0; pos < utf8.size();) {
-        const size_t len = Utf8CharLength(utf8, pos);
-        out.push_back(static_cast<char>(FirstCharCode(utf8.substr(pos, len))));
-        pos += len;
-    }
-    return out;
 }
 
 int FirstCharCode(std::string_view utf8)

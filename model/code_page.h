@@ -10,17 +10,12 @@
 
 namespace quillmoor {
 
-// Decodes Windows-1250 bytes to UTF-8. Bytes the code page leaves undefined decode to
-// the control character of the same number, as Windows does.
-std::string DecodeCp1250(std::string_view bytes);
 // True when every byte is ASCII, which reads the same in both encodings.
 bool IsAscii(std::string_view bytes);
-// The same into a buffer the caller reuses from line to line.
+// Decodes Windows-1250 bytes to UTF-8 into a buffer the caller reuses from line to line.
+// Bytes the code page leaves undefined decode to the control character of the same
+// number, as Windows does.
 void DecodeCp1250Into(std::string_view bytes, std::string& out);
-
-// Encodes UTF-8 text to Windows-1250 (for writing replay files); a character the code
-// page lacks becomes "?".
-std::string EncodeCp1250(std::string_view utf8);
 
 // The Windows-1250 code of the first character of a UTF-8 text; "?" (63) for a character
 // the code page lacks. The text must not be empty.

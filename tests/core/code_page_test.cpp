@@ -2,6 +2,7 @@
 // bytes the code page leaves undefined still give valid UTF-8, and a character's code and
 // the character of a code are each other's inverse over all 256 codes.
 // own
+#include "cp1250_text.h"
 #include "model/code_page.h"
 #include "model/failure.h"
 
@@ -46,6 +47,13 @@ std::array<std::string, 128> UpperHalfByIconv()
     return half;
 }
 
+std::string Decoded(std::string_view bytes)
+{
+    std::string out;
+    DecodeCp1250Into(bytes, out);
+    return out;
+}
+
 // Well-formed UTF-8: lead bytes with the right number of continuation bytes, no surrogates
 // or overlong forms.
 bool IsValidUtf8(const std::string& text)
@@ -74,14 +82,14 @@ TEST(CodePage, EveryHighByteDecodesToItsWindows1250Character)
     const std::array<std::string, 128> upperHalf = UpperHalfByIconv();
     for (int b = 0x80; b <= 0xFF; ++b) {
         SCOPED_TRACE("byte " + std::to_string(b));
-        const std::string decoded = DecodeCp1250(std::string(1, static_cast<char>(b)));
+        const std::string decoded = Decoded(std::string(1, static_cast<char>(b)));
         EXPECT_TRUE(IsValidUtf8(decoded));
         EXPECT_EQ(decoded, upperHalf[static_cast<size_t>(b - 0x80)]);
     }
     for (int b : {0x81, 0x83, 0x88, 0x90, 0x98})
         EXPECT_EQ(upperHalf[static_cast<size_t>(b - 0x80)], CharFromCode(b)) << b;
-    EXPECT_EQ(DecodeCp1250("\x80"), "€");
-    EXPECT_EQ(DecodeCp1250("Beru\x9A" "ka"), "Beruška");
+    EXPECT_EQ(Decoded("\x80"), "€");
+    EXPECT_EQ(Decoded("Beru\x9A" "ka"), "Beruška");
 }
 
 TEST(CodePage, DecodingALongTextGivesTheSameAsItsPieces)
@@ -92,7 +100,7 @@ TEST(CodePage, DecodingALongTextGivesTheSameAsItsPieces)
         bytes.push_back(static_cast<char>(i % 256));
     std::string pieces;
     for (size_t i = 0; i < bytes.size(); i += 1000)
-        pieces += DecodeCp1250(std::string_view(bytes).substr(i, 1000));
+        pieces += Decoded(std::string_view(bytes).substr(i, 1000));
     std::string whole;
     DecodeCp1250Into(bytes, whole);
     EXPECT_EQ(whole, pieces);
@@ -104,8 +112,8 @@ TEST(CodePage, CharacterAndCodeRoundTripOverAll256Codes)
     for (int code = 0; code <= 255; ++code) {
         const std::string ch = CharFromCode(code);
         EXPECT_EQ(FirstCharCode(ch), code) << code;
-        EXPECT_EQ(EncodeCp1250(ch), std::string(1, static_cast<char>(code))) << code;
-        EXPECT_EQ(DecodeCp1250(std::string(1, static_cast<char>(code))), ch) << code;
+        EXPECT_EQ(support::EncodeCp1250(ch), std::string(1, static_cast<char>(code))) << code;
+        EXPECT_EQ(Decoded(std::string(1, static_cast<char>(code))), ch) << code;
     }
     EXPECT_THROW(CharFromCode(256), Failure);
     EXPECT_THROW(CharFromCode(-1), Failure);
