@@ -413,6 +413,8 @@ TEST(LoadReplay, FileProblems)
     } cases[] = {
         {"/nonexistent/quillmoor/replay.txt", "File not found"},
         {"", "File not found"},
+        // a path that goes on through a regular file names no file, as a missing one
+        {test::WriteBytes("file.txt", ";W;9;1;1;1\n") + "/x", "File not found"},
         {test::TempFolder(), "Path is a folder, not a file"},
         {fifo, "Path is not a regular file"},
         {"/dev/null", "Path is not a regular file"},
@@ -432,6 +434,38 @@ TEST(LoadReplay, FileProblems)
         EXPECT_EQ(l.world.Events.Last(), 0);
         EXPECT_FALSE(l.world.Loaded);
     }
+}
+
+// A CR LF pair whose LF is the first byte of the reader's next chunk of 64 KiB is one line
+// end: no empty line appears between the chunks, and the lines after it keep their numbers.
+TEST(LineReader, CrLfAcrossTheChunkEdge)
+{
+    constexpr size_t kChunk = 64 * 1024;
+    // The offset of the CR: the last byte of the first or the second chunk, or just before.
+    for (size_t cr : {kChunk - 2, kChunk - 1, kChunk, 2 * kChunk - 1}) {
+        SCOPED_TRACE("CR at " + std::to_string(cr));
+        const std::string bytes = std::string(cr, 'a') + "\r\nb\r\n\r\nc";
+        LineReader reader(test::WriteBytes("edge.txt", bytes));
+        std::vector<std::string> lines;
+        std::vector<int64_t> numbers;
+        for (std::string line; reader.ReadLine(line);) {
+            lines.push_back(line.size() > 1 ? std::to_string(line.size()) + " x a" : line);
+            numbers.push_back(reader.LineNumber());
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(cr) + " x a", "b", "", "c"}));
+        EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2, 3, 4}));
+    }
+    // The same through the loader: the event after the edge keeps its line.
+    std::string replay = ";W;9;1;1;1\r\n";
+    const std::string line = "2003-1-1-9-0-0;x\r\n";
+    replay += std::string(kChunk - 1 - replay.size() - (line.size() - 2), ' ') + line + "2003-1-1-9-0-0;y\r\n";
+    ASSERT_EQ(replay[kChunk - 1], '\r');
+    Loaded l;
+    const LoadOutcome outcome = LoadReplay(l.world, test::WriteBytes("edge.txt", replay), l.messages.sink());
+    ASSERT_EQ(l.world.EventCount, 2);
+    EXPECT_EQ(l.world.Events[1].SourceLine, 2);
+    EXPECT_EQ(l.world.Events[2].SourceLine, 3);
+    EXPECT_EQ(outcome.line, 3);
 }
 
 // The entries of /proc/self/fd: a file left open shows up here (reopening it would not
