@@ -155,7 +155,7 @@ const std::vector<std::string>& JsonWriter::shapeParts(const JsonShape& shape) c
     if (parts.empty()) {
         std::array<char, kSeparatorRoom> text;
         for (size_t i = 0; i < shape.m_keys.size(); ++i) {
-            std::string part(text.data(), separator(text.data(), i != 0, m_depth, m_indented));
+            std::string part = i == 0 ? "" : std::string(text.data(), separator(text.data(), true, m_depth, m_indented));
             parts.push_back(part + '"' + std::string(shape.m_keys[i]) + (m_indented ? "\": " : "\":"));
         }
         char* closing = shape.m_keys.empty() ? text.data() : separator(text.data(), false, m_depth - 1, m_indented);

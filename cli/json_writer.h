@@ -102,8 +102,8 @@ public:
         if (sizeof...(values) != shape.size() || m_afterKey)
             throw std::logic_error("JSON members with a value per key expected");
         const std::vector<std::string>& parts = shapeParts(shape);
-        if (!m_empty[static_cast<size_t>(m_depth)])
-            raw(",");
+        reserve(kStep);
+        writeSeparator(!m_empty[static_cast<size_t>(m_depth)], m_depth);
         m_empty[static_cast<size_t>(m_depth)] = false;
         size_t i = 0;
         (member(parts[i++], values), ...);
@@ -210,7 +210,9 @@ private:
     }
 
     // The texts of the shape at the depth and layout of the object open now: element i goes
-    // before value i, the last one closes the object. Made on first use.
+    // before value i (the separator before the first one is written on its own, as it
+    // depends on what the object holds already), the last one closes the object. Made on
+    // first use.
     const std::vector<std::string>& shapeParts(const JsonShape& shape) const;
 
     void raw(std::string_view text)
