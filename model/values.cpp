@@ -44,34 +44,6 @@ int64_t RoundHalfEven(double value)
     return static_cast<int64_t>(r);
 }
 
-namespace {
-
-bool IsDigitOf(char ch, int radix)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0' < radix;
-    return radix == 16 && ((ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'));
-}
-
-}  // namespace
-
-std::optional<uint64_t> ReadDigits(std::string_view digits, int radix)
-{
-    if (digits.empty())
-        return std::nullopt;
-    for (char ch : digits) {
-        if (!IsDigitOf(ch, radix))
-            return std::nullopt;
-    }
-    // Only digits are left, which from_chars takes whole: no sign, no prefix, no blank.
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, radix);
-    (void)end;
-    if (ec == std::errc::result_out_of_range)
-        Raise(desc::kOverflow);
-    return value;
-}
-
 int64_t ReadWholeNumber(std::string_view text)
 {
     std::string_view t = TrimSpaces(text);
