@@ -184,7 +184,7 @@ class Format(unittest.TestCase):
 class CrossChecks(unittest.TestCase):
     """The summary against the world --at N shows, on the generated replays."""
 
-    def check(self, path, at):
+    def check(self, path, at, start_cells):
         line = summaries(self, ["--at", str(at), path])[0]
         world = final_state(self, path, at)
         players = world["Players"]
@@ -213,23 +213,25 @@ class CrossChecks(unittest.TestCase):
             self.assertEqual([team["players"], team["fields"], team["Nectar"]],
                              [len(members), sum(p["fields"] for p in members), sum(p["Nectar"] for p in members)])
         # Fields change hands only in attacks once the game has started.
-        start = self.start_index(path)
         taken_minus_lost = sum(p["fields_taken"] - p["fields_lost"] for p in line["players"])
-        self.assertEqual(taken_minus_lost, owned(world["Cells"]) - owned(final_state(self, path, start)["Cells"]))
+        self.assertEqual(taken_minus_lost, owned(world["Cells"]) - owned(start_cells))
         return line
 
-    def start_index(self, path):
+    def cells_at_start(self, path):
+        """The fields right after the "start" event."""
         status, out, err = run(["--jsonl", path])
         self.assertEqual(status, 0, err)
-        return next(r["index"] for r in map(json.loads, out.splitlines()) if r.get("Command") == "start")
+        start = next(r["index"] for r in map(json.loads, out.splitlines()) if r.get("Command") == "start")
+        return final_state(self, path, start)["Cells"]
 
     def test_generated_replays_agree_with_the_world_at_n(self):
         with tempfile.TemporaryDirectory() as folder:
             for events, seed in ((32767, 1), (3000, 2), (3000, 3)):
                 path = generated_replay(folder, events, seed)
+                start_cells = self.cells_at_start(path)
                 for at in (events // 2, events):
                     with self.subTest(events=events, seed=seed, at=at):
-                        line = self.check(path, at)
+                        line = self.check(path, at, start_cells)
                         self.assertEqual(line["EventCount"], events)
                         self.assertGreater(sum(p["attacks"] for p in line["players"]), 0)
 
