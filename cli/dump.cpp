@@ -13,8 +13,6 @@
 
 namespace quillmoor::dump {
 
-namespace {
-
 // Loads path, or standard input for "-". A replay is a few megabytes at the most, so
 // standard input is read whole before the loader sees it.
 LoadOutcome Load(World& world, const std::string& path, const MessageSink& message)
@@ -32,6 +30,8 @@ LoadOutcome Load(World& world, const std::string& path, const MessageSink& messa
     }
     return LoadReplayFromBytes(world, std::move(bytes), message);
 }
+
+namespace {
 
 // The record as the loader made it: everything but what the pass writes. playerName is
 // the record's PlayerName as loaded (see DumpReplay).

@@ -7,6 +7,9 @@
 // reads the replay from standard input.
 #pragma once
 
+// own
+#include "model/replay_loader.h"
+
 // std
 #include <cstdint>
 #include <optional>
@@ -36,6 +39,10 @@ struct DumpOutcome {
     Status status = Status::Written;
     std::string message;
 };
+
+// Loads the replay at path into world, or from standard input for "-", which is read
+// whole first. The report tool reads its files the same way.
+LoadOutcome Load(World& world, const std::string& path, const MessageSink& message);
 
 DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out);
 
