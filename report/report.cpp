@@ -11,6 +11,7 @@
 #include "page_text.h"
 #include "pictures.h"
 #include "step_series.h"
+#include "summary/game_summary.h"
 
 // std
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -80,34 +82,73 @@ std::string PlayerColour(std::string_view team, size_t i, size_t n)
     return out;
 }
 
+constexpr const char* kCapture = "Dobyti veleni";
+
 // One entry of the timeline.
 struct KeyEvent {
     int64_t event = 0;  // 0 for the loader's message
     int64_t line = 0;
     DateTime time;
-    std::string kind;   // "Dobyti veleni", "Konec ochranne lhuty", "Konec hry", "Problem"
+    std::string kind;   // kCapture, "Konec ochranne lhuty", "Konec hry", "Problem"
     std::string text;   // lines joined by "\r\n"
 };
 
-// What the charts and the timeline need, gathered after every event of the one pass:
-// the fields each player holds and its nectar, the two teams' share of the held fields,
-// and the key events with their descriptions. Holds no state of the world.
-class Pass {
+// What the charts and the timeline need, gathered after every event of the one pass
+// beside the game's summary, which it passes every event on to: the fields each player
+// holds and its nectar, the two teams' share of the held fields, and the key events with
+// their descriptions. Holds no state of the world.
+class Pass : public EventObserver {
 public:
-    Pass(int64_t firstTime, int64_t lastTime) : m_first(firstTime), m_last(lastTime), m_les(firstTime, lastTime), m_louka(firstTime, lastTime) {}
+    Pass(GameSummaryRecorder& summary, int64_t firstTime, int64_t lastTime)
+        : m_summary(summary), m_first(firstTime), m_last(lastTime), m_les(firstTime, lastTime), m_louka(firstTime, lastTime)
+    {
+    }
+
+    // The summary counts every message as a problem; the timeline lists each.
+    MessageSink sink()
+    {
+        return m_summary.sink([this](const std::string& t) { m_messages.push_back(t); });
+    }
 
     void loadMessages(const std::vector<std::string>& texts, int64_t line)
     {
+        m_summary.loadMessages(texts, line);
         for (const std::string& t : texts)
             m_events.push_back({0, line, DateTime(), "Problem", t});
     }
 
-    void afterEvent(const World& world, int64_t k, const std::vector<std::string>& messages)
+    void beforeEvent(const World& world, int16_t index) override
     {
+        m_messages.clear();
+        m_summary.beforeEvent(world, index);
+    }
+
+    void afterEvent(const World& world, int16_t index) override
+    {
+        m_summary.afterEvent(world, index);
+        const int64_t k = index;
         const ReplayEvent& event = world.Events[k];
         trackPlayers(world);
-        if (ownersChanged(world))
-            countFields(world);
+
+        // A command post taken: a player active before the event is out after it.
+        bool captured = false;
+        const int64_t lastPlayer = world.Players.Last();
+        for (int64_t p = 1; p <= lastPlayer; ++p) {
+            const bool active = world.Players[p].Active;
+            if (!active && m_active[static_cast<size_t>(p)] != 0)
+                captured = true;
+            m_active[static_cast<size_t>(p)] = active ? 1 : 0;
+        }
+
+        // Only three commands give or take fields. An attack changes the owner of the field
+        // attacked, and a command post it takes frees the fields of the players on it.
+        if (m_owners.empty() || captured || event.Command == "create_hq"sv || event.Command == "create_world"sv) {
+            if (ownersChanged(world))
+                countFields(world);
+        } else if (event.Command == "attack"sv) {
+            updateField(world, event.Arg2);
+        }
+
         const int64_t t = event.Time.SecondsSinceZero();
         for (size_t i = 0; i < m_fields.size(); ++i) {
             m_fields[i].add(k, t, m_held[i + 1]);
@@ -119,22 +160,13 @@ public:
             m_louka.add(k, t, 1000 - les);
         }
 
-        // A command post taken: a player active before the event is out after it.
-        bool captured = false;
-        const int64_t lastPlayer = world.Players.Last();
-        for (int64_t p = 1; p <= lastPlayer; ++p) {
-            const bool active = world.Players[p].Active;
-            if (!active && m_active[static_cast<size_t>(p)] != 0)
-                captured = true;
-            m_active[static_cast<size_t>(p)] = active ? 1 : 0;
-        }
         if (captured)
-            m_events.push_back({k, event.SourceLine, event.Time, "Dobyti veleni", world.ActionText});
+            m_events.push_back({k, event.SourceLine, event.Time, kCapture, world.ActionText});
         if (event.Command == "end_hld_fire"sv)
             m_events.push_back({k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText});
         if (event.Command == "end"sv)
             m_events.push_back({k, event.SourceLine, event.Time, "Konec hry", world.ActionText});
-        for (const std::string& m : messages)
+        for (const std::string& m : m_messages)
             m_events.push_back({k, event.SourceLine, event.Time, "Problem", m});
     }
 
@@ -154,6 +186,7 @@ private:
             m_fields.clear();
             m_nectar.clear();
             m_owners.clear();  // counted afresh
+            m_active.clear();
         }
         m_active.resize(count + 1, 0);
         m_held.resize(count + 1, 0);
@@ -191,21 +224,43 @@ private:
     {
         std::fill(m_held.begin(), m_held.end(), 0);
         m_lesHeld = m_loukaHeld = 0;
-        for (size_t j = 1; j < m_owners.size(); ++j) {
-            if (m_owners[j].empty())
-                continue;
-            const auto found = m_index.find(m_owners[j]);
-            if (found == m_index.end())
-                continue;
-            ++m_held[static_cast<size_t>(found->second)];
-            const std::string& team = world.Players[found->second].Team;
-            if (team == "les"sv)
-                ++m_lesHeld;
-            else if (team == "louka"sv)
-                ++m_loukaHeld;
-        }
+        for (size_t j = 1; j < m_owners.size(); ++j)
+            credit(world, m_owners[j], 1);
     }
 
+    // The one field an attack may give to another owner, when the attack named one.
+    void updateField(const World& world, const std::string& name)
+    {
+        int64_t j = -1;
+        if (CatchFailure([&] { j = CellIndex(world, name); }) || j < 1 || j >= static_cast<int64_t>(m_owners.size()))
+            return;
+        const std::string& owner = world.Cells[j].Owner;
+        std::string& before = m_owners[static_cast<size_t>(j)];
+        if (before == owner)
+            return;
+        credit(world, before, -1);
+        credit(world, owner, 1);
+        before = owner;
+    }
+
+    // A field more or less for its owner, found as the game finds it, and for its team.
+    void credit(const World& world, const std::string& owner, int64_t delta)
+    {
+        if (owner.empty())
+            return;
+        const auto found = m_index.find(owner);
+        if (found == m_index.end())
+            return;
+        m_held[static_cast<size_t>(found->second)] += delta;
+        const std::string& team = world.Players[found->second].Team;
+        if (team == "les"sv)
+            m_lesHeld += delta;
+        else if (team == "louka"sv)
+            m_loukaHeld += delta;
+    }
+
+    GameSummaryRecorder& m_summary;
+    std::vector<std::string> m_messages;  // of the event being applied
     int64_t m_first;
     int64_t m_last;
     std::vector<std::string> m_names;
@@ -262,8 +317,87 @@ tr.problem td.kind{color:#b00020}
 .note{color:#555;font-size:.9em}
 )";
 
-// The result and the players' table come from the game's summary (filled in by the
-// caller); the sections below are made from the pass and the world.
+std::string PlaceText(const EventPlace& place)
+{
+    return "udalost " + std::to_string(place.index) + ", radek " + std::to_string(place.line) + ", " +
+           CzechDateTime(place.time);
+}
+
+// The result, every figure as the game's summary has it.
+void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path)
+{
+    const auto row = [&](const char* term, const std::string& value) {
+        out << "<dt>" << term << "</dt><dd>" << value << "</dd>\n";
+    };
+    out << "<section id=\"vysledek\">\n<h2>Vysledek</h2>\n<dl class=\"result\">\n";
+    row("Zaznam", Escape(path));
+    row("Svet", Escape(game.WorldName));
+    row("Mapa", std::to_string(game.MapCols) + " &times; " + std::to_string(game.MapRows) + " poli");
+    row("Zacatek", game.start ? CzechDateTime(*game.start) : "hra nezacala");
+    row("Konec", game.end ? CzechDateTime(*game.end) : "zadna udalost");
+    row("Delka hry", game.durationSeconds ? GameSpan(*game.durationSeconds) : "nezname");
+    std::string winner = "hra neskoncila";
+    if (game.finished && game.winner)
+        winner = game.winner->empty() ? "bez viteze" : "tym " + Escape(*game.winner);
+    if (game.finished && game.endEvent)
+        winner += " (" + PlaceText(*game.endEvent) + ")";
+    row("Vitez", winner);
+    std::string events = CzechNumber(game.events);
+    if (game.events != game.EventCount)
+        events += " z " + CzechNumber(game.EventCount);
+    row("Pocet udalosti", events);
+    row("Problemy", CzechNumber(game.problems));
+    out << "</dl>\n</section>\n";
+}
+
+// The players' table by team, every figure as the game's summary has it.
+void WritePlayers(std::ostream& out, const GameSummary& game)
+{
+    out << "<section id=\"hraci\">\n<h2>Hraci</h2>\n";
+    if (game.players.empty()) {
+        out << "<p>Zadni hraci.</p>\n</section>\n";
+        return;
+    }
+    static constexpr std::array<const char*, 18> kHeads = {
+        "Hrac",         "Veleni",        "Stav",           "Pocet tahu",      "Mnozstvi nektaru", "Velikost uzemi",
+        "Pole",         "Jednotky",      "Utoky",          "Vyhrane",         "Prohrane",         "Dobyta pole",
+        "Ztracena pole", "Koupeno (ml)", "Prodano (ml)",   "Odeslano / prijato ml", "Premeny (ml)", "Spotrebovane tahy"};
+    out << "<table class=\"players\">\n<thead><tr>";
+    for (size_t i = 0; i < kHeads.size(); ++i)
+        out << "<th" << (i < 3 ? " class=\"name\"" : "") << " scope=\"col\">" << kHeads[i] << "</th>";
+    out << "</tr></thead>\n";
+    const auto amount = [](int64_t units, int64_t nectar) {
+        return CzechNumber(units) + " (" + CzechNumber(nectar) + ")";
+    };
+    for (const TeamSummary& team : game.teams) {
+        const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
+        out << "<tbody>\n<tr class=\"" << teamClass << "\"><th class=\"team\" colspan=\"" << kHeads.size()
+            << "\" scope=\"rowgroup\">Tym " << Escape(team.Team) << ": hracu " << team.players << ", hraje " << team.playing
+            << ", drzi " << ValueText(ValueKind::Fields, team.fields) << ", " << ValueText(ValueKind::Nectar, team.Nectar)
+            << " nektaru</th></tr>\n";
+        for (const PlayerSummary& p : game.players) {
+            if (p.Team != team.Team)
+                continue;
+            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td class=\"name\">" << Escape(p.Name)
+                << "</td><td class=\"name\">" << Escape(p.HQ) << "</td><td class=\"name\">";
+            if (p.playing)
+                out << "hraje";
+            else if (p.out)
+                out << "vyrazen: " << PlaceText(p.out->event) << (p.out->by.empty() ? "" : ", dobyl " + Escape(p.out->by));
+            else
+                out << "nehraje";
+            out << "</td><td>" << CzechNumber(p.Moves) << "</td><td>" << CzechNumber(p.Nectar) << "</td><td>"
+                << static_cast<int>(p.Territory) << "</td><td>" << p.fields << "</td><td>" << CzechNumber(p.units)
+                << "</td><td>" << p.attacks << "</td><td>" << p.attacksWon << "</td><td>" << p.attacksLost << "</td><td>"
+                << p.fieldsTaken << "</td><td>" << p.fieldsLost << "</td><td>" << amount(p.unitsBought, p.nectarBought)
+                << "</td><td>" << amount(p.unitsSold, p.nectarSold) << "</td><td>" << CzechNumber(p.nectarSent) << " / "
+                << CzechNumber(p.nectarReceived) << "</td><td>" << amount(p.conversions, p.nectarConverted) << "</td><td>"
+                << CzechNumber(p.movesSpent) << "</td></tr>\n";
+        }
+        out << "</tbody>\n";
+    }
+    out << "</table>\n</section>\n";
+}
 
 void WriteChartSection(std::ostream& out, const World& world, const Pass& pass, const Chart& frame)
 {
@@ -383,12 +517,17 @@ void WriteMapSection(std::ostream& out, World& world, int64_t last)
     out << "</div>\n</section>\n";
 }
 
-void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, DateTime origin)
+void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const GameSummary& game, DateTime origin)
 {
     out << "<section id=\"udalosti\">\n<h2>Dulezite udalosti</h2>\n";
     if (events.empty()) {
         out << "<p>Zadne.</p>\n</section>\n";
         return;
+    }
+    std::multimap<int64_t, const PlayerSummary*> outAt;
+    for (const PlayerSummary& p : game.players) {
+        if (p.out)
+            outAt.emplace(p.out->event.index, &p);
     }
     out << "<table>\n<thead><tr><th>Udalost</th><th>Radek</th><th class=\"name\">Cas</th><th class=\"name\">Cas hry</th>"
            "<th class=\"name\">Druh</th><th class=\"name\">Popis</th></tr></thead>\n<tbody>\n";
@@ -403,7 +542,15 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, DateT
             out << CzechDateTime(e.time) << "</td><td class=\"name\">" << GameSpan(e.time.SecondsSinceZero() - origin.SecondsSinceZero());
         else
             out << "</td><td class=\"name\">";
-        out << "</td><td class=\"kind\">" << e.kind << "</td><td class=\"text\">" << Lines(e.text) << "</td></tr>\n";
+        out << "</td><td class=\"kind\">" << e.kind << "</td><td class=\"text\">" << Lines(e.text);
+        // Who dropped out there, and by whose attack, as the summary has it.
+        const auto [from, to] = e.kind == kCapture ? outAt.equal_range(e.event) : decltype(outAt.equal_range(0)){};
+        for (auto it = from; it != to; ++it) {
+            const PlayerSummary& p = *it->second;
+            out << "<br><strong>Vyrazen " << Escape(p.Name) << " (" << Escape(p.Team) << ")"
+                    << (p.out->by.empty() ? "" : ", dobyl " + Escape(p.out->by)) << "</strong>";
+        }
+        out << "</td></tr>\n";
     }
     out << "</tbody>\n</table>\n</section>\n";
 }
@@ -453,37 +600,30 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
         lastTime = k == 1 ? t : std::max(lastTime, t);
     }
 
-    Pass pass(firstTime, lastTime);
+    GameSummaryRecorder recorder(world);
+    Pass pass(recorder, firstTime, lastTime);
     pass.loadMessages(loadMessages, loaded.line);
-    std::vector<std::string> messages;
-    const MessageSink collect = [&](const std::string& t) { messages.push_back(t); };
-    DateTime origin = last >= 1 ? world.Events[1].Time : DateTime();
-    bool started = false;
-    for (int64_t k = 1; k <= last; ++k) {
-        messages.clear();
-        ApplyEvents(world, k, k, collect);
-        pass.afterEvent(world, k, messages);
-        if (!started && world.Events[k].Command == "start"sv) {
-            origin = world.Events[k].Time;
-            started = true;
-        }
-    }
+    ApplyEvents(world, 1, last, pass.sink(), pass);
+    const GameSummary summary = recorder.finish(world);
+    // Game time 0 is the start of the game; without one, the first event.
+    const DateTime origin = summary.start.value_or(last >= 1 ? world.Events[1].Time : DateTime());
 
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
         << kVersion << "\">\n<title>" << Escape(world.WorldName.empty() ? std::string("Hra") : world.WorldName)
         << " - prubeh hry</title>\n<link rel=\"icon\" href=\"" << PngDataUri(kPictures[kIconPicture]) << "\">\n<style>"
-        << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>" << Escape(world.WorldName) << "</h1>\n<p class=\"sub\">Prehled hry ze zaznamu "
-        << Escape(path) << "</p>\n</header>\n<main>\n";
+        << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>" << Escape(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName) << "</h1>\n<p class=\"sub\">Prehled hry</p>\n</header>\n<main>\n";
 
     Chart frame;
     frame.firstTime = firstTime;
     frame.lastTime = lastTime;
     frame.originTime = origin.SecondsSinceZero();
+    WriteResult(out, summary, path);
+    WritePlayers(out, summary);
     WriteChartSection(out, world, pass, frame);
     WriteMapSection(out, world, last);
-    WriteTimeline(out, pass.keyEvents(), origin);
+    WriteTimeline(out, pass.keyEvents(), summary, origin);
     out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
 
     out.flush();
