@@ -12,14 +12,14 @@ namespace quillmoor::report {
 
 namespace {
 
-constexpr int kWidth = 880;
+constexpr int kWidth = 640;
 constexpr int kLeft = 72;
 constexpr int kRight = 24;
 constexpr int kTop = 12;
 constexpr int kPlotHeight = 220;
 constexpr int kAxisHeight = 28;
 constexpr int kLegendRow = 18;
-constexpr int kLegendColumns = 4;
+constexpr int kLegendColumns = 3;
 constexpr int kPlotWidth = kWidth - kLeft - kRight;
 
 // A step of the value axis of 1, 2 or 5 times a power of ten giving at most 6 steps.
@@ -127,11 +127,12 @@ void WriteChart(std::ostream& out, const Chart& chart)
         if (line.points.empty())
             continue;
         const std::string name = Escape(line.name);
+        const std::string label = line.team.empty() ? name : name + " (" + Escape(line.team) + ")";
         out << "<path fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\" d=\"M" << x(line.points.front().time)
             << ' ' << y(line.points.front().value);
         for (size_t i = 1; i < line.points.size(); ++i)
             out << 'H' << x(line.points[i].time) << 'V' << y(line.points[i].value);
-        out << 'H' << x(last) << "\"><title>" << name << " (" << Escape(chart.title) << ")</title></path>\n<g fill=\""
+        out << 'H' << x(last) << "\"><title>" << label << ": " << Escape(chart.title) << "</title></path>\n<g fill=\""
             << line.colour << "\">";
         for (const StepPoint& p : line.points)
             out << "<circle cx=\"" << x(p.time) << "\" cy=\"" << y(p.value) << "\" r=\"2.5\"><title>" << name << ": "
@@ -147,6 +148,7 @@ void WriteChart(std::ostream& out, const Chart& chart)
         const long ly = legendTop + static_cast<long>(i / kLegendColumns) * kLegendRow;
         out << "<rect x=\"" << lx << "\" y=\"" << ly << "\" width=\"14\" height=\"10\" fill=\"" << chart.lines[i].colour
             << "\"/><text x=\"" << lx + 20 << "\" y=\"" << ly + 9 << "\" fill=\"#222222\">" << Escape(chart.lines[i].name)
+            << (chart.lines[i].team.empty() ? "" : " (" + Escape(chart.lines[i].team) + ")")
             << "</text>\n";
     }
     out << "</svg>\n";

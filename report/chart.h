@@ -21,7 +21,8 @@ enum class ValueKind {
 };
 
 struct ChartLine {
-    std::string name;    // the legend's and the titles' name of the series
+    std::string name;    // the titles' name of the series
+    std::string team;    // shown beside the name in the legend and the line's title; "" for none
     std::string colour;  // "#rrggbb"
     std::vector<StepPoint> points;  // in event order, reduced already
 };

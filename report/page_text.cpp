@@ -46,8 +46,12 @@ std::string GameSpan(int64_t seconds)
     const uint64_t days = s / 86400;
     const uint64_t hours = s % 86400 / 3600;
     const uint64_t minutes = s % 3600 / 60;
-    if (days > 0)
-        out += std::to_string(days) + " d ";
+    if (days > 0) {
+        out += std::to_string(days) + " d";
+        if (hours == 0 && minutes == 0)
+            return out;
+        out += ' ';
+    }
     out += std::to_string(hours) + " h";
     if (minutes > 0)
         out += " " + std::to_string(minutes) + " min";

@@ -19,8 +19,9 @@ std::string Escape(std::string_view text);
 // "10. 3. 2003 10:40:00": the Czech order of a date, the time to the second.
 std::string CzechDateTime(DateTime time);
 
-// A span of game time in days, hours and minutes: "0 h", "6 h", "1 d 6 h", "2 d 0 h 15 min";
-// a negative span starts with "-". Minutes are shown only when not zero.
+// A span of game time in days, hours and minutes: "0 h", "6 h", "1 d", "1 d 6 h",
+// "2 d 0 h 15 min"; a negative span starts with "-". Zero minutes are not shown, nor zero
+// hours after whole days.
 std::string GameSpan(int64_t seconds);
 
 // Groups of three digits separated by a no-break space, as Czech writes numbers: "12 500".

@@ -35,7 +35,7 @@ constexpr size_t kChartPlayers = 24;
 
 // A chart holds at most this many markers in all; when its series hold more, each is
 // reduced to its share (step_series.h). It keeps the page of a long game small.
-constexpr size_t kChartPoints = 2000;
+constexpr size_t kChartPoints = 1500;
 
 // The map's tiles and labels, in pixels: the tiles at their own size.
 constexpr int kTile = 20;
@@ -308,12 +308,16 @@ tbody th.team{text-align:left;font-weight:bold;color:#222}
 tr.les th.team{background:#d9f1fa}
 tr.louka th.team{background:#fcf3b8}
 tr.out td{color:#888}
+table.players{font-size:.9em}
+table.players td{white-space:nowrap}
+table.players th{max-width:7em}
 .charts,.maps{display:flex;flex-wrap:wrap;gap:20px;align-items:flex-start}
 figure{margin:0;background:#fff;padding:6px;border:1px solid #ddd}
 figcaption{font-weight:bold;margin:0 0 4px}
 svg.map image{image-rendering:pixelated}
-td.kind{text-align:left;white-space:nowrap}
-tr.problem td.kind{color:#b00020}
+table.timeline td:nth-child(n+3),table.timeline th:nth-child(n+3){text-align:left}
+table.timeline td:nth-child(-n+5){white-space:nowrap}
+tr.problem td:nth-child(5){color:#b00020}
 .note{color:#555;font-size:.9em}
 )";
 
@@ -358,10 +362,10 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
         out << "<p>Zadni hraci.</p>\n</section>\n";
         return;
     }
-    static constexpr std::array<const char*, 18> kHeads = {
-        "Hrac",         "Veleni",        "Stav",           "Pocet tahu",      "Mnozstvi nektaru", "Velikost uzemi",
-        "Pole",         "Jednotky",      "Utoky",          "Vyhrane",         "Prohrane",         "Dobyta pole",
-        "Ztracena pole", "Koupeno (ml)", "Prodano (ml)",   "Odeslano / prijato ml", "Premeny (ml)", "Spotrebovane tahy"};
+    static constexpr std::array<const char*, 15> kHeads = {
+        "Hrac", "Veleni", "Stav", "Pocet tahu", "Mnozstvi nektaru", "Velikost uzemi", "Pole", "Jednotky",
+        "Utoky (vyhrane / prohrane)", "Pole dobyta / ztracena", "Koupeno jednotek (ml)", "Prodano jednotek (ml)",
+        "Obchod: odeslano / prijato ml", "Premeny (ml)", "Spotrebovane tahy"};
     out << "<table class=\"players\">\n<thead><tr>";
     for (size_t i = 0; i < kHeads.size(); ++i)
         out << "<th" << (i < 3 ? " class=\"name\"" : "") << " scope=\"col\">" << kHeads[i] << "</th>";
@@ -369,6 +373,7 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     const auto amount = [](int64_t units, int64_t nectar) {
         return CzechNumber(units) + " (" + CzechNumber(nectar) + ")";
     };
+    const auto pair = [](int64_t a, int64_t b) { return CzechNumber(a) + " / " + CzechNumber(b); };
     for (const TeamSummary& team : game.teams) {
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
         out << "<tbody>\n<tr class=\"" << teamClass << "\"><th class=\"team\" colspan=\"" << kHeads.size()
@@ -383,16 +388,16 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             if (p.playing)
                 out << "hraje";
             else if (p.out)
-                out << "vyrazen: " << PlaceText(p.out->event) << (p.out->by.empty() ? "" : ", dobyl " + Escape(p.out->by));
+                out << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
+                    << CzechDateTime(p.out->event.time) << (p.out->by.empty() ? "" : "<br>dobyl " + Escape(p.out->by));
             else
                 out << "nehraje";
             out << "</td><td>" << CzechNumber(p.Moves) << "</td><td>" << CzechNumber(p.Nectar) << "</td><td>"
                 << static_cast<int>(p.Territory) << "</td><td>" << p.fields << "</td><td>" << CzechNumber(p.units)
-                << "</td><td>" << p.attacks << "</td><td>" << p.attacksWon << "</td><td>" << p.attacksLost << "</td><td>"
-                << p.fieldsTaken << "</td><td>" << p.fieldsLost << "</td><td>" << amount(p.unitsBought, p.nectarBought)
-                << "</td><td>" << amount(p.unitsSold, p.nectarSold) << "</td><td>" << CzechNumber(p.nectarSent) << " / "
-                << CzechNumber(p.nectarReceived) << "</td><td>" << amount(p.conversions, p.nectarConverted) << "</td><td>"
-                << CzechNumber(p.movesSpent) << "</td></tr>\n";
+                << "</td><td>" << CzechNumber(p.attacks) << " (" << pair(p.attacksWon, p.attacksLost) << ")</td><td>"
+                << pair(p.fieldsTaken, p.fieldsLost) << "</td><td>" << amount(p.unitsBought, p.nectarBought) << "</td><td>"
+                << amount(p.unitsSold, p.nectarSold) << "</td><td>" << pair(p.nectarSent, p.nectarReceived) << "</td><td>"
+                << amount(p.conversions, p.nectarConverted) << "</td><td>" << CzechNumber(p.movesSpent) << "</td></tr>\n";
         }
         out << "</tbody>\n";
     }
@@ -429,20 +434,20 @@ void WriteChartSection(std::ostream& out, const World& world, const Pass& pass, 
         const size_t share = series.empty() ? kChartPoints : std::max<size_t>(kChartPoints / series.size(), 4);
         for (size_t i = 0; i < series.size(); ++i) {
             const Player& p = world.Players[static_cast<int64_t>(i + 1)];
-            chart.lines.push_back({p.Name + " (" + p.Team + ")", colours[i], series[i].reduced(share)});
+            chart.lines.push_back({p.Name, p.Team, colours[i], series[i].reduced(share)});
         }
         out << "<figure>\n<figcaption>" << title << "</figcaption>\n";
         WriteChart(out, chart);
         out << "</figure>\n";
     };
-    playerChart("Velikost uzemi", ValueKind::Fields, pass.fields());
+    playerChart("Velikost uzemi (drzena pole)", ValueKind::Fields, pass.fields());
     playerChart("Mnozstvi nektaru", ValueKind::Nectar, pass.nectar());
 
     Chart teams = frame;
     teams.title = "Podil tymu na drzenych polich";
     teams.kind = ValueKind::Share;
-    teams.lines.push_back({"les", kLesColour, pass.lesShare().reduced(kChartPoints / 2)});
-    teams.lines.push_back({"louka", kLoukaColour, pass.loukaShare().reduced(kChartPoints / 2)});
+    teams.lines.push_back({"les", "", kLesColour, pass.lesShare().reduced(kChartPoints / 2)});
+    teams.lines.push_back({"louka", "", kLoukaColour, pass.loukaShare().reduced(kChartPoints / 2)});
     out << "<figure>\n<figcaption>" << teams.title << "</figcaption>\n";
     WriteChart(out, teams);
     out << "</figure>\n</div>\n</section>\n";
@@ -529,20 +534,21 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
         if (p.out)
             outAt.emplace(p.out->event.index, &p);
     }
-    out << "<table>\n<thead><tr><th>Udalost</th><th>Radek</th><th class=\"name\">Cas</th><th class=\"name\">Cas hry</th>"
-           "<th class=\"name\">Druh</th><th class=\"name\">Popis</th></tr></thead>\n<tbody>\n";
+    // A long game has a row per problem: the rows carry no classes of their own cells.
+    out << "<table class=\"timeline\">\n<thead><tr><th>Udalost</th><th>Radek</th><th>Cas</th><th>Cas hry</th>"
+           "<th>Druh</th><th>Popis</th></tr></thead>\n<tbody>\n";
     for (const KeyEvent& e : events) {
         out << "<tr" << (e.kind == "Problem" ? " class=\"problem\"" : "") << "><td>";
         if (e.event > 0)
             out << e.event;
         else
             out << "nacitani";
-        out << "</td><td>" << e.line << "</td><td class=\"name\">";
+        out << "</td><td>" << e.line << "</td><td>";
         if (e.event > 0)
-            out << CzechDateTime(e.time) << "</td><td class=\"name\">" << GameSpan(e.time.SecondsSinceZero() - origin.SecondsSinceZero());
+            out << CzechDateTime(e.time) << "</td><td>" << GameSpan(e.time.SecondsSinceZero() - origin.SecondsSinceZero());
         else
-            out << "</td><td class=\"name\">";
-        out << "</td><td class=\"kind\">" << e.kind << "</td><td class=\"text\">" << Lines(e.text);
+            out << "</td><td>";
+        out << "</td><td>" << e.kind << "</td><td>" << Lines(e.text);
         // Who dropped out there, and by whose attack, as the summary has it.
         const auto [from, to] = e.kind == kCapture ? outAt.equal_range(e.event) : decltype(outAt.equal_range(0)){};
         for (auto it = from; it != to; ++it) {
