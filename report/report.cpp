@@ -469,7 +469,19 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
     const int64_t cols = world.MapCols;
     const int64_t fields = world.Cells.Last();
     const int64_t rows = cols > 0 ? (fields + cols - 1) / cols : 0;
-    const std::vector<int> tiles = DrawTiles(world, mode, fields);
+    // A mode that cannot be drawn (a command post whose field name does not read) shows the
+    // failure's description, the text the viewer's box shows, in place of its map.
+    std::vector<int> tiles;
+    std::vector<FieldInfo> infos;
+    if (const auto failure = CatchFailure([&] {
+            tiles = DrawTiles(world, mode, fields);
+            for (int64_t k = 1; k <= fields; ++k)
+                infos.push_back(DescribeField(world, k, mode));
+        })) {
+        out << "<figure>\n<figcaption>" << caption << "</figcaption>\n<p class=\"note\">Mapu nelze nakreslit: "
+            << Escape(*failure) << "</p>\n</figure>\n";
+        return;
+    }
     const int64_t width = kRowLabels + cols * kTile;
     const int64_t height = kColumnLabels + rows * kTile;
     out << "<figure>\n<figcaption>" << caption << "</figcaption>\n<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" id=\"map-"
@@ -486,7 +498,7 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
     for (int64_t k = 1; k <= fields; ++k) {
         const int64_t c = (k - 1) % cols;
         const int64_t r = (k - 1) / cols;
-        const FieldInfo info = DescribeField(world, k, mode);
+        const FieldInfo& info = infos[static_cast<size_t>(k - 1)];
         out << "<use href=\"#t" << tiles[static_cast<size_t>(k - 1)] << "\" x=\"" << kRowLabels + c * kTile << "\" y=\""
             << kColumnLabels + r * kTile << "\"><title>" << Escape(CellName(world, k));
         // The field inspector's four labels, each with its caption; empty ones left out.

@@ -301,6 +301,24 @@ class Page(unittest.TestCase):
         self.assertIn("<b>Svet</b> & \"spol\"", text_of(tree.find(XHTML + "body").find(XHTML + "header")))
 
 
+    def test_map_that_cannot_be_drawn(self):
+        # The first Brouk's command post does not read as a field, and he is the one the map
+        # finds for the field the second Brouk holds: "Videt vse" and "Jako les" cannot be
+        # drawn, "Jako louka" can, and the page stays whole.
+        replay = (";W;2;3;1;3\r\n"
+                  "2003-10-03-09-00-00;create_world;NNN\r\n"
+                  "2003-10-03-09-05-12;create_hq;Brouk;les;Bx\r\n"
+                  "2003-10-03-09-05-13;create_hq;Brouk;les;B0\r\n").encode("cp1250")
+        status, page, err = run(REPORT, ["-"], replay)
+        self.assertEqual((status, err), (0, ""))
+        tree = parse(self, page)
+        self.assertEqual(sections(tree), ["vysledek", "hraci", "grafy", "mapa", "udalosti"])
+        self.assertIsNone(svg_by_id(tree, "map-all"))
+        self.assertIsNone(svg_by_id(tree, "map-les"))
+        self.assertEqual(len(svg_by_id(tree, "map-louka").findall(SVG + "use")), 3)
+        self.assertEqual(text_of(tree).count("Mapu nelze nakreslit: Type mismatch"), 2)
+
+
 class Figures(unittest.TestCase):
     def check_against_dump(self, path, at=None):
         page = make_report(self, (["--at", str(at)] if at else []) + [path])
