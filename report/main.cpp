@@ -8,6 +8,7 @@
 #include "report.h"
 
 // own
+#include "event_number.h"
 #include "model/version.h"
 
 // third party
@@ -15,12 +16,10 @@
 
 // std
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <new>
 
 namespace {
@@ -38,21 +37,6 @@ Exit status:
      be written, or memory ran out
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
      whole number)";
-
-// --at takes a whole number in decimal digits; one too large for any replay is kept as
-// the largest value, so that it is reported as outside the events, not as a usage error.
-std::string ParseEventNumber(const std::string& text, std::optional<int64_t>& at)
-{
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return "takes a whole number of an event, not \"" + text + "\"";
-    if (ec == std::errc::result_out_of_range)
-        value = text.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    at = value;
-    return {};
-}
 
 int Run(int argc, char** argv)
 {
@@ -81,7 +65,7 @@ int Run(int argc, char** argv)
             return 0;
         }
         if (app.count("--at") > 0) {
-            if (const std::string problem = ParseEventNumber(atText, options.at); !problem.empty())
+            if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
                 throw CLI::ValidationError("--at", problem);
         }
         if (files.size() != 1)
@@ -112,7 +96,14 @@ int Run(int argc, char** argv)
             return 1;
         }
         errno = 0;
-        outcome = quillmoor::report::WriteReport(files.front(), options, file);
+        try {
+            outcome = quillmoor::report::WriteReport(files.front(), options, file);
+        } catch (...) {
+            // Out of memory: no half page stays behind either.
+            file.close();
+            std::remove(partial.c_str());
+            throw;
+        }
         file.close();
         if (outcome.status == Status::Written && !file)
             outcome = {Status::WriteFailed, "quillmoor-report: cannot write the output: " + std::string(std::strerror(errno))};
