@@ -185,6 +185,7 @@ private:
             m_names.clear();
             m_fields.clear();
             m_nectar.clear();
+            m_index.clear();
             m_owners.clear();  // counted afresh
             m_active.clear();
         }
@@ -200,8 +201,6 @@ private:
                 m_nectar.emplace_back(m_first, m_last);
             }
         }
-        if (m_names.empty())
-            m_index.clear();
     }
 
     bool ownersChanged(const World& world)
