@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of quillmoor-report's page, read as a browser and a person read it.
 
-Page:     the page of every example is strict HTML5 (html5lib), Czech, fetches nothing,
+Page:     the page of every example is strict HTML5 (html5lib, and HTML Tidy finds no
+          error), Czech, fetches nothing,
           runs no script, and holds its sections in order with a <title> on every line,
           point and tile.
 Figures:  the page shows what the dump tool shows for the same events: the players'
@@ -225,6 +226,12 @@ def number(text):
 class Page(unittest.TestCase):
     def check_page(self, page, has_map=True):
         tree = parse(self, page)
+        # A second validator: HTML Tidy finds no error (its warnings are about the SVG
+        # presentation attributes it does not know).
+        done = subprocess.run(["tidy", "-errors", "-quiet", "-utf8"], input=page, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, check=False)
+        self.assertLess(done.returncode, 2, done.stderr.decode("utf-8", "replace"))
+        self.assertNotIn("Error:", done.stderr.decode("utf-8", "replace"))
         self.assertEqual(tree.get("lang"), "cs")
         head = tree.find(XHTML + "head")
         self.assertEqual(head.find(XHTML + "meta").get("charset"), "utf-8")
