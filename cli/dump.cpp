@@ -13,6 +13,8 @@
 
 namespace quillmoor::dump {
 
+namespace {
+
 // Loads path, or standard input for "-". A replay is a few megabytes at the most, so
 // standard input is read whole before the loader sees it.
 LoadOutcome Load(World& world, const std::string& path, const MessageSink& message)
@@ -30,8 +32,6 @@ LoadOutcome Load(World& world, const std::string& path, const MessageSink& messa
     }
     return LoadReplayFromBytes(world, std::move(bytes), message);
 }
-
-namespace {
 
 // The record as the loader made it: everything but what the pass writes. playerName is
 // the record's PlayerName as loaded (see DumpReplay).
@@ -192,6 +192,11 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
         return {DumpOutcome::Status::WriteFailed, "quillmoor-dump: cannot write the output: " + reason};
     }
     return {};
+}
+
+LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message)
+{
+    return Load(world, path, message);
 }
 
 bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out)

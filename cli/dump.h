@@ -40,15 +40,14 @@ struct DumpOutcome {
     std::string message;
 };
 
-// Loads the replay at path into world, or from standard input for "-", which is read
-// whole first. The report tool reads its files the same way.
-LoadOutcome Load(World& world, const std::string& path, const MessageSink& message);
-
 DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out);
 
 // Writes "FILE:LINE: load: TEXT" / "FILE:LINE: event N: TEXT" per message ("FILE: load:
 // TEXT" when the file cannot be read at all) and "FILE: N events, M problems" per file.
 // Returns true when no file showed any message.
 bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
+
+// Loads path into world as the dump and the check do: "-" reads standard input.
+LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message);
 
 }  // namespace quillmoor::dump

@@ -102,6 +102,23 @@ char* Escape(char* out, std::string_view text)
 
 }  // namespace
 
+std::string ValidUtf8(std::string_view text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8Length(text, i);
+        if (n == 0) {
+            valid.append(kReplacement);
+            ++i;
+        } else {
+            valid.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return valid;
+}
+
 const std::array<char, 1 + 2 * JsonWriter::kMaxDepth> JsonWriter::kIndentation = [] {
     std::array<char, 1 + 2 * kMaxDepth> a{};
     a.fill(' ');

@@ -125,6 +125,13 @@ public:
         }
     }
 
+    void null()
+    {
+        beforeValue();
+        std::memcpy(m_pos, "null", 4);
+        m_pos += 4;
+    }
+
     // Ends a top-level value with a line break (the records of JSON Lines, the end of a
     // document).
     void endLine()
@@ -221,5 +228,9 @@ private:
     bool m_failed = false;
     int m_errno = 0;
 };
+
+// text with every byte that does not form valid UTF-8 replaced by U+FFFD, as string()
+// writes it: for the outputs beside JSON (the summary's CSV).
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace quillmoor::dump

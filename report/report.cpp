@@ -595,7 +595,7 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
 {
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = dump::Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
+    const LoadOutcome loaded = dump::LoadForDump(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
     if (loaded.unreadable) {
         const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
         return {ReportOutcome::Status::Unreadable, "quillmoor-report: " + path + ": " + reason};

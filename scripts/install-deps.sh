@@ -30,6 +30,8 @@ test=(
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks
   time bc strace procps python3 python3-jsonschema
+  # the README's "Results of many games", run as written
+  jq
   # checks of the installed files and the man pages
   desktop-file-utils appstream man-db
   # the package test: cpack's DEB tools, readelf (binutils, with build-essential)

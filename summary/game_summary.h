@@ -5,8 +5,10 @@
 // compute one of their own.
 //
 // Invariants a reader must keep:
-// - The summary holds figures per player and per team, never a copy of the map or of an
-//   earlier state: its memory does not grow with the length of the replay.
+// - The summary holds figures per player and per team, never an earlier state: besides
+//   them it keeps only what the event being applied may change (the players' moves and
+//   nectar, and before an attack that may take a command post the owners of the map, at
+//   most 255 names), so its memory does not grow with the length of the replay.
 // - Players are those of the world after the last event applied, in index order, the
 //   placeholder (element 0) excluded. A "create_world" in the middle of a list empties
 //   the players, and their figures start again with them.

@@ -1,7 +1,10 @@
 // The game summary: the two example games worked out by hand, figure by figure, and
 // small games that show what a failed, forged or odd event counts as.
 // own
+#include "model/cell_address.h"
+#include "model/code_page.h"
 #include "model/replay_loader.h"
+#include "replay_generator.h"
 #include "summary/game_summary.h"
 #include "test_helpers.h"
 
@@ -10,6 +13,7 @@
 
 // std
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +169,216 @@ TEST(GameSummary, RulesTourWorkedOutByHand)
                                .unitsBought = 4, .nectarBought = 40, .unitsSold = 1, .nectarSold = 5,
                                .movesSpent = 10};
     ExpectGame(got, game, {mravenec, vcela, cmelak});
+}
+
+// Small games that each show what one odd or failing event counts as. Every game starts
+// alike: a 4 x 3 map of normal land, Brouk (les) on A0 and Cvrček (louka) on D2, "start"
+// (events 1 to 4, 15 moves each); the lines of a row follow, all within the hour, so the
+// loader inserts no grant. A game whose last line is an attack gets the loader's "end".
+struct OddGame {
+    const char* name;
+    std::vector<const char*> lines;
+    std::map<std::string, int64_t> brouk;   // figures of player 1 that must hold
+    std::map<std::string, int64_t> cvrcek;  // figures of player 2 that must hold
+    int64_t problems;
+    std::optional<std::string> winner;
+};
+
+std::map<std::string, int64_t> Figures(const PlayerSummary& p)
+{
+    return {{"playing", p.playing},
+            {"out", p.out ? p.out->event.index : 0},
+            {"out_by", p.out ? p.out->byIndex : -1},
+            {"Moves", p.Moves},
+            {"fields", p.fields},
+            {"units", p.units},
+            {"attacks", p.attacks},
+            {"attacks_won", p.attacksWon},
+            {"attacks_lost", p.attacksLost},
+            {"fields_taken", p.fieldsTaken},
+            {"fields_lost", p.fieldsLost},
+            {"units_bought", p.unitsBought},
+            {"nectar_bought", p.nectarBought},
+            {"nectar_sent", p.nectarSent},
+            {"nectar_received", p.nectarReceived},
+            {"conversions", p.conversions},
+            {"moves_spent", p.movesSpent}};
+}
+
+void ExpectFigures(const PlayerSummary& p, const std::map<std::string, int64_t>& expected)
+{
+    const std::map<std::string, int64_t> got = Figures(p);
+    for (const auto& [figure, value] : expected) {
+        ASSERT_TRUE(got.count(figure)) << figure;
+        EXPECT_EQ(got.at(figure), value) << p.Name << " " << figure;
+    }
+}
+
+TEST(GameSummary, OddEventsCountAsDocumented)
+{
+    const std::vector<OddGame> games = {
+        {"a forged attack is made, takes the post and is charged nothing",
+         {"attack;A0;D2;1;1;1"},
+         {{"attacks", 1}, {"attacks_won", 1}, {"fields_taken", 1}, {"moves_spent", 0}, {"Moves", 15}},
+         {{"playing", 0}, {"out", 5}, {"out_by", 1}, {"fields_lost", 1}, {"fields", 0}},
+         1, "les"},
+        {"an attack on a field outside the map is made and takes nothing",
+         {"attack;A0;Z9;2;1;2"},
+         {{"attacks", 1}, {"attacks_won", 1}, {"fields_taken", 0}, {"moves_spent", 0}, {"fields", 1}},
+         {{"fields_lost", 0}},
+         1, "les"},
+        {"a lost attack leaves the fields and is charged",
+         {"attack;A0;B0;2;0;0"},
+         {{"attacks", 1}, {"attacks_lost", 1}, {"fields_taken", 0}, {"moves_spent", 5}},
+         {},
+         0, "les"},
+        {"a post taken from a free field is taken by nobody, and only once",
+         {"attack;C0;A0;1;1;1", "attack;B1;A0;1;1;1"},
+         {{"playing", 0}, {"out", 5}, {"out_by", 0}, {"fields_lost", 1}, {"fields", 0}, {"moves_spent", 0}},
+         {{"fields_taken", 0}},
+         2, ""},  // the placeholder has no moves: both attacks are forged
+        {"a buy on a free field counts for nobody, a negative one counts negative",
+         {"buy;B0;Komár;3", "buy;A0;Komár;-2"},
+         {{"units_bought", -2}, {"nectar_bought", -4}, {"moves_spent", 1}, {"units", -2}},
+         {{"units_bought", 0}},
+         0, std::nullopt},
+        {"a trade to oneself counts nothing, a negative one counts negative",
+         {"trade;Brouk;Brouk;50", "trade;Brouk;Cvrček;-20"},
+         {{"nectar_sent", -20}, {"nectar_received", 0}},
+         {{"nectar_sent", 0}, {"nectar_received", -20}},
+         0, std::nullopt},
+        {"an end that fails is no finish",
+         {"trade;Brouk;Cvrček;5", "end;les"},
+         {{"nectar_sent", 5}},
+         {{"nectar_received", 5}},
+         1, std::nullopt},
+        {"an end after the start names no team",
+         {"end;louka"},
+         {},
+         {},
+         0, ""},
+        {"a conversion of one's own field counts, one of a free field not",
+         {"convert_gnd;A0;B", "convert_gnd;B0;S"},
+         {{"conversions", 1}, {"moves_spent", 1}},
+         {{"conversions", 0}},
+         0, std::nullopt},
+    };
+    for (const OddGame& g : games) {
+        SCOPED_TRACE(g.name);
+        std::string text = "Quillmoor replay;Zkusebni;2;4;3;3\n2004-01-05-08-00-00;create_world;NNNNNNNNNNNN\n"
+                           "2004-01-05-08-01-00;create_hq;Brouk;les;A0\n2004-01-05-08-02-00;create_hq;Cvrček;louka;D2\n"
+                           "2004-01-05-08-03-00;start\n";
+        int minute = 10;
+        for (const char* line : g.lines)
+            text += "2004-01-05-08-" + std::to_string(minute++) + "-00;" + line + "\n";
+        World world;
+        test::Messages load;
+        const LoadOutcome loaded = LoadReplayFromBytes(world, EncodeCp1250(text), load.sink());
+        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+        const GameSummary summary = SummarizeGame(world, load.texts, loaded.line, world.EventCount);
+        EXPECT_EQ(summary.problems, g.problems);
+        EXPECT_EQ(summary.winner, g.winner);
+        EXPECT_EQ(summary.finished, g.winner.has_value());
+        ASSERT_EQ(summary.players.size(), 2u);
+        ExpectFigures(summary.players[0], g.brouk);
+        ExpectFigures(summary.players[1], g.cvrcek);
+    }
+}
+
+TEST(GameSummary, AnotherCreateWorldStartsThePlayersAgain)
+{
+    const std::string text = "Quillmoor replay;Zkusebni;2;4;3;3\n2004-01-05-08-00-00;create_world;NNNNNNNNNNNN\n"
+                             "2004-01-05-08-01-00;create_hq;Brouk;les;A0\n2004-01-05-08-03-00;start\n"
+                             "2004-01-05-08-10-00;buy;A0;Komár;3\n2004-01-05-08-11-00;create_world;NNNNNNNNNNNN\n"
+                             "2004-01-05-08-12-00;create_hq;Vosa;louka;B1\n";
+    World world;
+    test::Messages load;
+    const LoadOutcome loaded = LoadReplayFromBytes(world, EncodeCp1250(text), load.sink());
+    const GameSummary again = SummarizeGame(world, load.texts, loaded.line, world.EventCount);
+    ASSERT_EQ(again.players.size(), 1u);
+    EXPECT_EQ(again.players[0].Name, "Vosa");
+    EXPECT_EQ(again.players[0].unitsBought, 0);
+    EXPECT_EQ(again.players[0].fields, 1);
+    EXPECT_EQ(Text(again.start), "2004-05-01 08:03:00");
+    ASSERT_EQ(again.teams.size(), 1u);
+    EXPECT_EQ(again.teams[0].Team, "louka");
+}
+
+// The figures agree with the world they were gathered from, on generated games that reach
+// every rule: shared posts, captures, forged attacks, failures, overflowing counts.
+void ExpectConsistent(const std::string& replay, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    World world;
+    test::Messages load;
+    const LoadOutcome loaded = LoadReplayFromBytes(world, replay, load.sink());
+    GameSummaryRecorder recorder(world);
+    recorder.loadMessages(load.texts, loaded.line);
+    int64_t problems = static_cast<int64_t>(load.texts.size());
+    const MessageSink count = recorder.sink([&](const std::string&) { ++problems; });
+
+    // The fields held by players right after "start", and the moves granted since.
+    int64_t ownedAtStart = -1;
+    int64_t granted = 0;
+    bool grantsClean = true;
+    const auto owned = [&] {
+        int64_t n = 0;
+        for (int64_t j = 1; j <= world.Cells.Last(); ++j)
+            n += !world.Cells[j].Owner.empty() && FindPlayer(world, world.Cells[j].Owner) > 0;
+        return n;
+    };
+    for (int64_t k = 1; k <= world.EventCount; ++k) {
+        const int64_t before = problems;
+        ApplyEvents(world, k, k, count, recorder);
+        const ReplayEvent& e = world.Events[k];
+        if (e.Command == "start")
+            ownedAtStart = owned();
+        if (e.Command == "add_rounds" && ownedAtStart >= 0) {
+            granted += int64_t{world.Speed} * e.Count;
+            grantsClean = grantsClean && problems == before;
+        }
+    }
+    const GameSummary summary = recorder.finish(world);
+    EXPECT_EQ(summary.problems, problems);
+    EXPECT_EQ(summary.events, world.EventCount);
+    ASSERT_EQ(static_cast<int64_t>(summary.players.size()), world.Players.Last());
+    ASSERT_GE(ownedAtStart, 0);
+
+    int64_t takenMinusLost = 0;
+    for (const PlayerSummary& p : summary.players) {
+        SCOPED_TRACE(p.Name);
+        const Player& record = world.Players[p.index];
+        EXPECT_EQ(std::tie(p.Name, p.Team, p.HQ, p.playing, p.Moves, p.Nectar, p.Territory),
+                  std::tie(record.Name, record.Team, record.HQ, record.Active, record.Moves, record.Nectar,
+                           record.Territory));
+        int64_t fields = 0;
+        int64_t units = 0;
+        for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
+            if (!world.Cells[j].Owner.empty() && FindPlayer(world, world.Cells[j].Owner) == p.index) {
+                ++fields;
+                units += world.Cells[j].ArmyCount;
+            }
+        }
+        EXPECT_EQ(p.fields, fields);
+        EXPECT_EQ(p.units, units);
+        EXPECT_EQ(p.attacksWon + p.attacksLost, p.attacks);
+        EXPECT_EQ(p.playing, !p.out.has_value());
+        // Moves come from the start's 15 and the grants, and go only to charges.
+        if (grantsClean) {
+            EXPECT_EQ(int64_t{p.Moves}, 15 + granted - p.movesSpent);
+        }
+        takenMinusLost += p.fieldsTaken - p.fieldsLost;
+    }
+    EXPECT_EQ(takenMinusLost, owned() - ownedAtStart);
+}
+
+TEST(GameSummary, FiguresAgreeWithTheWorldOnGeneratedGames)
+{
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+        ExpectConsistent(support::GenerateSmallGame(seed), "small game " + std::to_string(seed));
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        ExpectConsistent(support::GenerateReplay(4000, seed), "replay of 4000 events, seed " + std::to_string(seed));
+    ExpectConsistent(support::GenerateCaptureReplay(60), "capture storm");
 }
 
 }  // namespace
