@@ -5,11 +5,9 @@
 
 namespace quillmoor::report {
 
-void StepSeries::add(int64_t event, int64_t time, int64_t value)
+void StepSeries::append(const StepPoint& point)
 {
-    if (!m_points.empty() && m_points.back().value == value)
-        return;
-    m_points.push_back({event, time, value});
+    m_points.push_back(point);
     if (m_points.size() > kCompactAt)
         m_points = reduce(kFineBuckets);
 }

@@ -32,8 +32,13 @@ public:
     // bucket.
     StepSeries(int64_t firstTime, int64_t lastTime) : m_first(firstTime), m_last(lastTime) {}
 
-    // Records the value after an event; nothing when it equals the value before.
-    void add(int64_t event, int64_t time, int64_t value);
+    // Records the value after an event; nothing when it equals the value before. Inline:
+    // the pass calls it for every series after every event, and most values stay.
+    void add(int64_t event, int64_t time, int64_t value)
+    {
+        if (m_points.empty() || m_points.back().value != value)
+            append({event, time, value});
+    }
 
     bool empty() const { return m_points.empty(); }
     const std::vector<StepPoint>& points() const { return m_points; }
@@ -43,6 +48,7 @@ public:
     std::vector<StepPoint> reduced(size_t maxPoints) const;
 
 private:
+    void append(const StepPoint& point);
     int fineBucket(int64_t time) const;
     std::vector<StepPoint> reduce(size_t buckets) const;
 
