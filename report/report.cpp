@@ -34,7 +34,8 @@ using namespace std::string_view_literals;
 constexpr size_t kChartPlayers = 24;
 
 // A chart holds at most this many markers in all; when its series hold more, each is
-// reduced to its share (step_series.h). It keeps the page of a long game small.
+// reduced to its share (step_series.h), so a series of more than this is always reduced.
+// With a <title> on every marker, it keeps the page of the longest game under 1 MB.
 constexpr size_t kChartPoints = 1500;
 
 // The map's tiles and labels, in pixels: the tiles at their own size.

@@ -15,7 +15,7 @@ Browser:  headless Chromium opens the pages of the examples and of the largest g
           replay: the screenshot is not blank and the console stays silent (a control page
           with a console error proves that the check sees one).
 Largest:  the page of the 32767-event replay is at most 1 MB and every chart holds at most
-          2000 points.
+          1500 points.
 
 Run by CTest as: report_page_test.py CLASS, with QM_REPORT, QM_DUMP, QM_SOURCE_DIR and
 QM_GENERATE_REPLAY in the environment. Temporary files live under TMPDIR and are removed.
@@ -539,7 +539,7 @@ class Largest(unittest.TestCase):
         self.assertLessEqual(len(page), 1000000)
         tree = parse(self, page)
         for caption, svg in chart_figures(tree).items():
-            self.assertLessEqual(len(list(svg.iter(SVG + "circle"))), 2000, caption)
+            self.assertLessEqual(len(list(svg.iter(SVG + "circle"))), 1500, caption)
         self.assertIn("32\u00a0767", text_of(tree))
 
 
