@@ -413,8 +413,10 @@ void WriteChartSection(std::ostream& out, const World& world, const Pass& pass, 
         out << "<p class=\"note\">Grafy hracu ukazuji prvnich " << charted << " z " << players << " hracu.</p>\n";
     out << "<div class=\"charts\">\n";
 
-    // Colours by team, in the order of the players within their team.
+    // Colours by team, in the order of the players within their team; the lines and the
+    // legend go team by team in the same order.
     std::vector<std::string> colours(charted);
+    std::vector<size_t> order;
     for (const std::string_view team : {"les"sv, "louka"sv, ""sv}) {
         std::vector<size_t> members;
         for (size_t i = 0; i < charted; ++i) {
@@ -425,6 +427,7 @@ void WriteChartSection(std::ostream& out, const World& world, const Pass& pass, 
         }
         for (size_t m = 0; m < members.size(); ++m)
             colours[members[m]] = PlayerColour(team, m, members.size());
+        order.insert(order.end(), members.begin(), members.end());
     }
 
     const auto playerChart = [&](const char* title, ValueKind kind, const std::vector<StepSeries>& series) {
@@ -432,7 +435,7 @@ void WriteChartSection(std::ostream& out, const World& world, const Pass& pass, 
         chart.title = title;
         chart.kind = kind;
         const size_t share = series.empty() ? kChartPoints : std::max<size_t>(kChartPoints / series.size(), 4);
-        for (size_t i = 0; i < series.size(); ++i) {
+        for (const size_t i : order) {
             const Player& p = world.Players[static_cast<int64_t>(i + 1)];
             chart.lines.push_back({p.Name, p.Team, colours[i], series[i].reduced(share)});
         }
