@@ -11,6 +11,7 @@
 #include "summary_output.h"
 
 // own
+#include "event_number.h"
 #include "model/version.h"
 
 // third party
@@ -44,22 +45,6 @@ Exit status:
      --summary: some file was not written
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
      whole number, options that exclude each other, --csv without --summary)";
-
-// --at takes a whole number in decimal digits; one too large for any replay is kept as
-// the largest value, so that it is reported as outside the events, not as a usage error.
-std::string ParseEventNumber(const std::string& text, std::optional<int64_t>& at)
-{
-    int64_t value = 0;
-    const char* first = text.data();
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(first, end, value);
-    if (text.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return "takes a whole number of an event, not \"" + text + "\"";
-    if (ec == std::errc::result_out_of_range)
-        value = text.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    at = value;
-    return {};
-}
 
 // Flushes standard output and ends with status, or with 1 and a message on standard error
 // when something written there did not get out (a full disk): the output is lost then.
@@ -109,7 +94,7 @@ int Run(int argc, char** argv)
             return Finish(0);
         }
         if (app.count("--at") > 0) {
-            if (const std::string problem = ParseEventNumber(atText, options.at); !problem.empty())
+            if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
                 throw CLI::ValidationError("--at", problem);
         }
         if (check && (options.states || options.tiles || options.at || compact || jsonl))

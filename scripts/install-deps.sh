@@ -36,6 +36,8 @@ test=(
   desktop-file-utils appstream man-db
   # the package test: cpack's DEB tools, readelf (binutils, with build-essential)
   dpkg-dev file
+  # the report's page: two HTML validators, a browser to open it, an SVG renderer for its pixels
+  python3-html5lib tidy chromium librsvg2-bin
 )
 package=(
   "${build[@]}"
