@@ -109,10 +109,21 @@ public:
     }
 
 private:
+    // A mode that cannot be drawn (a command post whose field name does not read) gets the
+    // failure's description, the text the viewer's box shows, in place of its pictures: the
+    // document stays whole, as for any other problem inside a replay. The other modes are
+    // drawn as usual.
     void writeTiles(const char* name, ViewMode mode)
     {
         m_w.key(name);
-        m_w.integers(DrawTiles(m_scratch, mode, m_scratch.Cells.Last()));
+        std::vector<int> images;
+        try {
+            images = DrawTiles(m_scratch, mode, m_scratch.Cells.Last());
+        } catch (const Failure& f) {
+            m_w.string(f.description());
+            return;
+        }
+        m_w.integers(images);
     }
 
     JsonWriter& m_w;

@@ -314,6 +314,8 @@ TEST(LoadReplay, Failures)
         EXPECT_EQ(l.world.Events.Last(), c.eventCount) << c.name;
         EXPECT_EQ(l.world.Loaded, c.loaded) << c.name;
         EXPECT_EQ(l.world.Players.Last(), 0) << c.name;
+        // Element 0 of the map is there whatever failed, the header included.
+        EXPECT_GE(l.world.Cells.Last(), 0) << c.name;
     }
 }
 
