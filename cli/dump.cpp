@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace quillmoor::dump {
 
@@ -32,6 +34,51 @@ LoadOutcome Load(World& world, const std::string& path, const MessageSink& messa
     }
     return LoadReplayFromBytes(world, std::move(bytes), message);
 }
+
+// Running out of memory, in the loader or in an event, is the tool's failure and not a
+// problem of the replay: it leaves the run as the allocation failure it was.
+void RaiseIfOutOfMemory(const LoadOutcome& loaded)
+{
+    if (loaded.outOfMemory)
+        throw std::bad_alloc();
+}
+
+void RaiseIfOutOfMemory(Applied applied)
+{
+    if (applied == Applied::OutOfMemory)
+        throw std::bad_alloc();
+}
+
+DumpOutcome OutOfMemory(const std::string& path)
+{
+    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + path + ": out of memory"};
+}
+
+// The check's lines on the output, stopped at the first write that fails, whose reason is
+// kept: later writes would find the stream failed already and errno long overwritten.
+class CheckedOutput {
+public:
+    explicit CheckedOutput(std::ostream& out) : m_out(out) {}
+
+    void line(const std::string& text)
+    {
+        if (m_failed)
+            return;
+        errno = 0;
+        m_out << text << '\n';
+        if (!m_out) {
+            m_failed = true;
+            m_error = errno;
+        }
+    }
+    bool failed() const { return m_failed; }
+    int error() const { return m_error; }
+
+private:
+    std::ostream& m_out;
+    bool m_failed = false;
+    int m_error = 0;
+};
 
 // The record as the loader made it: everything but what the pass writes. playerName is
 // the record's PlayerName as loaded (see DumpReplay).
@@ -131,13 +178,12 @@ private:
     World m_scratch;
 };
 
-}  // namespace
-
-DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out)
+DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostream& out)
 {
     World world;
     std::vector<std::string> loadMessages;
     const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
+    RaiseIfOutOfMemory(loaded);
     if (loaded.unreadable) {
         const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
         return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + path + ": " + reason};
@@ -175,7 +221,7 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
         const ReplayEvent& record = world.Events[k];
         WriteRecord(w, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
         messages.clear();
-        ApplyEvents(world, k, k, collect);
+        RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), collect));
         static const JsonShape kShown{"ActionText", "CurrentTime"};
         w.members(kShown, world.ActionText, world.CurrentTime.ToIsoText());
         w.key("messages");
@@ -198,39 +244,72 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     state.write(world);
     w.endObject();
     w.endLine();
-    if (!w.flush()) {
-        const std::string reason = w.error() != 0 ? std::strerror(w.error()) : "write error";
-        return {DumpOutcome::Status::WriteFailed, "quillmoor-dump: cannot write the output: " + reason};
-    }
+    if (!w.flush())
+        return {DumpOutcome::Status::WriteFailed, WriteFailure(w.error())};
     return {};
 }
 
-bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out)
+// Checks one file, writing its lines; the number of problems it showed.
+int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 {
+    World world;
+    std::vector<std::string> loadMessages;
+    const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
+    RaiseIfOutOfMemory(loaded);
+    for (const std::string& t : loadMessages) {
+        std::string line = path;
+        if (!loaded.unreadable)
+            line += ':' + std::to_string(loaded.line);
+        out.line(line + ": load: " + t);
+    }
+    int64_t problems = static_cast<int64_t>(loadMessages.size());
+
+    int64_t k = 0;
+    const MessageSink report = [&](const std::string& t) {
+        out.line(path + ':' + std::to_string(world.Events[k].SourceLine) + ": event " + std::to_string(k) + ": " + t);
+        ++problems;
+    };
+    for (k = 1; k <= world.EventCount && !out.failed(); ++k)
+        RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), report));
+    out.line(path + ": " + std::to_string(world.EventCount) + " events, " + std::to_string(problems) + " problems");
+    return problems;
+}
+
+}  // namespace
+
+DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out)
+{
+    try {
+        return WriteDump(path, options, out);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Made once the run's world is gone, so the message has the memory it needs.
+    return OutOfMemory(path);
+}
+
+DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& out)
+{
+    CheckedOutput output(out);
     bool clean = true;
     for (const std::string& path : paths) {
-        World world;
-        std::vector<std::string> loadMessages;
-        const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
-        for (const std::string& t : loadMessages) {
-            out << path;
-            if (!loaded.unreadable)
-                out << ':' << loaded.line;
-            out << ": load: " << t << '\n';
+        try {
+            clean = CheckReplay(path, output) == 0 && clean;
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory(path);
+        } catch (const std::length_error&) {
+            return OutOfMemory(path);
         }
-        int64_t problems = static_cast<int64_t>(loadMessages.size());
-
-        int64_t k = 0;
-        const MessageSink report = [&](const std::string& t) {
-            out << path << ':' << world.Events[k].SourceLine << ": event " << k << ": " << t << '\n';
-            ++problems;
-        };
-        for (k = 1; k <= world.EventCount; ++k)
-            ApplyEvents(world, k, k, report);
-        out << path << ": " << world.EventCount << " events, " << problems << " problems\n";
-        clean = clean && problems == 0;
+        if (output.failed())
+            return {DumpOutcome::Status::WriteFailed, WriteFailure(output.error())};
     }
-    return clean;
+    return {clean ? DumpOutcome::Status::Written : DumpOutcome::Status::ProblemsFound, {}};
+}
+
+std::string WriteFailure(int error)
+{
+    // A stream that failed without a system call's reason failed on the way out.
+    return std::string("quillmoor-dump: cannot write the output: ") + std::strerror(error != 0 ? error : EIO);
 }
 
 }  // namespace quillmoor::dump

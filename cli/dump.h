@@ -29,10 +29,13 @@ struct Options {
     Layout layout = Layout::Indented;
 };
 
-// How a dump ended. Unless written, nothing reached the output but what a failed write
-// may have cut short, and message says why, for standard error.
+// How a dump or a check ended. Written and ProblemsFound (--check: some file showed a
+// message) wrote the whole output. Otherwise the output stopped where it was cut short,
+// and message says why, one line for standard error. Running out of memory anywhere (the
+// loader, an event, the output) is the tool's failure, "quillmoor-dump: FILE: out of
+// memory", never a problem of the replay.
 struct DumpOutcome {
-    enum class Status { Written, Unreadable, AtOutsideEvents, WriteFailed };
+    enum class Status { Written, ProblemsFound, Unreadable, AtOutsideEvents, WriteFailed, OutOfMemory };
     Status status = Status::Written;
     std::string message;
 };
@@ -41,7 +44,10 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
 
 // Writes "FILE:LINE: load: TEXT" / "FILE:LINE: event N: TEXT" per message ("FILE: load:
 // TEXT" when the file cannot be read at all) and "FILE: N events, M problems" per file.
-// Returns true when no file showed any message.
-bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
+DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
+
+// The line for standard error when a write to standard output failed, with the reason
+// (errno): one wording for every output.
+std::string WriteFailure(int error);
 
 }  // namespace quillmoor::dump

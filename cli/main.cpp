@@ -58,16 +58,13 @@ std::string ParseEventNumber(const std::string& text, std::optional<int64_t>& at
 
 // Flushes standard output and ends with status, or with 1 and a message on standard error
 // when something written there did not get out (a full disk): the output is lost then.
-int Finish(int status, const std::string& failedWrite = {})
+int Finish(int status)
 {
     errno = 0;
     std::cout.flush();
-    std::string failure = failedWrite;
-    if (failure.empty() && !std::cout)
-        failure = std::string("quillmoor-dump: cannot write the output: ") + (errno != 0 ? std::strerror(errno) : "write error");
-    if (failure.empty())
+    if (std::cout)
         return status;
-    std::cerr << failure << '\n';
+    std::cerr << quillmoor::dump::WriteFailure(errno) << '\n';
     return 1;
 }
 
@@ -119,20 +116,22 @@ int Run(int argc, char** argv)
         return 2;
     }
 
-    if (check)
-        return Finish(quillmoor::dump::CheckReplays(files, std::cout) ? 0 : 1);
-
     options.layout = jsonl     ? quillmoor::dump::Layout::Lines
                      : compact ? quillmoor::dump::Layout::Compact
                                : quillmoor::dump::Layout::Indented;
     using Status = quillmoor::dump::DumpOutcome::Status;
-    const auto outcome = quillmoor::dump::DumpReplay(files.front(), options, std::cout);
+    const auto outcome = check ? quillmoor::dump::CheckReplays(files, std::cout)
+                               : quillmoor::dump::DumpReplay(files.front(), options, std::cout);
     switch (outcome.status) {
     case Status::Written: return Finish(0);
-    case Status::WriteFailed: return Finish(1, outcome.message);
+    case Status::ProblemsFound: return Finish(1);
     case Status::Unreadable:
-    case Status::AtOutsideEvents: break;
+    case Status::AtOutsideEvents:
+    case Status::WriteFailed:
+    case Status::OutOfMemory: break;
     }
+    // What was written before the failure goes out first (a write failure has lost it).
+    std::cout.flush();
     std::cerr << outcome.message << '\n';
     return 1;
 }

@@ -46,17 +46,19 @@ void Dispatch(World& world, int16_t index, std::string_view command, const Messa
 
 }  // namespace
 
-void ApplyEvent(World& world, int16_t index, const MessageSink& message)
+Applied ApplyEvent(World& world, int16_t index, const MessageSink& message)
 {
-    const std::optional<std::string> failure = CatchFailure([&] {
+    const auto failure = CatchFailure([&] {
         const ReplayEvent& event = world.Events[index];
         world.CurrentTime = event.Time;
         // A copy: "end" may rewrite the list's last record while its handler runs.
         const std::string command = event.Command;
         Dispatch(world, index, command, message);
     });
-    if (failure)
-        message(std::string(kFailurePrefix) + *failure);
+    if (!failure)
+        return Applied::Done;
+    message(std::string(kFailurePrefix) + failure->description);
+    return failure->outOfMemory ? Applied::OutOfMemory : Applied::Failed;
 }
 
 void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message)

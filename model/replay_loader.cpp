@@ -277,7 +277,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
     // Held outside the catch so that the line reached is still known after a failure; it is
     // closed before any box is shown.
     std::optional<LineReader> reader;
-    const std::optional<std::string> failure = CatchFailure([&] {
+    const auto failure = CatchFailure([&] {
         try {
             reader.emplace(open());
             Loader(world, progress).Run(*reader);
@@ -294,6 +294,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
         return outcome;
     }
     outcome.failed = true;
+    outcome.outOfMemory = failure->outOfMemory;
     // A failed load keeps the events completed before the failing line, so that the list
     // and its count always agree; the failing line's half-filled record is not an event of
     // the file and is dropped.
@@ -302,7 +303,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
     world.EventCount = static_cast<int16_t>(world.Events.Last());
     if (progress.cellsSized)
         world.Loaded = true;
-    message(std::string(kFailurePrefix) + *failure);
+    message(std::string(kFailurePrefix) + failure->description);
     return outcome;
 }
 

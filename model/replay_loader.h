@@ -15,6 +15,7 @@ namespace quillmoor {
 struct LoadOutcome {
     bool failed = false;      // a failure ended the reading (its message went to the sink)
     bool unreadable = false;  // the file could not be opened or read at all
+    bool outOfMemory = false; // the machine ran out of memory: no problem of the file
     int64_t line = 0;         // the file line being read when the load ended (1 for the header)
 };
 
