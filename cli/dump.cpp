@@ -17,22 +17,13 @@ namespace quillmoor::dump {
 
 namespace {
 
-// Loads path, or standard input for "-". A replay is a few megabytes at the most, so
-// standard input is read whole before the loader sees it.
+// Loads path, or standard input for "-", read as it comes: a line costs its own length,
+// and more than a replay may hold stops the reading as it does for a file.
 LoadOutcome Load(World& world, const std::string& path, const MessageSink& message)
 {
-    if (path != "-")
-        return LoadReplay(world, path, message);
-    std::string bytes;
-    char chunk[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
-        bytes.append(chunk, n);
-    if (std::ferror(stdin)) {
-        message(std::string("standard input could not be read: ") + std::strerror(errno));
-        return {.failed = true, .unreadable = true, .line = 1};
-    }
-    return LoadReplayFromBytes(world, std::move(bytes), message);
+    if (path == "-")
+        return LoadReplayFromStandardInput(world, message);
+    return LoadReplay(world, path, message);
 }
 
 // Running out of memory, in the loader or in an event, is the tool's failure and not a
@@ -249,6 +240,12 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
     return {};
 }
 
+// "1 event", "2 events", "0 events".
+std::string Counted(int64_t n, const char* noun)
+{
+    return std::to_string(n) + ' ' + noun + (n == 1 ? "" : "s");
+}
+
 // Checks one file, writing its lines; the number of problems it showed.
 int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 {
@@ -271,7 +268,7 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
     };
     for (k = 1; k <= world.EventCount && !out.failed(); ++k)
         RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), report));
-    out.line(path + ": " + std::to_string(world.EventCount) + " events, " + std::to_string(problems) + " problems");
+    out.line(path + ": " + Counted(world.EventCount, "event") + ", " + Counted(problems, "problem"));
     return problems;
 }
 

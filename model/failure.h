@@ -24,6 +24,7 @@ inline constexpr const char* kFileAccessError = "File could not be opened for re
 inline constexpr const char* kPathIsDirectory = "Path is a folder, not a file";
 inline constexpr const char* kNotRegularFile = "Path is not a regular file";
 inline constexpr const char* kFileReadError = "File could not be read";
+inline constexpr const char* kFileTooLarge = "File is larger than 1 GiB";
 inline constexpr const char* kDivisionByZero = "Division by zero";
 inline constexpr const char* kInvalidArgument = "Invalid procedure call or argument";
 inline constexpr const char* kOutOfMemory = "Out of memory";

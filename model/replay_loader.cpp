@@ -319,4 +319,9 @@ LoadOutcome LoadReplayFromBytes(World& world, std::string bytes, const MessageSi
     return Load(world, message, [&] { return LineReader::FromBytes(std::move(bytes)); });
 }
 
+LoadOutcome LoadReplayFromStandardInput(World& world, const MessageSink& message)
+{
+    return Load(world, message, [] { return LineReader::FromStandardInput(); });
+}
+
 }  // namespace quillmoor

@@ -155,5 +155,26 @@ TEST(OutOfMemory, ShownAsThePlatformsTextAndToldApart)
     }
 }
 
+// A long line costs its own length: a file of one line of 256 MB after the header, read
+// by the loader, needs at most 1.3 times the file at its peak (the line once, the chunk
+// the file is read in, the loader's own few records). A line grown by doubling, or by a
+// reserve() that doubles past what is asked, needs twice the file or more.
+TEST(LineMemory, ALongLineCostsItsOwnLength)
+{
+    TempFolder folder;
+    constexpr int64_t kSize = int64_t{256} << 20;
+    const std::string path = folder.File("one-line.txt", ";W;1;1;1;1\r\n", kSize);
+    World world;
+    std::vector<std::string> texts;
+    const int64_t before = g_live.load();
+    g_peak = before;
+    LoadReplay(world, path, [&](const std::string& t) { texts.push_back(t); });
+    const int64_t peak = g_peak.load() - before;
+    // The line was read whole (it holds no time, so the load fails at it).
+    EXPECT_EQ(texts, std::vector<std::string>{"Chyba pri nacitani replaye - Subscript out of range"});
+    EXPECT_GE(peak, kSize - 64);
+    EXPECT_LE(peak, kSize * 13 / 10) << "peak " << peak << " bytes for a file of " << kSize;
+}
+
 }  // namespace
 }  // namespace quillmoor
