@@ -3,6 +3,7 @@
 // own
 #include "engine/engine.h"
 #include "json_writer.h"
+#include "terminal_text.h"
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
 
@@ -42,7 +43,7 @@ void RaiseIfOutOfMemory(Applied applied)
 
 DumpOutcome OutOfMemory(const std::string& path)
 {
-    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + path + ": out of memory"};
+    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + TerminalText(path) + ": out of memory"};
 }
 
 // The check's lines on the output, stopped at the first write that fails, whose reason is
@@ -177,13 +178,13 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
     RaiseIfOutOfMemory(loaded);
     if (loaded.unreadable) {
         const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
-        return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + path + ": " + reason};
+        return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + TerminalText(path) + ": " + reason};
     }
     const int64_t count = world.EventCount;
     if (options.at && (*options.at < 1 || *options.at > count)) {
         const std::string events = count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count);
         return {DumpOutcome::Status::AtOutsideEvents,
-                "quillmoor-dump: " + path + ": --at " + std::to_string(*options.at) + " is outside the list: " + events};
+                "quillmoor-dump: " + TerminalText(path) + ": --at " + std::to_string(*options.at) + " is outside the list: " + events};
     }
     const int64_t last = options.at.value_or(count);
     const bool lines = options.layout == Layout::Lines;
@@ -249,12 +250,13 @@ std::string Counted(int64_t n, const char* noun)
 // Checks one file, writing its lines; the number of problems it showed.
 int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 {
+    const std::string shown = TerminalText(path);
     World world;
     std::vector<std::string> loadMessages;
     const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
     RaiseIfOutOfMemory(loaded);
     for (const std::string& t : loadMessages) {
-        std::string line = path;
+        std::string line = shown;
         if (!loaded.unreadable)
             line += ':' + std::to_string(loaded.line);
         out.line(line + ": load: " + t);
@@ -263,12 +265,12 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 
     int64_t k = 0;
     const MessageSink report = [&](const std::string& t) {
-        out.line(path + ':' + std::to_string(world.Events[k].SourceLine) + ": event " + std::to_string(k) + ": " + t);
+        out.line(shown + ':' + std::to_string(world.Events[k].SourceLine) + ": event " + std::to_string(k) + ": " + t);
         ++problems;
     };
     for (k = 1; k <= world.EventCount && !out.failed(); ++k)
         RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), report));
-    out.line(path + ": " + Counted(world.EventCount, "event") + ", " + Counted(problems, "problem"));
+    out.line(shown + ": " + Counted(world.EventCount, "event") + ", " + Counted(problems, "problem"));
     return problems;
 }
 
