@@ -263,9 +263,13 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
     }
     int64_t problems = static_cast<int64_t>(loadMessages.size());
 
+    // An event the loader inserted carries the line it was inserted before (the closing
+    // "end" the line of its attack), which holds another command: the line says so.
     int64_t k = 0;
     const MessageSink report = [&](const std::string& t) {
-        out.line(shown + ':' + std::to_string(world.Events[k].SourceLine) + ": event " + std::to_string(k) + ": " + t);
+        const ReplayEvent& e = world.Events[k];
+        const std::string inserted = e.Inserted ? " (inserted " + e.Command + ")" : std::string();
+        out.line(shown + ':' + std::to_string(e.SourceLine) + ": event " + std::to_string(k) + inserted + ": " + t);
         ++problems;
     };
     for (k = 1; k <= world.EventCount && !out.failed(); ++k)

@@ -42,8 +42,9 @@ struct DumpOutcome {
 
 DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out);
 
-// Writes "FILE:LINE: load: TEXT" / "FILE:LINE: event N: TEXT" per message ("FILE: load:
-// TEXT" when the file cannot be read at all) and "FILE: N events, M problems" per file.
+// Writes "FILE:LINE: load: TEXT" / "FILE:LINE: event N: TEXT" per message ("event N
+// (inserted COMMAND)" for an event the loader added, "FILE: load: TEXT" when the file
+// cannot be read at all) and "FILE: N events, M problems" per file.
 DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
 
 // The line for standard error when a write to standard output failed, with the reason

@@ -28,8 +28,9 @@ constexpr const char* kFooter = R"(
 Outputs:
   FILE               one JSON document, indented; --compact writes it on one line
   --jsonl FILE       JSON Lines: the header values, one line per event, {"final": STATE}
-  --check FILE...    FILE:LINE: event N: TEXT  and  FILE:LINE: load: TEXT per message,
-                     then FILE: N events, M problems
+  --check FILE...    FILE:LINE: event N: TEXT  and  FILE:LINE: load: TEXT per message
+                     (event N (inserted add_rounds) for an event the loader added, with
+                     the line it was added before), then FILE: N events, M problems
   A FILE of "-" is read from standard input. Every key, its type and meaning:
   docs/dump-format.md (installed in share/doc/quillmoor-replay), man quillmoor-dump.
 
