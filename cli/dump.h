@@ -26,6 +26,7 @@ struct Options {
     bool states = false;  // the world after every event
     bool tiles = false;   // the tile pictures of the three view modes with every state
     std::optional<int64_t> at;  // stop after this event; none for the whole replay
+    std::string atText;         // --at as it was typed, for the messages
     Layout layout = Layout::Indented;
 };
 

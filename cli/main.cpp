@@ -10,6 +10,7 @@
 
 // own
 #include "model/version.h"
+#include "terminal_text.h"
 
 // third party
 #include <CLI/CLI.hpp>
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -41,20 +43,37 @@ Exit status:
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
      whole number, options that exclude each other)";
 
+// A wrong call, said in the tool's own words: CLI11's texts name its internals ("At Most 1
+// required but received 2").
+class WrongCall : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // --at takes a whole number in decimal digits; one too large for any replay is kept as
 // the largest value, so that it is reported as outside the events, not as a usage error.
-std::string ParseEventNumber(const std::string& text, std::optional<int64_t>& at)
+// The messages repeat the number as typed.
+void ParseEventNumber(const std::string& text, quillmoor::dump::Options& options)
 {
     int64_t value = 0;
     const char* first = text.data();
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, end, value);
     if (text.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return "takes a whole number of an event, not \"" + text + "\"";
+        throw WrongCall("--at takes the number of an event, not \"" + quillmoor::dump::TerminalText(text) + "\"");
     if (ec == std::errc::result_out_of_range)
         value = text.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    at = value;
-    return {};
+    options.at = value;
+    options.atText = text;
+}
+
+// The arguments CLI11 did not take: options the tool does not have.
+std::string UnknownOptions(const std::vector<std::string>& extras)
+{
+    std::string names;
+    for (const std::string& e : extras)
+        names += (names.empty() ? "" : ", ") + quillmoor::dump::TerminalText(e);
+    return (extras.size() == 1 ? "unknown option " : "unknown options ") + names;
 }
 
 // Flushes standard output and ends with status, or with 1 and a message on standard error
@@ -83,37 +102,52 @@ int Run(int argc, char** argv)
     std::vector<std::string> files;
     app.add_flag("--states", options.states, "Include the world after every event");
     app.add_flag("--tiles", options.tiles, "Include the tile pictures of the three view modes in every state");
+    // Taken as given however often, so that a repeated --at is told in words of our own.
     app.add_option("--at", atText, "Stop after event N: entries 1..N, and the world after event N as final")
-        ->type_name("N");
+        ->type_name("N")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--compact", compact, "Write the document on one line");
     app.add_flag("--jsonl", jsonl, "Write JSON Lines: one compact record per line");
     app.add_flag("--check", check, "Check the files: one line per problem and a summary per file");
     app.add_flag("--version", version, "Print the version and exit");
-    app.add_option("FILE", files, "Replay files (one without --check; - for standard input)");
+    app.add_option("FILE", files, "Replay files (one without --check; - for standard input)")->type_name("");
+    // Unknown options are collected, to be named in the tool's own message.
+    app.allow_extras();
 
+    std::string wrong;
     try {
         app.parse(argc, argv);
         if (version) {
             std::cout << "quillmoor-dump " << quillmoor::kVersion << '\n';
             return Finish(0);
         }
-        if (app.count("--at") > 0) {
-            if (const std::string problem = ParseEventNumber(atText, options.at); !problem.empty())
-                throw CLI::ValidationError("--at", problem);
-        }
+        if (!app.remaining().empty())
+            throw WrongCall(UnknownOptions(app.remaining()));
+        if (app.count("--at") > 1)
+            throw WrongCall("--at is given more than once");
+        if (app.count("--at") > 0)
+            ParseEventNumber(atText, options);
         if (check && (options.states || options.tiles || options.at || compact || jsonl))
-            throw CLI::ValidationError("--check", "takes no --states, --tiles, --at, --compact or --jsonl");
+            throw WrongCall("--check takes no --states, --tiles, --at, --compact or --jsonl");
         if (compact && jsonl)
-            throw CLI::ValidationError("--jsonl", "writes compact lines already; it takes no --compact");
+            throw WrongCall("--jsonl writes compact lines already: it takes no --compact");
         if (files.empty())
-            throw CLI::ValidationError("FILE", check ? "at least one file to check" : "one file to dump");
+            throw WrongCall(check ? "no FILE: --check takes at least one file" : "no FILE: give the file to dump");
         if (!check && files.size() != 1)
-            throw CLI::ValidationError("FILE", "exactly one file without --check");
+            throw WrongCall("more than one FILE: without --check the tool dumps one file");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return Finish(0);
+    } catch (const CLI::ArgumentMismatch&) {
+        // The one option that takes a value was given none.
+        wrong = "--at needs the number of an event: --at N";
     } catch (const CLI::ParseError& e) {
-        std::cerr << "quillmoor-dump: " << e.what() << "\n\n" << app.help();
+        wrong = e.what();
+    } catch (const WrongCall& e) {
+        wrong = e.what();
+    }
+    if (!wrong.empty()) {
+        std::cerr << "quillmoor-dump: " << wrong << "\n\n" << app.help();
         return 2;
     }
 
