@@ -3,9 +3,9 @@
 // own
 #include "engine/engine.h"
 #include "json_writer.h"
-#include "terminal_text.h"
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
+#include "terminal_text.h"
 
 // std
 #include <cerrno>

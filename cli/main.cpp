@@ -18,7 +18,6 @@
 // std
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <iostream>
 #include <limits>
 #include <new>
