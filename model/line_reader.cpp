@@ -93,7 +93,21 @@ LineReader LineReader::FromStandardInput()
     LineReader reader;
     reader.m_buffer.assign(kBufferSize, '\0');
     reader.m_file = std::unique_ptr<std::FILE, FileCloser>(stdin, FileCloser{false});
-    // One byte more than a replay may hold: reading it is the too-large failure.
+    // A regular file given as standard input is read as a file is, from where it stands:
+    // bounded by its size, refused before reading when too large.
+    struct stat info {};
+    const off_t at = ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) ? ::lseek(STDIN_FILENO, 0, SEEK_CUR) : -1;
+    if (at >= 0 && at <= info.st_size) {
+        reader.m_size = static_cast<int64_t>(info.st_size - at);
+        if (reader.m_size > kMaxReplayBytes)
+            RaiseFileFailure(desc::kFileTooLarge);
+        reader.m_readLimit = reader.m_size;
+        reader.m_sizeKnown = true;
+        reader.m_start = static_cast<int64_t>(at);
+        reader.m_eof = reader.m_size == 0;
+        return reader;
+    }
+    // A pipe: one byte more than a replay may hold is the too-large failure.
     reader.m_readLimit = kMaxReplayBytes + 1;
     return reader;
 }
@@ -127,7 +141,7 @@ size_t LineReader::LineLengthAhead(int64_t from)
     size_t length = 0;
     for (int64_t at = from; at < m_readLimit;) {
         const size_t wanted = static_cast<size_t>(std::min<int64_t>(m_readLimit - at, static_cast<int64_t>(m_scan.size())));
-        const ssize_t got = ::pread(fd, m_scan.data(), wanted, static_cast<off_t>(at));
+        const ssize_t got = ::pread(fd, m_scan.data(), wanted, static_cast<off_t>(m_start + at));
         if (got < 0)
             RaiseFileFailure(desc::kFileReadError);
         if (got == 0)

@@ -42,7 +42,7 @@ public:
     static LineReader FromBytes(std::string bytes);
 
     // Reads standard input as it comes, leaving it open; past kMaxReplayBytes it raises
-    // the too-large failure.
+    // the too-large failure. A regular file as standard input is bounded as a file is.
     static LineReader FromStandardInput();
 
     // The next line's bytes without its end; false at the end of the file. Raises
@@ -73,6 +73,7 @@ private:
     // failure, as the stream has more than a replay may hold.
     int64_t m_readLimit = 0;
     bool m_sizeKnown = false;  // a regular file: its size as opened bounds the reading
+    int64_t m_start = 0;       // where in that file the reading began (standard input may be part-read)
     std::vector<char> m_scan;  // the look-ahead's chunk, made on the first long line
 };
 

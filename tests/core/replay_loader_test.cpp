@@ -378,8 +378,10 @@ TEST(LoadReplay, FileProblems)
         {justOver, "File is larger than 1 GiB", true},
         {"/proc/self/pagemap", "Input past end of file", false},
         {"/proc/self/mem", "Input past end of file", false},
-        // Standard input from a folder: every read fails, and the load says so.
+        // Standard input from a folder: every read fails, and the load says so. A regular
+        // file as standard input is bounded as a file is.
         {"<" + test::TempFolder(), "File could not be read", true},
+        {"<" + huge, "File is larger than 1 GiB", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -12,12 +12,15 @@
 // std
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -159,21 +162,41 @@ TEST(OutOfMemory, ShownAsThePlatformsTextAndToldApart)
 // by the loader, needs at most 1.3 times the file at its peak (the line once, the chunk
 // the file is read in, the loader's own few records). A line grown by doubling, or by a
 // reserve() that doubles past what is asked, needs twice the file or more.
+// The same file as standard input (the dump tool's "-" with a file redirected to it) is
+// bounded alike.
 TEST(LineMemory, ALongLineCostsItsOwnLength)
 {
     TempFolder folder;
     constexpr int64_t kSize = int64_t{256} << 20;
     const std::string path = folder.File("one-line.txt", ";W;1;1;1;1\r\n", kSize);
-    World world;
-    std::vector<std::string> texts;
-    const int64_t before = g_live.load();
-    g_peak = before;
-    LoadReplay(world, path, [&](const std::string& t) { texts.push_back(t); });
-    const int64_t peak = g_peak.load() - before;
-    // The line was read whole (it holds no time, so the load fails at it).
-    EXPECT_EQ(texts, std::vector<std::string>{"Chyba pri nacitani replaye - Subscript out of range"});
-    EXPECT_GE(peak, kSize - 64);
-    EXPECT_LE(peak, kSize * 13 / 10) << "peak " << peak << " bytes for a file of " << kSize;
+    for (const bool standardInput : {false, true}) {
+        SCOPED_TRACE(standardInput ? "standard input" : "file");
+        World world;
+        std::vector<std::string> texts;
+        const MessageSink sink = [&](const std::string& t) { texts.push_back(t); };
+        const int saved = ::dup(STDIN_FILENO);
+        if (standardInput) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            ::dup2(fd, STDIN_FILENO);
+            ::close(fd);
+            std::clearerr(stdin);
+        }
+        const int64_t before = g_live.load();
+        g_peak = before;
+        if (standardInput)
+            LoadReplayFromStandardInput(world, sink);
+        else
+            LoadReplay(world, path, sink);
+        const int64_t peak = g_peak.load() - before;
+        ::dup2(saved, STDIN_FILENO);
+        ::close(saved);
+        std::clearerr(stdin);
+        // The line was read whole (it holds no time, so the load fails at it).
+        EXPECT_EQ(texts, std::vector<std::string>{"Chyba pri nacitani replaye - Subscript out of range"});
+        EXPECT_GE(peak, kSize - 64);
+        EXPECT_LE(peak, kSize * 13 / 10) << "peak " << peak << " bytes for a file of " << kSize;
+    }
 }
 
 }  // namespace
