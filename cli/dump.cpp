@@ -184,7 +184,8 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
     if (options.at && (*options.at < 1 || *options.at > count)) {
         const std::string events = count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count);
         return {DumpOutcome::Status::AtOutsideEvents,
-                "quillmoor-dump: " + TerminalText(path) + ": --at " + TerminalText(options.atText) + " is outside the list: " + events};
+                "quillmoor-dump: " + TerminalText(path) + ": --at " + TerminalText(options.atText)
+                    + " is outside the list: " + events};
     }
     const int64_t last = options.at.value_or(count);
     const bool lines = options.layout == Layout::Lines;

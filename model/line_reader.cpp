@@ -15,6 +15,7 @@ namespace quillmoor {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+static_assert(kMaxReplayBytes == int64_t{1} << 30, "the too-large failure's description names 1 GiB");
 
 [[noreturn]] void RaiseOpenFailure(int error)
 {
@@ -96,7 +97,8 @@ LineReader LineReader::FromStandardInput()
     // A regular file given as standard input is read as a file is, from where it stands:
     // bounded by its size, refused before reading when too large.
     struct stat info {};
-    const off_t at = ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) ? ::lseek(STDIN_FILENO, 0, SEEK_CUR) : -1;
+    const bool regular = ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
+    const off_t at = regular ? ::lseek(STDIN_FILENO, 0, SEEK_CUR) : -1;
     if (at >= 0 && at <= info.st_size) {
         reader.m_size = static_cast<int64_t>(info.st_size - at);
         if (reader.m_size > kMaxReplayBytes)
@@ -140,7 +142,8 @@ size_t LineReader::LineLengthAhead(int64_t from)
     const int fd = ::fileno(m_file.get());
     size_t length = 0;
     for (int64_t at = from; at < m_readLimit;) {
-        const size_t wanted = static_cast<size_t>(std::min<int64_t>(m_readLimit - at, static_cast<int64_t>(m_scan.size())));
+        const int64_t left = m_readLimit - at;
+        const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(m_scan.size())));
         const ssize_t got = ::pread(fd, m_scan.data(), wanted, static_cast<off_t>(m_start + at));
         if (got < 0)
             RaiseFileFailure(desc::kFileReadError);

@@ -20,7 +20,8 @@ TEST(TerminalText, EscapesWhatCouldBreakTheLineOrDriveTheTerminal)
         std::string shown;
     } cases[] = {
         {"plain", "examples/complete-game.txt", "examples/complete-game.txt"},
-        {"Czech letters in UTF-8", "hr\xc3\xa1\xc4\x8d/\xc5\xa1v\xc3\xa1\x62.txt", "hr\xc3\xa1\xc4\x8d/\xc5\xa1v\xc3\xa1\x62.txt"},
+        {"Czech letters in UTF-8", "hr\xc3\xa1\xc4\x8d/\xc5\xa1v\xc3\xa1\x62.txt",
+         "hr\xc3\xa1\xc4\x8d/\xc5\xa1v\xc3\xa1\x62.txt"},
         {"a forged line", "evil\nother.txt:1: load: forged", "evil\\nother.txt:1: load: forged"},
         {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
         {"escape sequence", "\x1b[2Jname", "\\x1b[2Jname"},

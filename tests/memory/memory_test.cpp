@@ -122,8 +122,10 @@ TEST(OutOfMemory, ShownAsThePlatformsTextAndToldApart)
 {
     TempFolder folder;
     const std::string name(4 << 20, 'n');
-    const std::string longLine = folder.File("long-line.txt", ";W;1;1;1;1\r\n2003-1-1-9-0-0;create_world;" + name + "\r\n");
-    const std::string longName = folder.File("long-name.txt", ";" + name + ";1;1;1;1\r\n2003-1-1-9-0-0;create_world;N\r\n");
+    const std::string longLine =
+        folder.File("long-line.txt", ";W;1;1;1;1\r\n2003-1-1-9-0-0;create_world;" + name + "\r\n");
+    const std::string longName =
+        folder.File("long-name.txt", ";" + name + ";1;1;1;1\r\n2003-1-1-9-0-0;create_world;N\r\n");
 
     {
         World world;
