@@ -126,7 +126,7 @@ void Summary(benchmark::State& state, bool csv)
     for (auto _ : state) {
         CountingBuffer sink;
         std::ostream out(&sink);
-        if (!quillmoor::dump::SummarizeReplays({ReplayPath()}, {std::nullopt, csv}, out, out))
+        if (!quillmoor::dump::SummarizeReplays({ReplayPath()}, {std::nullopt, {}, csv}, out, out))
             state.SkipWithError("the summary was not written");
         bytes += sink.bytes;
     }

@@ -5,33 +5,72 @@
 #include "json_writer.h"
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
+#include "terminal_text.h"
 
 // std
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace quillmoor::dump {
 
 namespace {
 
-// Loads path, or standard input for "-". A replay is a few megabytes at the most, so
-// standard input is read whole before the loader sees it.
+// Loads path, or standard input for "-", read as it comes: a line costs its own length,
+// and more than a replay may hold stops the reading as it does for a file.
 LoadOutcome Load(World& world, const std::string& path, const MessageSink& message)
 {
-    if (path != "-")
-        return LoadReplay(world, path, message);
-    std::string bytes;
-    char chunk[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
-        bytes.append(chunk, n);
-    if (std::ferror(stdin)) {
-        message(std::string("standard input could not be read: ") + std::strerror(errno));
-        return {.failed = true, .unreadable = true, .line = 1};
-    }
-    return LoadReplayFromBytes(world, std::move(bytes), message);
+    if (path == "-")
+        return LoadReplayFromStandardInput(world, message);
+    return LoadReplay(world, path, message);
 }
+
+// Running out of memory, in the loader or in an event, is the tool's failure and not a
+// problem of the replay: it leaves the run as the allocation failure it was.
+void RaiseIfOutOfMemory(const LoadOutcome& loaded)
+{
+    if (loaded.outOfMemory)
+        throw std::bad_alloc();
+}
+
+void RaiseIfOutOfMemory(Applied applied)
+{
+    if (applied == Applied::OutOfMemory)
+        throw std::bad_alloc();
+}
+
+DumpOutcome OutOfMemory(const std::string& path)
+{
+    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + TerminalText(path) + ": out of memory"};
+}
+
+// The check's lines on the output, stopped at the first write that fails, whose reason is
+// kept: later writes would find the stream failed already and errno long overwritten.
+class CheckedOutput {
+public:
+    explicit CheckedOutput(std::ostream& out) : m_out(out) {}
+
+    void line(const std::string& text)
+    {
+        if (m_failed)
+            return;
+        errno = 0;
+        m_out << text << '\n';
+        if (!m_out) {
+            m_failed = true;
+            m_error = errno;
+        }
+    }
+    bool failed() const { return m_failed; }
+    int error() const { return m_error; }
+
+private:
+    std::ostream& m_out;
+    bool m_failed = false;
+    int m_error = 0;
+};
 
 // The record as the loader made it: everything but what the pass writes. playerName is
 // the record's PlayerName as loaded (see DumpReplay).
@@ -109,10 +148,21 @@ public:
     }
 
 private:
+    // A mode that cannot be drawn (a command post whose field name does not read) gets the
+    // failure's description, the text the viewer's box shows, in place of its pictures: the
+    // document stays whole, as for any other problem inside a replay. The other modes are
+    // drawn as usual.
     void writeTiles(const char* name, ViewMode mode)
     {
         m_w.key(name);
-        m_w.integers(DrawTiles(m_scratch, mode, m_scratch.Cells.Last()));
+        std::vector<int> images;
+        try {
+            images = DrawTiles(m_scratch, mode, m_scratch.Cells.Last());
+        } catch (const Failure& f) {
+            m_w.string(f.description());
+            return;
+        }
+        m_w.integers(images);
     }
 
     JsonWriter& m_w;
@@ -120,22 +170,22 @@ private:
     World m_scratch;
 };
 
-}  // namespace
-
-DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out)
+DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostream& out)
 {
     World world;
     std::vector<std::string> loadMessages;
     const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
+    RaiseIfOutOfMemory(loaded);
     if (loaded.unreadable) {
         const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
-        return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + path + ": " + reason};
+        return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + TerminalText(path) + ": " + reason};
     }
     const int64_t count = world.EventCount;
     if (options.at && (*options.at < 1 || *options.at > count)) {
         const std::string events = count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count);
         return {DumpOutcome::Status::AtOutsideEvents,
-                "quillmoor-dump: " + path + ": --at " + std::to_string(*options.at) + " is outside the list: " + events};
+                "quillmoor-dump: " + TerminalText(path) + ": --at " + TerminalText(options.atText)
+                    + " is outside the list: " + events};
     }
     const int64_t last = options.at.value_or(count);
     const bool lines = options.layout == Layout::Lines;
@@ -164,7 +214,7 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
         const ReplayEvent& record = world.Events[k];
         WriteRecord(w, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
         messages.clear();
-        ApplyEvents(world, k, k, collect);
+        RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), collect));
         static const JsonShape kShown{"ActionText", "CurrentTime"};
         w.members(kShown, world.ActionText, world.CurrentTime.ToIsoText());
         w.key("messages");
@@ -187,44 +237,88 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     state.write(world);
     w.endObject();
     w.endLine();
-    if (!w.flush()) {
-        const std::string reason = w.error() != 0 ? std::strerror(w.error()) : "write error";
-        return {DumpOutcome::Status::WriteFailed, "quillmoor-dump: cannot write the output: " + reason};
-    }
+    if (!w.flush())
+        return {DumpOutcome::Status::WriteFailed, WriteFailure(w.error())};
     return {};
 }
+
+// "1 event", "2 events", "0 events".
+std::string Counted(int64_t n, const char* noun)
+{
+    return std::to_string(n) + ' ' + noun + (n == 1 ? "" : "s");
+}
+
+// Checks one file, writing its lines; the number of problems it showed.
+int64_t CheckReplay(const std::string& path, CheckedOutput& out)
+{
+    const std::string shown = TerminalText(path);
+    World world;
+    std::vector<std::string> loadMessages;
+    const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
+    RaiseIfOutOfMemory(loaded);
+    for (const std::string& t : loadMessages) {
+        std::string line = shown;
+        if (!loaded.unreadable)
+            line += ':' + std::to_string(loaded.line);
+        out.line(line + ": load: " + t);
+    }
+    int64_t problems = static_cast<int64_t>(loadMessages.size());
+
+    // An event the loader inserted carries the line it was inserted before (the closing
+    // "end" the line of its attack), which holds another command: the line says so.
+    int64_t k = 0;
+    const MessageSink report = [&](const std::string& t) {
+        const ReplayEvent& e = world.Events[k];
+        const std::string inserted = e.Inserted ? " (inserted " + e.Command + ")" : std::string();
+        out.line(shown + ':' + std::to_string(e.SourceLine) + ": event " + std::to_string(k) + inserted + ": " + t);
+        ++problems;
+    };
+    for (k = 1; k <= world.EventCount && !out.failed(); ++k)
+        RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), report));
+    out.line(shown + ": " + Counted(world.EventCount, "event") + ", " + Counted(problems, "problem"));
+    return problems;
+}
+
+}  // namespace
 
 LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message)
 {
     return Load(world, path, message);
 }
 
-bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out)
+DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out)
 {
+    try {
+        return WriteDump(path, options, out);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Made once the run's world is gone, so the message has the memory it needs.
+    return OutOfMemory(path);
+}
+
+DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& out)
+{
+    CheckedOutput output(out);
     bool clean = true;
     for (const std::string& path : paths) {
-        World world;
-        std::vector<std::string> loadMessages;
-        const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
-        for (const std::string& t : loadMessages) {
-            out << path;
-            if (!loaded.unreadable)
-                out << ':' << loaded.line;
-            out << ": load: " << t << '\n';
+        try {
+            clean = CheckReplay(path, output) == 0 && clean;
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory(path);
+        } catch (const std::length_error&) {
+            return OutOfMemory(path);
         }
-        int64_t problems = static_cast<int64_t>(loadMessages.size());
-
-        int64_t k = 0;
-        const MessageSink report = [&](const std::string& t) {
-            out << path << ':' << world.Events[k].SourceLine << ": event " << k << ": " << t << '\n';
-            ++problems;
-        };
-        for (k = 1; k <= world.EventCount; ++k)
-            ApplyEvents(world, k, k, report);
-        out << path << ": " << world.EventCount << " events, " << problems << " problems\n";
-        clean = clean && problems == 0;
+        if (output.failed())
+            return {DumpOutcome::Status::WriteFailed, WriteFailure(output.error())};
     }
-    return clean;
+    return {clean ? DumpOutcome::Status::Written : DumpOutcome::Status::ProblemsFound, {}};
+}
+
+std::string WriteFailure(int error)
+{
+    // A stream that failed without a system call's reason failed on the way out.
+    return std::string("quillmoor-dump: cannot write the output: ") + std::strerror(error != 0 ? error : EIO);
 }
 
 }  // namespace quillmoor::dump

@@ -29,23 +29,31 @@ struct Options {
     bool states = false;  // the world after every event
     bool tiles = false;   // the tile pictures of the three view modes with every state
     std::optional<int64_t> at;  // stop after this event; none for the whole replay
+    std::string atText;         // --at as it was typed, for the messages
     Layout layout = Layout::Indented;
 };
 
-// How a dump ended. Unless written, nothing reached the output but what a failed write
-// may have cut short, and message says why, for standard error.
+// How a dump or a check ended. Written and ProblemsFound (--check: some file showed a
+// message) wrote the whole output. Otherwise the output stopped where it was cut short,
+// and message says why, one line for standard error. Running out of memory anywhere (the
+// loader, an event, the output) is the tool's failure, "quillmoor-dump: FILE: out of
+// memory", never a problem of the replay.
 struct DumpOutcome {
-    enum class Status { Written, Unreadable, AtOutsideEvents, WriteFailed };
+    enum class Status { Written, ProblemsFound, Unreadable, AtOutsideEvents, WriteFailed, OutOfMemory };
     Status status = Status::Written;
     std::string message;
 };
 
 DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out);
 
-// Writes "FILE:LINE: load: TEXT" / "FILE:LINE: event N: TEXT" per message ("FILE: load:
-// TEXT" when the file cannot be read at all) and "FILE: N events, M problems" per file.
-// Returns true when no file showed any message.
-bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
+// Writes "FILE:LINE: load: TEXT" / "FILE:LINE: event N: TEXT" per message ("event N
+// (inserted COMMAND)" for an event the loader added, "FILE: load: TEXT" when the file
+// cannot be read at all) and "FILE: N events, M problems" per file.
+DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
+
+// The line for standard error when a write to standard output failed, with the reason
+// (errno): one wording for every output.
+std::string WriteFailure(int error);
 
 // Loads path into world as the dump and the check do: "-" reads standard input.
 LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message);

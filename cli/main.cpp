@@ -13,6 +13,7 @@
 // own
 #include "event_number.h"
 #include "model/version.h"
+#include "terminal_text.h"
 
 // third party
 #include <CLI/CLI.hpp>
@@ -20,10 +21,10 @@
 // std
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <iostream>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -31,8 +32,9 @@ constexpr const char* kFooter = R"(
 Outputs:
   FILE               one JSON document, indented; --compact writes it on one line
   --jsonl FILE       JSON Lines: the header values, one line per event, {"final": STATE}
-  --check FILE...    FILE:LINE: event N: TEXT  and  FILE:LINE: load: TEXT per message,
-                     then FILE: N events, M problems
+  --check FILE...    FILE:LINE: event N: TEXT  and  FILE:LINE: load: TEXT per message
+                     (event N (inserted add_rounds) for an event the loader added, with
+                     the line it was added before), then FILE: N events, M problems
   --summary FILE...  JSON Lines: the result and the statistics of each game, one line per
                      file; with --csv one table, a row per player per file
   A FILE of "-" is read from standard input. Every key, its type and meaning:
@@ -46,18 +48,31 @@ Exit status:
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
      whole number, options that exclude each other, --csv without --summary)";
 
+// A wrong call, said in the tool's own words: CLI11's texts name its internals ("At Most 1
+// required but received 2").
+class WrongCall : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments CLI11 did not take: options the tool does not have.
+std::string UnknownOptions(const std::vector<std::string>& extras)
+{
+    std::string names;
+    for (const std::string& e : extras)
+        names += (names.empty() ? "" : ", ") + quillmoor::dump::TerminalText(e);
+    return (extras.size() == 1 ? "unknown option " : "unknown options ") + names;
+}
+
 // Flushes standard output and ends with status, or with 1 and a message on standard error
 // when something written there did not get out (a full disk): the output is lost then.
-int Finish(int status, const std::string& failedWrite = {})
+int Finish(int status)
 {
     errno = 0;
     std::cout.flush();
-    std::string failure = failedWrite;
-    if (failure.empty() && !std::cout)
-        failure = std::string("quillmoor-dump: cannot write the output: ") + (errno != 0 ? std::strerror(errno) : "write error");
-    if (failure.empty())
+    if (std::cout)
         return status;
-    std::cerr << failure << '\n';
+    std::cerr << quillmoor::dump::WriteFailure(errno) << '\n';
     return 1;
 }
 
@@ -77,62 +92,84 @@ int Run(int argc, char** argv)
     std::vector<std::string> files;
     app.add_flag("--states", options.states, "Include the world after every event");
     app.add_flag("--tiles", options.tiles, "Include the tile pictures of the three view modes in every state");
+    // Taken as given however often, so that a repeated --at is told in words of our own.
     app.add_option("--at", atText, "Stop after event N: entries 1..N, and the world after event N as final")
-        ->type_name("N");
+        ->type_name("N")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--compact", compact, "Write the document on one line");
     app.add_flag("--jsonl", jsonl, "Write JSON Lines: one compact record per line");
     app.add_flag("--check", check, "Check the files: one line per problem and a summary per file");
     app.add_flag("--summary", summary, "Summarize the games: result and statistics, one JSON line per file");
     app.add_flag("--csv", csv, "With --summary: one CSV table, a row per player per file");
     app.add_flag("--version", version, "Print the version and exit");
-    app.add_option("FILE", files, "Replay files (one without --check or --summary; - for standard input)");
+    app.add_option("FILE", files, "Replay files (one without --check or --summary; - for standard input)")->type_name("");
+    // Unknown options are collected, to be named in the tool's own message.
+    app.allow_extras();
 
+    std::string wrong;
     try {
         app.parse(argc, argv);
         if (version) {
             std::cout << "quillmoor-dump " << quillmoor::kVersion << '\n';
             return Finish(0);
         }
+        if (!app.remaining().empty())
+            throw WrongCall(UnknownOptions(app.remaining()));
+        if (app.count("--at") > 1)
+            throw WrongCall("--at is given more than once");
         if (app.count("--at") > 0) {
             if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
-                throw CLI::ValidationError("--at", problem);
+                throw WrongCall("--at " + problem);
+            options.atText = atText;
         }
         if (check && (options.states || options.tiles || options.at || compact || jsonl))
-            throw CLI::ValidationError("--check", "takes no --states, --tiles, --at, --compact or --jsonl");
-        if (summary && (check || options.states || options.tiles || compact || jsonl))
-            throw CLI::ValidationError("--summary", "takes no --check, --states, --tiles, --compact or --jsonl");
-        if (csv && !summary)
-            throw CLI::ValidationError("--csv", "is a layout of --summary");
+            throw WrongCall("--check takes no --states, --tiles, --at, --compact or --jsonl");
         if (compact && jsonl)
-            throw CLI::ValidationError("--jsonl", "writes compact lines already; it takes no --compact");
+            throw WrongCall("--jsonl writes compact lines already: it takes no --compact");
+        if (summary && (check || options.states || options.tiles || compact || jsonl))
+            throw WrongCall("--summary takes no --check, --states, --tiles, --compact or --jsonl");
+        if (csv && !summary)
+            throw WrongCall("--csv is a layout of --summary: it takes --summary");
         if (files.empty())
-            throw CLI::ValidationError("FILE", check || summary ? "at least one file" : "one file to dump");
+            throw WrongCall(check     ? "no FILE: --check takes at least one file"
+                            : summary ? "no FILE: --summary takes at least one file"
+                                      : "no FILE: give the file to dump");
         if (!check && !summary && files.size() != 1)
-            throw CLI::ValidationError("FILE", "exactly one file without --check");
+            throw WrongCall("more than one FILE: without --check the tool dumps one file");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return Finish(0);
+    } catch (const CLI::ArgumentMismatch&) {
+        // The one option that takes a value was given none.
+        wrong = "--at needs the number of an event: --at N";
     } catch (const CLI::ParseError& e) {
-        std::cerr << "quillmoor-dump: " << e.what() << "\n\n" << app.help();
+        wrong = e.what();
+    } catch (const WrongCall& e) {
+        wrong = e.what();
+    }
+    if (!wrong.empty()) {
+        std::cerr << "quillmoor-dump: " << wrong << "\n\n" << app.help();
         return 2;
     }
 
-    if (check)
-        return Finish(quillmoor::dump::CheckReplays(files, std::cout) ? 0 : 1);
     if (summary)
-        return Finish(quillmoor::dump::SummarizeReplays(files, {options.at, csv}, std::cout, std::cerr) ? 0 : 1);
-
+        return Finish(quillmoor::dump::SummarizeReplays(files, {options.at, options.atText, csv}, std::cout, std::cerr) ? 0 : 1);
     options.layout = jsonl     ? quillmoor::dump::Layout::Lines
                      : compact ? quillmoor::dump::Layout::Compact
                                : quillmoor::dump::Layout::Indented;
     using Status = quillmoor::dump::DumpOutcome::Status;
-    const auto outcome = quillmoor::dump::DumpReplay(files.front(), options, std::cout);
+    const auto outcome = check ? quillmoor::dump::CheckReplays(files, std::cout)
+                               : quillmoor::dump::DumpReplay(files.front(), options, std::cout);
     switch (outcome.status) {
     case Status::Written: return Finish(0);
-    case Status::WriteFailed: return Finish(1, outcome.message);
+    case Status::ProblemsFound: return Finish(1);
     case Status::Unreadable:
-    case Status::AtOutsideEvents: break;
+    case Status::AtOutsideEvents:
+    case Status::WriteFailed:
+    case Status::OutOfMemory: break;
     }
+    // What was written before the failure goes out first (a write failure has lost it).
+    std::cout.flush();
     std::cerr << outcome.message << '\n';
     return 1;
 }

@@ -4,10 +4,14 @@
 #include "dump.h"
 #include "json_writer.h"
 #include "summary/game_summary.h"
+#include "terminal_text.h"
 
 // std
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace quillmoor::dump {
@@ -191,27 +195,41 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
     if (options.csv)
         WriteCsvHeader(out);
     for (const std::string& path : paths) {
-        World world;
-        std::vector<std::string> loadTexts;
-        const LoadOutcome loaded = LoadForDump(world, path, [&](const std::string& t) { loadTexts.push_back(t); });
-        if (loaded.unreadable) {
-            err << "quillmoor-dump: " << path << ": " << (loadTexts.empty() ? "cannot be read" : loadTexts.front()) << '\n';
-            written = false;
-            continue;
+        const std::string shown = TerminalText(path);
+        std::optional<GameSummary> summary;
+        try {
+            World world;
+            std::vector<std::string> loadTexts;
+            const LoadOutcome loaded = LoadForDump(world, path, [&](const std::string& t) { loadTexts.push_back(t); });
+            if (loaded.outOfMemory)
+                throw std::bad_alloc();
+            if (loaded.unreadable) {
+                err << "quillmoor-dump: " << shown << ": " << (loadTexts.empty() ? "cannot be read" : loadTexts.front())
+                    << '\n';
+                written = false;
+                continue;
+            }
+            const int64_t count = world.EventCount;
+            if (options.at && (*options.at < 1 || *options.at > count)) {
+                err << "quillmoor-dump: " << shown << ": --at " << TerminalText(options.atText) << " is outside the list: "
+                    << (count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count)) << '\n';
+                written = false;
+                continue;
+            }
+            summary = SummarizeGame(world, loadTexts, loaded.line, options.at.value_or(count));
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
         }
-        const int64_t count = world.EventCount;
-        if (options.at && (*options.at < 1 || *options.at > count)) {
-            err << "quillmoor-dump: " << path << ": --at " << *options.at << " is outside the list: "
-                << (count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count)) << '\n';
-            written = false;
-            continue;
+        if (!summary) {
+            // The machine's failure, never the replay's: the tool stops here.
+            err << "quillmoor-dump: " << shown << ": out of memory\n";
+            return false;
         }
-        const GameSummary summary = SummarizeGame(world, loadTexts, loaded.line, options.at.value_or(count));
         if (options.csv) {
-            WriteCsv(out, path, summary);
+            WriteCsv(out, path, *summary);
             out.flush();
         } else {
-            WriteJson(json, path, summary);
+            WriteJson(json, path, *summary);
             json.flush();
         }
         if (json.failed() || !out)

@@ -15,6 +15,7 @@ namespace quillmoor::dump {
 
 struct SummaryOptions {
     std::optional<int64_t> at;  // summarize events 1..at; none for every event
+    std::string atText;         // --at as it was typed, for the messages
     bool csv = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/handlers.h"
 
 // std
+#include <new>
 #include <string_view>
 
 namespace quillmoor {
@@ -46,17 +47,19 @@ void Dispatch(World& world, int16_t index, std::string_view command, const Messa
 
 }  // namespace
 
-void ApplyEvent(World& world, int16_t index, const MessageSink& message)
+Applied ApplyEvent(World& world, int16_t index, const MessageSink& message)
 {
-    const std::optional<std::string> failure = CatchFailure([&] {
+    const auto failure = CatchFailure([&] {
         const ReplayEvent& event = world.Events[index];
         world.CurrentTime = event.Time;
         // A copy: "end" may rewrite the list's last record while its handler runs.
         const std::string command = event.Command;
         Dispatch(world, index, command, message);
     });
-    if (failure)
-        message(std::string(kFailurePrefix) + *failure);
+    if (!failure)
+        return Applied::Done;
+    message(std::string(kFailurePrefix) + failure->description);
+    return failure->outOfMemory ? Applied::OutOfMemory : Applied::Failed;
 }
 
 void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message)
@@ -71,7 +74,10 @@ void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& m
     for (int64_t k = first; k <= last; ++k) {
         const auto index = static_cast<int16_t>(k);
         observer.beforeEvent(world, index);
-        ApplyEvent(world, index, message);
+        // Running out of memory is the machine's failure, not the replay's: the pass ends,
+        // and the tool reports it as its own.
+        if (ApplyEvent(world, index, message) == Applied::OutOfMemory)
+            throw std::bad_alloc();
         observer.afterEvent(world, index);
     }
 }

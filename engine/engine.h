@@ -12,11 +12,15 @@
 
 namespace quillmoor {
 
+// How an application ended, for tools that tell a problem of the replay from the machine
+// running out of memory: the window needs none of it.
+enum class Applied { Done, Failed, OutOfMemory };
+
 // Applies Events[index]: sets CurrentTime to its Time, then runs the handler of its
 // command word. A failure stops the event at the failing step (earlier steps stay
 // applied) and is shown as "Chyba pri provadeni tahu - {description}" through the sink;
 // the call always returns normally. Not re-entrant.
-void ApplyEvent(World& world, int16_t index, const MessageSink& message);
+Applied ApplyEvent(World& world, int16_t index, const MessageSink& message);
 
 // Applies Events[first..last] in order, each as ApplyEvent does: the one way a position is
 // rebuilt. Event 1 ("create_world") lays the map out afresh, so a rebuild from 1 starts
@@ -32,7 +36,8 @@ public:
     virtual void afterEvent(const World& world, int16_t index) = 0;
 };
 
-// The same pass, with an observer around every event.
+// The same pass, with an observer around every event. An event that runs out of memory
+// ends the pass with std::bad_alloc, after its box.
 void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message, EventObserver& observer);
 
 }  // namespace quillmoor

@@ -6,6 +6,7 @@
 // std
 #include <exception>
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,10 @@ inline constexpr const char* kFileAccessError = "File could not be opened for re
 inline constexpr const char* kPathIsDirectory = "Path is a folder, not a file";
 inline constexpr const char* kNotRegularFile = "Path is not a regular file";
 inline constexpr const char* kFileReadError = "File could not be read";
+inline constexpr const char* kFileTooLarge = "File is larger than 1 GiB";
 inline constexpr const char* kDivisionByZero = "Division by zero";
 inline constexpr const char* kInvalidArgument = "Invalid procedure call or argument";
+inline constexpr const char* kOutOfMemory = "Out of memory";
 }  // namespace desc
 
 class Failure : public std::runtime_error {
@@ -42,19 +45,32 @@ public:
 [[noreturn]] void Raise(const char* description);
 [[noreturn]] void RaiseFileFailure(const char* description);
 
-// Runs body and catches what it raises: the description of a Failure, or the text of any
-// other standard exception (running out of memory among them). Empty when body finished.
-// The callers show the box outside the catch, so a box that throws cannot mask the failure.
+// What CatchFailure caught: the description a box shows after its prefix, and whether it
+// was the machine that ran out of memory rather than anything in the replay (a tool then
+// reports its own failure instead of a problem of the file).
+struct CaughtFailure {
+    std::string description;
+    bool outOfMemory = false;
+};
+
+// Runs body and catches what it raises: the description of a Failure; "Out of memory" for
+// an allocation that failed or a size no string or list can reach, never the library's
+// own text; the text of any other standard exception. Empty when body finished. The
+// callers show the box outside the catch, so a box that throws cannot mask the failure.
 template <typename Body>
-std::optional<std::string> CatchFailure(Body&& body)
+std::optional<CaughtFailure> CatchFailure(Body&& body)
 {
     try {
         body();
         return std::nullopt;
     } catch (const Failure& f) {
-        return f.description();
+        return CaughtFailure{f.description()};
+    } catch (const std::bad_alloc&) {
+        return CaughtFailure{desc::kOutOfMemory, true};
+    } catch (const std::length_error&) {
+        return CaughtFailure{desc::kOutOfMemory, true};
     } catch (const std::exception& e) {
-        return std::string(e.what());
+        return CaughtFailure{e.what()};
     }
 }
 

@@ -15,6 +15,7 @@ namespace quillmoor {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+static_assert(kMaxReplayBytes == int64_t{1} << 30, "the too-large failure's description names 1 GiB");
 
 [[noreturn]] void RaiseOpenFailure(int error)
 {
@@ -57,13 +58,25 @@ LineReader::LineReader(const std::string& path)
         RequireRegularFile(info);
         RaiseFileFailure(desc::kFileAccessError);
     }
+    // Refused before anything is read: a sparse file of gigabytes would otherwise be read
+    // to the end, a line at a time.
+    if (info.st_size > kMaxReplayBytes) {
+        ::close(fd);
+        RaiseFileFailure(desc::kFileTooLarge);
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_file.reset(::fdopen(fd, "rb"));
     if (!m_file) {
         ::close(fd);
         RaiseFileFailure(desc::kFileAccessError);
     }
+    // What the file held when it was opened is the replay. A pseudo-file that reports size
+    // 0 (such as /proc/self/pagemap, which streams without end) is read as empty.
     m_size = static_cast<int64_t>(info.st_size);
+    m_readLimit = m_size;
+    m_sizeKnown = true;
+    if (m_readLimit == 0)
+        m_eof = true;
 }
 
 LineReader LineReader::FromBytes(std::string bytes)
@@ -76,30 +89,94 @@ LineReader LineReader::FromBytes(std::string bytes)
     return reader;
 }
 
+LineReader LineReader::FromStandardInput()
+{
+    LineReader reader;
+    reader.m_buffer.assign(kBufferSize, '\0');
+    reader.m_file = std::unique_ptr<std::FILE, FileCloser>(stdin, FileCloser{false});
+    // A regular file given as standard input is read as a file is, from where it stands:
+    // bounded by its size, refused before reading when too large.
+    struct stat info {};
+    const bool regular = ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
+    const off_t at = regular ? ::lseek(STDIN_FILENO, 0, SEEK_CUR) : -1;
+    if (at >= 0 && at <= info.st_size) {
+        reader.m_size = static_cast<int64_t>(info.st_size - at);
+        if (reader.m_size > kMaxReplayBytes)
+            RaiseFileFailure(desc::kFileTooLarge);
+        reader.m_readLimit = reader.m_size;
+        reader.m_sizeKnown = true;
+        reader.m_start = static_cast<int64_t>(at);
+        reader.m_eof = reader.m_size == 0;
+        return reader;
+    }
+    // A pipe: one byte more than a replay may hold is the too-large failure.
+    reader.m_readLimit = kMaxReplayBytes + 1;
+    return reader;
+}
+
 bool LineReader::Fill()
 {
     if (m_eof || !m_file)
         return false;
     m_offset += static_cast<int64_t>(m_end);
     m_pos = 0;
-    m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file.get());
-    if (m_end < m_buffer.size()) {
-        if (std::ferror(m_file.get()))
-            RaiseFileFailure(desc::kFileReadError);
+    m_end = 0;
+    const int64_t left = m_readLimit - m_offset;
+    const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(m_buffer.size())));
+    if (wanted > 0)
+        m_end = std::fread(m_buffer.data(), 1, wanted, m_file.get());
+    if (m_end < wanted && std::ferror(m_file.get()))
+        RaiseFileFailure(desc::kFileReadError);
+    if (!m_sizeKnown && m_offset + static_cast<int64_t>(m_end) >= m_readLimit)
+        RaiseFileFailure(desc::kFileTooLarge);
+    if (m_end < wanted || m_offset + static_cast<int64_t>(m_end) >= m_readLimit)
         m_eof = true;
-    }
     return m_end > 0;
 }
 
-void LineReader::Reserve(std::string& line, size_t needed, int64_t lineStart) const
+// The bytes of the line that lie in the file from offset `from` on, up to its end or to
+// the size the file was opened with, read ahead without moving the reading position.
+size_t LineReader::LineLengthAhead(int64_t from)
 {
-    // A line longer than the chunk grows as usual, but never past what is left of the
-    // file: one long line then costs its own length, not up to twice that. A file that
-    // grows while it is read goes on doubling past its old size.
-    size_t capacity = std::max(needed, 2 * line.capacity());
-    if (m_size > lineStart && needed <= static_cast<size_t>(m_size - lineStart))
-        capacity = std::min(capacity, static_cast<size_t>(m_size - lineStart));
-    line.reserve(capacity);
+    m_scan.resize(kBufferSize);
+    const int fd = ::fileno(m_file.get());
+    size_t length = 0;
+    for (int64_t at = from; at < m_readLimit;) {
+        const int64_t left = m_readLimit - at;
+        const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(m_scan.size())));
+        const ssize_t got = ::pread(fd, m_scan.data(), wanted, static_cast<off_t>(m_start + at));
+        if (got < 0)
+            RaiseFileFailure(desc::kFileReadError);
+        if (got == 0)
+            break;  // the file was cut short meanwhile
+        const char* begin = m_scan.data();
+        const char* end = begin + got;
+        const char* p = std::find_if(begin, end, [](char ch) { return ch == '\r' || ch == '\n'; });
+        length += static_cast<size_t>(p - begin);
+        if (p != end)
+            break;
+        at += got;
+    }
+    return length;
+}
+
+void LineReader::Reserve(std::string& line, size_t needed, bool endsHere)
+{
+    // A line longer than the chunk costs its own length and no more. In a regular file the
+    // length of a line that goes on past the chunk is found by reading ahead to its end;
+    // standard input grows by doubling, never past the limit. The capacity is set on a
+    // fresh string, as reserve() on a full one may double past what is asked.
+    size_t capacity = needed;
+    if (!endsHere && !m_eof) {
+        if (m_sizeKnown)
+            capacity += LineLengthAhead(m_offset + static_cast<int64_t>(m_end));
+        else
+            capacity = std::max(needed, std::min(2 * line.capacity(), static_cast<size_t>(m_readLimit)));
+    }
+    std::string bigger;
+    bigger.reserve(capacity);
+    bigger.append(line);
+    line.swap(bigger);
 }
 
 bool LineReader::ReadLine(std::string& line)
@@ -107,7 +184,6 @@ bool LineReader::ReadLine(std::string& line)
     line.clear();
     bool any = false;
     ++m_lineNumber;
-    const int64_t lineStart = m_offset + static_cast<int64_t>(m_pos);
     for (;;) {
         if (m_pos == m_end && !Fill()) {
             if (!any)
@@ -122,7 +198,7 @@ bool LineReader::ReadLine(std::string& line)
             ++p;
         const size_t needed = line.size() + static_cast<size_t>(p - begin);
         if (needed > line.capacity())
-            Reserve(line, needed, lineStart);
+            Reserve(line, needed, p != end);
         line.append(begin, p);
         m_pos += static_cast<size_t>(p - begin);
         if (p == end)

@@ -323,7 +323,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
     // Held outside the catch so that the line reached is still known after a failure; it is
     // closed before any box is shown.
     std::optional<LineReader> reader;
-    const std::optional<std::string> failure = CatchFailure([&] {
+    const auto failure = CatchFailure([&] {
         try {
             reader.emplace(open());
             Loader(world, progress).Run(*reader);
@@ -340,6 +340,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
         return outcome;
     }
     outcome.failed = true;
+    outcome.outOfMemory = failure->outOfMemory;
     // A failed load keeps the events completed before the failing line, so that the list
     // and its count always agree; the failing line's half-filled record is not an event of
     // the file and is dropped.
@@ -348,7 +349,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
     world.EventCount = static_cast<int16_t>(world.Events.Last());
     if (progress.cellsSized)
         world.Loaded = true;
-    message(std::string(kFailurePrefix) + *failure);
+    message(std::string(kFailurePrefix) + failure->description);
     return outcome;
 }
 
@@ -362,6 +363,11 @@ LoadOutcome LoadReplay(World& world, const std::string& path, const MessageSink&
 LoadOutcome LoadReplayFromBytes(World& world, std::string bytes, const MessageSink& message)
 {
     return Load(world, message, [&] { return LineReader::FromBytes(std::move(bytes)); });
+}
+
+LoadOutcome LoadReplayFromStandardInput(World& world, const MessageSink& message)
+{
+    return Load(world, message, [] { return LineReader::FromStandardInput(); });
 }
 
 }  // namespace quillmoor

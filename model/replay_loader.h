@@ -15,6 +15,7 @@ namespace quillmoor {
 struct LoadOutcome {
     bool failed = false;      // a failure ended the reading (its message went to the sink)
     bool unreadable = false;  // the file could not be opened or read at all
+    bool outOfMemory = false; // the machine ran out of memory: no problem of the file
     int64_t line = 0;         // the file line being read when the load ended (1 for the header)
 };
 
@@ -23,7 +24,11 @@ struct LoadOutcome {
 // normally. The file is closed on every way out.
 LoadOutcome LoadReplay(World& world, const std::string& path, const MessageSink& message);
 
-// The same for a replay already read into memory (the dump tool's standard input).
+// The same for a replay already in memory.
 LoadOutcome LoadReplayFromBytes(World& world, std::string bytes, const MessageSink& message);
+
+// The same for the replay on standard input (the dump tool's "-"), read as it comes and
+// left open; more than a file may hold is the too-large failure of an unreadable file.
+LoadOutcome LoadReplayFromStandardInput(World& world, const MessageSink& message);
 
 }  // namespace quillmoor

@@ -5,7 +5,8 @@
 // Invariants a reader must keep:
 // - Element 0 of Events, Cells and Players is a blank record that is never shown. It is
 //   the "none" answer of the lookups, and changes aimed at no player or at a field with an
-//   empty name land on it harmlessly.
+//   empty name land on it harmlessly. It exists from the start, before any load and after
+//   a load that failed before the map was sized, and nothing removes it.
 // - Every index goes through CheckedArray, so an index outside raises
 //   "Subscript out of range" instead of reading or writing past the end.
 #pragma once
@@ -49,6 +50,14 @@ public:
     T& AppendBlank() { return m_items.emplace_back(); }
     void RemoveLast() { m_items.pop_back(); }
     void Reserve(size_t n) { m_items.reserve(n); }
+
+    // An array holding only the blank element 0.
+    static CheckedArray WithBlankZero()
+    {
+        CheckedArray array;
+        array.ResetBlank(0);
+        return array;
+    }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
@@ -110,10 +119,10 @@ struct World {
     uint8_t MapCols = 0;
     uint8_t MapRows = 0;
     uint8_t Speed = 0;  // moves granted to every player per hour
-    CheckedArray<ReplayEvent> Events;
+    CheckedArray<ReplayEvent> Events = CheckedArray<ReplayEvent>::WithBlankZero();
     int16_t EventCount = 0;
-    CheckedArray<Cell> Cells;
-    CheckedArray<Player> Players;
+    CheckedArray<Cell> Cells = CheckedArray<Cell>::WithBlankZero();
+    CheckedArray<Player> Players = CheckedArray<Player>::WithBlankZero();
     bool Loaded = false;  // a replay has been loaded; never returns to false
     std::string ActionText;  // lines joined by "\r\n"
     DateTime CurrentTime;

@@ -67,6 +67,7 @@ int Run(int argc, char** argv)
         if (app.count("--at") > 0) {
             if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
                 throw CLI::ValidationError("--at", problem);
+            options.atText = atText;
         }
         if (files.size() != 1)
             throw CLI::ValidationError("FILE", "exactly one replay file");

@@ -12,6 +12,7 @@
 #include "pictures.h"
 #include "step_series.h"
 #include "summary/game_summary.h"
+#include "terminal_text.h"
 
 // std
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -481,8 +483,10 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
             for (int64_t k = 1; k <= fields; ++k)
                 infos.push_back(DescribeField(world, k, mode));
         })) {
+        if (failure->outOfMemory)
+            throw std::bad_alloc();  // the machine's failure, not the replay's: the run ends
         out << "<figure>\n<figcaption>" << caption << "</figcaption>\n<p class=\"note\">Mapu nelze nakreslit: "
-            << Escape(*failure) << "</p>\n</figure>\n";
+            << Escape(failure->description) << "</p>\n</figure>\n";
         return;
     }
     const int64_t width = kRowLabels + cols * kTile;
@@ -600,15 +604,18 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
     World world;
     std::vector<std::string> loadMessages;
     const LoadOutcome loaded = dump::LoadForDump(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
+    if (loaded.outOfMemory)
+        throw std::bad_alloc();  // the machine's failure, not the replay's: the run ends
     if (loaded.unreadable) {
         const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
-        return {ReportOutcome::Status::Unreadable, "quillmoor-report: " + path + ": " + reason};
+        return {ReportOutcome::Status::Unreadable, "quillmoor-report: " + dump::TerminalText(path) + ": " + reason};
     }
     const int64_t count = world.EventCount;
     if (options.at && (*options.at < 1 || *options.at > count)) {
         const std::string events = count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count);
         return {ReportOutcome::Status::AtOutsideEvents,
-                "quillmoor-report: " + path + ": --at " + std::to_string(*options.at) + " is outside the list: " + events};
+                "quillmoor-report: " + dump::TerminalText(path) + ": --at " + dump::TerminalText(options.atText)
+                    + " is outside the list: " + events};
     }
     const int64_t last = options.at.value_or(count);
 

@@ -16,6 +16,7 @@ namespace quillmoor::report {
 
 struct Options {
     std::optional<int64_t> at;  // the page at event N; none for the last event
+    std::string atText;         // --at as it was typed, for the messages
 };
 
 // How a report ended. Unless written, nothing reached the output but what a failed write

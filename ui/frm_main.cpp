@@ -327,7 +327,7 @@ void frmMain::showNoReplay()
 
 void frmMain::mnuOtevritItem_Click()
 {
-    const std::optional<std::string> failure = CatchFailure([&] {
+    const auto failure = CatchFailure([&] {
         const QString path = m_dialogs.openFile();
         // A cancelled dialog changes nothing: the replay on show stays, grid and all.
         if (path.isEmpty())
@@ -358,5 +358,5 @@ void frmMain::mnuOtevritItem_Click()
     // of the replay shown before cannot step outside it.
     if (CurrentEvent >= 1 && CurrentEvent <= m_world.EventCount)
         UpdateButtons();
-    m_dialogs.message(QString::fromStdString(*failure));
+    m_dialogs.message(QString::fromStdString(failure->description));
 }

@@ -102,6 +102,48 @@ class Schema(unittest.TestCase):
                     out = dump_json(self, ["--jsonl"] + options + [example(name)])
                     self.assertJsonLines(out.decode("utf-8"), name)
 
+    def test_every_broken_load_and_drawing_failure_validates(self):
+        # The fixtures (loads that fail at every stage, and a command post that cannot be
+        # drawn), and loads that fail before the map is sized, through standard input: every
+        # output is a whole document with element 0 of Cells and Players.
+        fixtures = os.path.join(SOURCE, "tests", "fixtures")
+        inputs = [(name, None) for name in sorted(os.listdir(fixtures))]
+        inputs += [("stdin: " + what, data) for what, data in (
+            ("nothing", b""),
+            ("a blank first line", b"\r\n;W;1;1;1;1\r\n"),
+            ("a header of five fields", b";W;1;1;1\r\n"),
+            ("a header value 300", b";W;1;300;1;1\r\n"),
+            ("a map of 256 fields", b";W;1;16;16;1\r\n"),
+        )]
+        self.assertGreaterEqual(len(inputs), 10)
+        for name, data in inputs:
+            path = "-" if data is not None else os.path.join("tests", "fixtures", name)
+            for options in (["--states", "--tiles"], ["--jsonl", "--states", "--tiles"]):
+                with self.subTest(input=name, options=options):
+                    status, out, err = run(options + [path], input_bytes=data if data is not None else b"")
+                    self.assertEqual(status, 0, err)
+                    self.assertEqual(err, "")
+                    text = out.decode("utf-8")
+                    if "--jsonl" in options:
+                        self.assertJsonLines(text, name)
+                        final = json.loads(text.splitlines()[-1])["final"]
+                    else:
+                        final = json.loads(text)
+                        self.assertKind("document", final, name)
+                        final = final["final"]
+                    self.assertGreaterEqual(len(final["Cells"]), 1, name)
+                    self.assertGreaterEqual(len(final["Players"]), 1, name)
+
+        # The command post that does not read: the modes that show it carry the failure's
+        # description in place of their pictures, and the document goes on to its end.
+        doc = json.loads(dump_json(self, ["--states", "--tiles", os.path.join("tests", "fixtures",
+                                                                              "unreadable-command-post.txt")]))
+        tiles = doc["final"]["tiles"]
+        self.assertEqual(tiles["all"], "Type mismatch")
+        self.assertEqual(tiles["les"], "Type mismatch")
+        self.assertEqual(tiles["louka"], [1, 1])  # all fog: the team sees nothing of "les"
+        self.assertEqual(doc["events"][-1]["state"]["tiles"], tiles)
+
     def test_schema_rejects_what_is_not_the_format(self):
         with open(os.path.join(EXPECTED, "complete-game.json"), encoding="utf-8") as f:
             good = json.load(f)
@@ -119,6 +161,7 @@ class Schema(unittest.TestCase):
             "a Count outside 16 bits": lambda d: d["events"][0].__setitem__("Count", 40000),
             "a time in another form": lambda d: d["events"][0].__setitem__("Time", "3.10.2003 09:00:00"),
             "a picture number 17": lambda d: d["final"]["tiles"]["all"].__setitem__(0, 17),
+            "an empty text for a mode's pictures": lambda d: d["final"]["tiles"].__setitem__("les", ""),
             "a cell without ArmyCount": lambda d: d["final"]["Cells"][1].pop("ArmyCount"),
             "Won as a number": lambda d: d["events"][7].__setitem__("Won", -1),
             "no final": lambda d: d.pop("final"),

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 // std
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -387,6 +390,8 @@ TEST(LoadReplay, Failures)
         EXPECT_EQ(l.world.Events.Last(), c.eventCount) << c.name;
         EXPECT_EQ(l.world.Loaded, c.loaded) << c.name;
         EXPECT_EQ(l.world.Players.Last(), 0) << c.name;
+        // Element 0 of the map is there whatever failed, the header included.
+        EXPECT_GE(l.world.Cells.Last(), 0) << c.name;
     }
 }
 
@@ -400,37 +405,71 @@ TEST(LoadReplay, HeaderValuesAreSetAsFarAsTheLoaderGot)
     EXPECT_EQ(l.world.MapRows, 0);
 }
 
+// Loads from standard input read from path, and puts standard input back.
+LoadOutcome LoadFromStandardInput(const std::string& path, Loaded& l)
+{
+    const int saved = ::dup(0);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    ::dup2(fd, 0);
+    ::close(fd);
+    std::clearerr(stdin);
+    const LoadOutcome outcome = LoadReplayFromStandardInput(l.world, l.messages.sink());
+    ::dup2(saved, 0);
+    ::close(saved);
+    std::clearerr(stdin);
+    return outcome;
+}
+
 // Paths that are no replay file: refused at once, marked unreadable. A FIFO must not block
-// the open (nobody ever writes to this one), a device must not be read without end, and a
-// file whose read fails says so rather than that the file was empty.
+// the open (nobody ever writes to this one), a device must not be read without end, and
+// input whose read fails says so rather than that the file was empty.
+//
+// Input is bounded: a file larger than a replay may be (a sparse one, taking no disk) is
+// refused before anything is read, and a pseudo-file that reports size 0 (one streams
+// without end, another fails every read) reads as the empty file it says it is.
 TEST(LoadReplay, FileProblems)
 {
     const std::string fifo = test::TempFolder() + "/replay.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = test::WriteBytes("huge.txt", ";W;1;1;1;1\r\n");
+    std::filesystem::resize_file(huge, 10ull << 30);
+    const std::string justOver = test::WriteBytes("just-over.txt", ";W;1;1;1;1\r\n");
+    std::filesystem::resize_file(justOver, (1ull << 30) + 1);
     const struct {
         std::string path;
         const char* description;
+        bool unreadable;
     } cases[] = {
-        {"/nonexistent/quillmoor/replay.txt", "File not found"},
-        {"", "File not found"},
+        {"/nonexistent/quillmoor/replay.txt", "File not found", true},
+        {"", "File not found", true},
         // a path that goes on through a regular file names no file, as a missing one
-        {test::WriteBytes("file.txt", ";W;9;1;1;1\n") + "/x", "File not found"},
-        {test::TempFolder(), "Path is a folder, not a file"},
-        {fifo, "Path is not a regular file"},
-        {"/dev/null", "Path is not a regular file"},
-        {"/dev/zero", "Path is not a regular file"},
-        {"/proc/self/mem", "File could not be read"},
+        {test::WriteBytes("file.txt", ";W;9;1;1;1\n") + "/x", "File not found", true},
+        {test::TempFolder(), "Path is a folder, not a file", true},
+        {fifo, "Path is not a regular file", true},
+        {"/dev/null", "Path is not a regular file", true},
+        {"/dev/zero", "Path is not a regular file", true},
+        {huge, "File is larger than 1 GiB", true},
+        {justOver, "File is larger than 1 GiB", true},
+        {"/proc/self/pagemap", "Input past end of file", false},
+        {"/proc/self/mem", "Input past end of file", false},
+        // Standard input from a folder: every read fails, and the load says so. A regular
+        // file as standard input is bounded as a file is.
+        {"<" + test::TempFolder(), "File could not be read", true},
+        {"<" + huge, "File is larger than 1 GiB", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        if (!std::filesystem::exists(c.path) && c.path.rfind("/dev/", 0) == 0)
+        if (!std::filesystem::exists(c.path) && (c.path.rfind("/dev/", 0) == 0 || c.path.rfind("/proc/", 0) == 0))
             continue;
         Loaded l;
-        const LoadOutcome outcome = LoadReplay(l.world, c.path, l.messages.sink());
+        const LoadOutcome outcome = c.path.rfind('<', 0) == 0
+            ? LoadFromStandardInput(c.path.substr(1), l)
+            : LoadReplay(l.world, c.path, l.messages.sink());
         ASSERT_EQ(l.messages.texts.size(), 1u);
         EXPECT_EQ(l.messages.texts[0], std::string("Chyba pri nacitani replaye - ") + c.description);
         EXPECT_TRUE(outcome.failed);
-        EXPECT_TRUE(outcome.unreadable);
+        EXPECT_EQ(outcome.unreadable, c.unreadable);
         EXPECT_EQ(l.world.Events.Last(), 0);
         EXPECT_FALSE(l.world.Loaded);
     }
@@ -466,6 +505,35 @@ TEST(LineReader, CrLfAcrossTheChunkEdge)
     EXPECT_EQ(l.world.Events[1].SourceLine, 2);
     EXPECT_EQ(l.world.Events[2].SourceLine, 3);
     EXPECT_EQ(outcome.line, 3);
+}
+
+// A file is read as it was when it was opened: lines written to it meanwhile are not part
+// of the replay, and a file cut short meanwhile ends where it was cut.
+TEST(LineReader, ReadsAFileAsItWasWhenOpened)
+{
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;  // the whole file once the reader is open
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"grown", ";W;1;1;1;1\r\nfirst\r\n", ";W;1;1;1;1\r\nfirst\r\nsecond\r\n", {";W;1;1;1;1", "first"}},
+        {"grown in its last line", ";W;1;1;1;1\r\nfir", ";W;1;1;1;1\r\nfirst\r\n", {";W;1;1;1;1", "fir"}},
+        {"grown in a long line", ";W\r\n" + std::string(200000, 'a'), ";W\r\n" + std::string(300000, 'a') + "\r\nb",
+         {";W", std::string(200000, 'a')}},
+        {"cut short", ";W;1;1;1;1\r\nfirst\r\nsecond\r\n", ";W;1;1;1;1\r\nfirst", {";W;1;1;1;1", "first"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = test::WriteBytes("changing.txt", c.before);
+        LineReader reader(path);
+        test::WriteBytes("changing.txt", c.after);
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.ReadLine(line))
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 // The entries of /proc/self/fd: a file left open shows up here (reopening it would not

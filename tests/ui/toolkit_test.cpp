@@ -29,6 +29,7 @@
 #include <QTimer>
 
 // std
+#include <new>
 #include <stdexcept>
 
 using namespace quillmoor;
@@ -245,6 +246,9 @@ void ToolkitTest::guardShowsTheBareDescriptionAndRecovers_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("failure of the core") << 0 << QStringLiteral("Overflow");
     QTest::newRow("standard exception") << 1 << QStringLiteral("bad things");
+    // The platform's text, never the library's name of the exception.
+    QTest::newRow("out of memory") << 2 << QStringLiteral("Out of memory");
+    QTest::newRow("a size no string can reach") << 3 << QStringLiteral("Out of memory");
 }
 
 void ToolkitTest::guardShowsTheBareDescriptionAndRecovers()
@@ -262,6 +266,10 @@ void ToolkitTest::guardShowsTheBareDescriptionAndRecovers()
         [kind] {
             if (kind == 0)
                 Raise(desc::kOverflow);
+            if (kind == 2)
+                throw std::bad_alloc();
+            if (kind == 3)
+                throw std::length_error("basic_string::_M_create");
             throw std::runtime_error("bad things");
         },
         report);

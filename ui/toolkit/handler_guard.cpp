@@ -27,11 +27,11 @@ bool HandlerGuard::Run(const std::function<void()>& handler, const Report& repor
     if (m_busy)
         return false;
     BusyScope scope(m_busy);
-    const std::optional<std::string> failure = CatchFailure(handler);
+    const auto failure = CatchFailure(handler);
     if (failure && report) {
         // A report that throws must not leave a Qt handler either.
         try {
-            report(QString::fromStdString(*failure));
+            report(QString::fromStdString(failure->description));
         } catch (...) {
         }
     }
