@@ -40,8 +40,8 @@ package=(
   # cpack's DEB generator: dpkg-shlibdeps for the dependencies, file to find the executables
   dpkg-dev file
   # checks of the package: lintian, hardening-check (devscripts), and the minimal Debian 12
-  # that make package-check installs it into
-  lintian devscripts mmdebstrap
+  # that make package-check installs it into, with convert to read its screen
+  lintian devscripts mmdebstrap imagemagick
 )
 
 group=${1:-}
