@@ -91,9 +91,9 @@ package: build
 	cmake --build $(BUILD) --target package
 
 # The package installed, used and purged in a minimal Debian 12 built in a temporary
-# folder; the screenshot of the viewer there lands beside the .deb.
+# folder; the screenshot of the viewer there lands beside the .deb (the newest one).
 package-check: package
-	bash scripts/package-check.sh $(wildcard $(BUILD)/quillmoor-replay_*.deb)
+	bash scripts/package-check.sh "$$(ls -t $(BUILD)/quillmoor-replay_*.deb | head -n 1)"
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
