@@ -14,7 +14,6 @@
 # however the script ends, and only once nothing is mounted in it any more.
 set -euo pipefail
 
-display=:57
 title="Quillmoor - Replay v1.1"
 
 # --- inside mmdebstrap's customize hook: ROOT is the new system, with /proc, /sys and
@@ -24,12 +23,20 @@ if [ "${1:-}" = "--hook" ]; then
     name=$(basename "$deb")
     sys() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 HOME=/root \
                DEBIAN_FRONTEND=noninteractive "$@"; }
-    x() { sys env DISPLAY=$display "$@"; }
+    # For a process in the background: the shell's child becomes the program itself, so
+    # that $! is its id.
+    sysexec() { exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 HOME=/root "$@"; }
+    display=""
+    x() { sys env DISPLAY="$display" "$@"; }
     pids=()
     stop_all() {  # nothing of the check may keep running in the system when the hook ends
         local p
         for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
         for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+        # Nor anything these started: every process whose root is the new system.
+        for p in /proc/[0-9]*; do
+            [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill "${p#/proc/}" 2>/dev/null || true
+        done
     }
     trap stop_all EXIT
     fail() { echo "FAIL: $*"; exit 1; }
@@ -69,13 +76,17 @@ if [ "${1:-}" = "--hook" ]; then
     # 3. The viewer under Xvfb, whose screen is a file (-fbdir) read from out here.
     mkdir -p "$root/tmp/fb" "$root/tmp/home" "$root/tmp/runtime"
     chmod 700 "$root/tmp/runtime"
-    x Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -fbdir /tmp/fb >"$outdir/xvfb.log" 2>&1 &
+    # Xvfb picks a display free on this machine (-displayfd): its abstract socket is
+    # shared with the machine's other X servers.
+    sysexec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir /tmp/fb \
+        3>"$outdir/display" >"$outdir/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do [ -S "$root/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-    [ -S "$root/tmp/.X11-unix/X${display#:}" ] || { cat "$outdir/xvfb.log"; fail "Xvfb did not start"; }
+    for _ in $(seq 100); do [ -s "$outdir/display" ] && break; sleep 0.1; done
+    [ -s "$outdir/display" ] || { cat "$outdir/xvfb.log"; fail "Xvfb did not start"; }
+    display=:$(head -n 1 "$outdir/display")
     screen=$root/tmp/fb/Xvfb_screen0
-    x env HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime QT_QPA_PLATFORM=xcb quillmoor-replay \
-        >"$outdir/viewer.log" 2>&1 &
+    sysexec env DISPLAY="$display" HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime QT_QPA_PLATFORM=xcb \
+        quillmoor-replay >"$outdir/viewer.log" 2>&1 &
     viewer=$!
     pids+=($viewer)
     window=""
@@ -119,7 +130,7 @@ if [ "${1:-}" = "--hook" ]; then
     eval "$(x xdotool getwindowgeometry --shell "$window")"
     shot=$outdir/package-check-window.png
     convert "xwd:$screen" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "png:$shot"
-    echo "viewer: the complete example open, $tiles fields on the screen; screenshot of the ${WIDTH} x ${HEIGHT} window: $shot"
+    echo "viewer: the complete example open, $tiles fields on the screen; screenshot of its ${WIDTH} x ${HEIGHT} window taken"
     x xdotool windowfocus --sync "$window" || true
     x xdotool key --clearmodifiers alt+s
     sleep 0.5
@@ -194,4 +205,4 @@ if ! mmdebstrap --mode=root --variant=apt --format=directory --include=xvfb,xdot
 fi
 grep -v -e '^I: ' -e '^W: ' "$scratch/mmdebstrap.log" || true
 cp "$work/package-check-window.png" "$outdir/"
-echo "package-check: passed"
+echo "package-check: passed; the viewer's window: $outdir/package-check-window.png"
