@@ -3,8 +3,9 @@
 #   make test     install what the tests need, build, run every test: the suite, the same
 #                 suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
 #                 fuzzing smoke run
-# Further: make package (the .deb), make fuzz (FUZZ_SECONDS per target), make bench,
-# make install (PREFIX; installs no packages, builds without the tests).
+# Further: make package (the .deb), make package-check (the .deb on a clean Debian 12),
+# make fuzz (FUZZ_SECONDS per target), make bench, make install (PREFIX; installs no
+# packages, builds without the tests).
 # Each installs its group of scripts/install-deps.sh first: run build, package package,
 # everything else test. BUILD_TESTING follows the target: off for run, package and
 # install, so these need neither GoogleTest, Google Benchmark nor Qt Test.
@@ -30,10 +31,12 @@ run: DEPS = build
 run: TESTING = OFF
 package: DEPS = package
 package: TESTING = OFF
+package-check: DEPS = package
+package-check: TESTING = OFF
 install: DEPS =
 install: TESTING = OFF
 
-.PHONY: run test deps configure build test-suite test-sanitize fuzz fuzz-smoke fuzz-build bench package install clean
+.PHONY: run test deps configure build test-suite test-sanitize fuzz fuzz-smoke fuzz-build bench package package-check install clean
 
 deps:
 	@if [ -n "$(DEPS)" ]; then bash scripts/install-deps.sh $(DEPS); fi
@@ -87,6 +90,11 @@ bench: build
 # build/quillmoor-replay_<version>_<arch>.deb
 package: build
 	cmake --build $(BUILD) --target package
+
+# The package installed, used and purged in a minimal Debian 12 built in a temporary
+# folder; the screenshot of the viewer there lands beside the .deb (the newest one).
+package-check: package
+	bash scripts/package-check.sh "$$(ls -t $(BUILD)/quillmoor-replay_*.deb | head -n 1)"
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

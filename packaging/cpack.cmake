@@ -6,15 +6,19 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quillmoor Replay developers")
 set(CPACK_PACKAGE_CONTACT "Quillmoor Replay developers <maintainers@users.noreply.c-seed-8a9c9fc3.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for recorded games of Quillmoor")
-# The long description, one paragraph; cpack indents each line for the control file.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmoor is a turn-based strategy game played on a grid of fields by two teams.
-The viewer opens a recorded game and shows the map for any event of it in three
-view modes with fog of war, the event's Czech description, time and clock, a
-player panel and a field inspector, with step navigation and a slide-show.
-quillmoor-dump prints a replay as JSON or checks replays for problems.")
+# The long description, one paragraph; cpack indents each line by one space for the
+# control file, and each line stays within 80 characters with it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmoor is a turn-based strategy game played on a grid of fields by two
+teams. The viewer opens a recorded game and shows the map for any event of
+it in three view modes with fog of war, the event's Czech description, time
+and clock, a player panel and a field inspector, with step navigation and a
+slide-show. quillmoor-dump prints a replay as JSON or checks replays for
+problems.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Section misc: the package holds a viewer of recorded games and a command-line checker,
+# neither of them a game, so neither belongs in /usr/games nor the package in games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 # The libraries come from the binaries (dpkg-shlibdeps). What the binaries cannot tell:
@@ -25,6 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-c
 if(QM_BUILD_UI)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
 endif()
+# The package's stored times: see cpack_project_config.cmake.
+set(CPACK_QM_SOURCE_DATE_EPOCH "${QM_SOURCE_DATE_EPOCH}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project_config.cmake)
 # No source package.
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh build     build and run the viewer and the dump tool (make run)
 #   scripts/install-deps.sh test      build, plus every test, the sanitizers, fuzzing and the
 #                                     benchmarks (make test)
-#   scripts/install-deps.sh package   build, plus what cpack needs for the .deb (make package)
+#   scripts/install-deps.sh package   build, plus what cpack needs for the .deb and the tools
+#                                     that check it (make package, make package-check)
 # Does nothing when every package of the group is already there; otherwise runs apt-get
 # update once and installs the missing ones with their recommended packages (through sudo
 # when not root).
@@ -34,8 +35,9 @@ test=(
   jq
   # checks of the installed files and the man pages
   desktop-file-utils appstream man-db
-  # the package test: cpack's DEB tools, readelf (binutils, with build-essential)
-  dpkg-dev file
+  # the package test: cpack's DEB tools, readelf and objdump (binutils, with
+  # build-essential), lintian, hardening-check (devscripts)
+  dpkg-dev file lintian devscripts
   # the report's page: two HTML validators, a browser to open it, an SVG renderer for its pixels
   python3-html5lib tidy chromium librsvg2-bin
 )
@@ -43,6 +45,9 @@ package=(
   "${build[@]}"
   # cpack's DEB generator: dpkg-shlibdeps for the dependencies, file to find the executables
   dpkg-dev file
+  # checks of the package: lintian, hardening-check (devscripts), and the minimal Debian 12
+  # that make package-check installs it into, with convert to read its screen
+  lintian devscripts mmdebstrap imagemagick
 )
 
 group=${1:-}

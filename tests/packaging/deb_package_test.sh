@@ -2,9 +2,11 @@
 # Builds the Debian package of a configured and built tree with cpack, unpacks it into a
 # scratch root (dpkg-deb -x) and checks it as a user's machine would see it: the file list,
 # the control fields and dependencies, that the executables start from their installed
-# place without RUNPATH and stripped, that the menu entry and the metainfo are valid, and,
-# where xvfb-run and xdotool are, that the menu entry's command shows the window with its
-# icon at every size.
+# place without RUNPATH and stripped, that the menu entry and the metainfo are valid, the
+# licence, the changelog and the manual pages as Debian keeps them, and, where the tools
+# are, that lintian --pedantic finds nothing it is not told to accept, that hardening-check
+# finds every protection in both executables, and (xvfb-run, xdotool) that the menu entry's
+# command shows the window with its icon at every size.
 #   deb_package_test.sh BUILD SOURCE VERSION CPACK
 # Everything it makes lives in one folder under TMPDIR, removed however it ends.
 set -euo pipefail
@@ -75,7 +77,7 @@ done
 # The file list: both executables, the desktop integration, the examples, the man pages.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files"
 expected=(
-    /usr/bin/quillmoor-replay /usr/bin/quillmoor-dump
+    /usr/bin/quillmoor-replay /usr/bin/quillmoor-dump /usr/bin/quillmoor-report
     /usr/share/applications/quillmoor-replay.desktop
     /usr/share/metainfo/org.quillmoor.replay.metainfo.xml
     /usr/share/quillmoor-replay/examples/complete-game.txt
@@ -86,14 +88,11 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quillmoor-replay.png")
 done
-for page in quillmoor-dump.1 quillmoor-replay.1; do
-    if grep -qx "/usr/share/man/man1/$page.gz" "$scratch/files"; then
-        expected+=("/usr/share/man/man1/$page.gz")
-    else
-        expected+=("/usr/share/man/man1/$page")
-    fi
-done
-expected+=(/usr/share/doc/quillmoor-replay/dump-format.md /usr/share/doc/quillmoor-replay/quillmoor-dump.schema.json)
+expected+=(/usr/share/man/man1/quillmoor-dump.1.gz /usr/share/man/man1/quillmoor-replay.1.gz
+           /usr/share/man/man1/quillmoor-report.1.gz)
+doc=/usr/share/doc/quillmoor-replay
+expected+=("$doc/dump-format.md" "$doc/quillmoor-dump.schema.json" "$doc/quillmoor-dump-summary.schema.json" "$doc/copyright" "$doc/changelog.gz"
+           /usr/share/lintian/overrides/quillmoor-replay)
 for f in "${expected[@]}"; do
     grep -qx -- "$f" "$scratch/files" || fail "not in the package: $f"
 done
@@ -113,12 +112,83 @@ for size in 16 24 32 48 64 128 256; do
     file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$icon")"
 done
 
-for exe in quillmoor-dump quillmoor-replay; do
+for exe in quillmoor-dump quillmoor-replay quillmoor-report; do
     binary=$root/usr/bin/$exe
     dynamic=$(readelf -d -W "$binary")
     if grep -Eq '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then fail "$exe carries a RUNPATH: $(grep -E 'RUNPATH|RPATH' <<<"$dynamic")"; fi
     if readelf -S -W "$binary" | grep -Eq '\.symtab|\.debug_info'; then fail "$exe is not stripped"; fi
     file -b "$binary" | grep -q ', stripped' || fail "$exe: $(file -b "$binary")"
+done
+
+# The manual pages and the changelog compressed as by gzip -9n, the same bytes for the same
+# text: the header's flags name no file (byte 3 is 0), its time is 0 (bytes 4 to 7), its
+# extra flags say best compression (byte 8 is 2). Each still reads as what it is.
+for f in /usr/share/man/man1/quillmoor-dump.1.gz /usr/share/man/man1/quillmoor-replay.1.gz \
+         /usr/share/man/man1/quillmoor-report.1.gz "$doc/changelog.gz"; do
+    [ -f "$root$f" ] || continue
+    header=$(od -An -tx1 -N10 "$root$f" | tr -d ' \n')
+    [[ "$header" == 1f8b0800000000000203 ]] || fail "$f is not compressed as gzip -9n makes it: header $header"
+    case $f in
+        *.1.gz) gzip -dc "$root$f" | head -n 1 | grep -q '^\.TH QUILLMOOR-' || fail "$f holds no manual page" ;;
+        *) gzip -dc "$root$f" | head -n 1 | grep -qx "quillmoor-replay ($version) unstable; urgency=medium" ||
+               fail "$f does not open with the entry of $version" ;;
+    esac
+done
+if grep -E '^/usr/share/man/.*\.[0-9]$' "$scratch/files"; then fail "uncompressed manual pages (above)"; fi
+
+# The licence: a machine-readable copyright file for every file, Apache-2.0, whose full
+# text the system keeps; the metainfo says the same.
+copyright=$root$doc/copyright
+for line in 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' 'Files: *' \
+            'Copyright: 2026 The Quillmoor Replay authors' 'License: Apache-2.0' \
+            ' can be found in "/usr/share/common-licenses/Apache-2.0".'; do
+    grep -Fqx -- "$line" "$copyright" 2>/dev/null || fail "copyright lacks the line '$line'"
+done
+grep -Fq '<project_license>Apache-2.0</project_license>' "$root/usr/share/metainfo/org.quillmoor.replay.metainfo.xml" ||
+    fail "the metainfo names no project_license Apache-2.0"
+
+# lintian on the package: no tag left but those the overrides file accepts, each of them
+# with its reason.
+if command -v lintian >/dev/null; then
+    set +e
+    out=$(lintian --pedantic --display-info --display-experimental \
+              --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1); rc=$?
+    set -e
+    if [ "$rc" -ne 0 ]; then
+        fail "lintian exited $rc:"$'\n'"$out"
+    elif grep -E '^[EWIPX]: ' <<<"$out"; then
+        fail "lintian tags (above)"
+    else
+        echo "lintian --pedantic: no tag beyond the overrides"
+    fi
+else
+    echo "lintian check skipped: lintian missing"
+fi
+
+# Debian's hardening in both executables. Control-flow protection is compiled in (our
+# code carries the IBT landing pads), but the linker marks an executable only when every
+# object linked is marked, and Debian 12's C start files are not: hardening-check cannot
+# find the mark, so it is left out of its verdict and the landing pads are counted instead.
+for exe in quillmoor-dump quillmoor-replay quillmoor-report; do
+    binary=$root/usr/bin/$exe
+    # Fortify is compiled in (-D_FORTIFY_SOURCE=2 with -O2), but none of the calls into the C
+    # library writes to a buffer whose size the compiler knows (the buffers are strings and
+    # vectors), so it puts in no checked form and hardening-check, which looks for those,
+    # finds only plain calls: its verdict on fortify is left out, as lintian's override says.
+    if command -v hardening-check >/dev/null; then
+        out=$(hardening-check --nocfprotection --nofortify "$binary" 2>&1) || fail "hardening-check $exe:"$'\n'"$out"
+        for protection in 'Position Independent Executable: yes' 'Stack protected: yes' \
+                          'Read-only relocations: yes' 'Immediate binding: yes'; do
+            grep -Fq -- "$protection" <<<"$out" || fail "hardening-check $exe lacks '$protection':"$'\n'"$out"
+        done
+        if grep -v -e 'Control flow integrity' -e 'ignored' <<<"$out" | grep -q ': no'; then fail "hardening-check $exe:"$'\n'"$out"; fi
+    else
+        echo "hardening-check skipped: devscripts missing"
+    fi
+    if command -v objdump >/dev/null; then
+        pads=$(objdump -d --no-show-raw-insn "$binary" | grep -c $'\tendbr64' || true)
+        [ "$pads" -ge 100 ] || fail "$exe has $pads endbr64 landing pads: built without -fcf-protection?"
+    fi
 done
 
 # The dump tool starts from its installed place and reads an installed example.

@@ -13,6 +13,7 @@ same pixels. The picture numbers are the ones the map view uses:
 
 The window icon is a 16 x 16 picture (icon.png); icon_N.png is the same picture at N x N
 for the desktop's icon theme, scaled pixel by pixel (nearest neighbour) so it stays crisp.
+Outside the picture the icon is see-through.
 """
 
 import os
@@ -269,25 +270,31 @@ PALETTE = [
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
 
+# Palette index 0 is the see-through one (the icon's mask); the picture uses no black.
+TRANSPARENT = 0
+
 # A 2 x 2 piece of map, "les" fields on the left, "louka" fields on the right, with a
-# red pennant on the top right field. Letters index the palette.
+# red pennant on the top right field. Letters index the palette, "." is see-through.
+# The grey grid is 15 x 15: four fields of 6 x 6 (a border of the team's colour round 4 x 4
+# of land) between lines of one pixel. Two fields of one width do not fill 16 pixels, so
+# the last row and column stay clear.
 ICON = [
-    "8888888888888888",
-    "8EEEEEE8BBBBBB78",
-    "8E2222E8B2F99B78",
-    "8E2A22E8B2F999B8",
-    "8E22A2E8B2F9B2B8",
-    "8E2222E8B2F222B8",
-    "8EEEEEE8BBBBBBB8",
-    "8888888888888888",
-    "8EEEEEE8BBBBBBB8",
-    "8E3333E8B3333BB8",
-    "8E3AA3E8B3A33BB8",
-    "8E3333E8B33A3BB8",
-    "8E3333E8B3333BB8",
-    "8EEEEEE8BBBBBBB8",
-    "8888888888888888",
-    "0000000000000000",
+    "888888888888888.",
+    "8EEEEEE8BBBBBB8.",
+    "8E2222E8B2F99B8.",
+    "8E2A22E8B2F92B8.",
+    "8E22A2E8B2F22B8.",
+    "8E2222E8B2F22B8.",
+    "8EEEEEE8BBBBBB8.",
+    "888888888888888.",
+    "8EEEEEE8BBBBBB8.",
+    "8E3333E8B3333B8.",
+    "8E3AA3E8B3A33B8.",
+    "8E3333E8B33A3B8.",
+    "8E3333E8B3333B8.",
+    "8EEEEEE8BBBBBB8.",
+    "888888888888888.",
+    "................",
 ]
 
 # The sizes of the desktop icon theme; 16 is icon.png itself.
@@ -321,15 +328,18 @@ def png_rgb(img):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def png_palette4(rows, palette):
+def png_palette4(rows, palette, transparent):
+    """A 4-bit palette PNG; the palette entry transparent is see-through (tRNS)."""
     h, w = len(rows), len(rows[0])
     raw = b""
     for row in rows:
-        idx = [int(ch, 16) for ch in row]
+        idx = [transparent if ch == "." else int(ch, 16) for ch in row]
         raw += b"\x00" + bytes((idx[i] << 4) | idx[i + 1] for i in range(0, w, 2))
     plte = b"".join(bytes(c) for c in palette)
+    trns = bytes(0 if i == transparent else 255 for i in range(transparent + 1))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 4, 3, 0, 0, 0))
-            + chunk(b"PLTE", plte) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+            + chunk(b"PLTE", plte) + chunk(b"tRNS", trns) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
 
 
 def main():
@@ -340,11 +350,12 @@ def main():
         with open(os.path.join(out, "tile_%02d.png" % number), "wb") as f:
             f.write(png_rgb(img))
     assert len(ICON) == 16 and all(len(r) == 16 for r in ICON)
+    assert all(ch != "%X" % TRANSPARENT for r in ICON for ch in r)
     with open(os.path.join(out, "icon.png"), "wb") as f:
-        f.write(png_palette4(ICON, PALETTE))
+        f.write(png_palette4(ICON, PALETTE, TRANSPARENT))
     for size in ICON_SIZES:
         with open(os.path.join(out, "icon_%d.png" % size), "wb") as f:
-            f.write(png_palette4(scaled(ICON, size), PALETTE))
+            f.write(png_palette4(scaled(ICON, size), PALETTE, TRANSPARENT))
 
 
 if __name__ == "__main__":
