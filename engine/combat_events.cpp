@@ -44,7 +44,9 @@ size_t Signature(std::string_view name)
 
 // Every player whose command post is the attacked field drops out, and all the fields
 // they hold become free with no units; army types and terrain stay. Players are taken in
-// list order, each with its text line, its flag and its fields.
+// list order, each with its text line, its flag and its fields. The list's index by post
+// gives exactly those players, ascending; the capture changes no name, post or list, so
+// the index stays as it was while the loop runs.
 //
 // Many players may share one post, and most of them hold no field: the marks of the
 // owners' names, taken once at the first captured player, tell those apart at a glance,
@@ -55,11 +57,8 @@ void CaptureCommandPosts(World& world, int16_t index)
     const std::string& post = world.Events[index].Arg2;
     std::bitset<kSignatures> owners;
     bool marked = false;
-    const int64_t lastPlayer = world.Players.Last();
-    for (int64_t k = 1; k <= lastPlayer; ++k) {
+    for (int64_t k = world.Players.FirstOnPost(post); k != 0; k = world.Players.NextOnPost(k)) {
         Player& player = world.Players[k];
-        if (player.HQ != post)
-            continue;
         AppendText(world, {"\r\nDobyto veleni hrace ", player.Name});
         player.Active = false;
         const int64_t lastCell = world.Cells.Last();

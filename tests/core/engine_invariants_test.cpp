@@ -29,7 +29,7 @@ namespace {
 // What the window shows of a position, and the boxes the last event showed.
 struct Position {
     CheckedArray<Cell> Cells;
-    CheckedArray<Player> Players;
+    PlayerList Players;
     std::string ActionText;
     DateTime CurrentTime;
     std::vector<std::string> Messages;

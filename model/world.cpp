@@ -1,0 +1,135 @@
+#include "model/world.h"
+
+// std
+#include <algorithm>
+#include <functional>
+
+namespace quillmoor {
+
+namespace {
+
+const std::string& NameOf(const Player& player)
+{
+    return player.Name;
+}
+
+const std::string& PostOf(const Player& player)
+{
+    return player.HQ;
+}
+
+uint32_t HashOf(std::string_view text)
+{
+    return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+}
+
+}  // namespace
+
+int64_t PlayerList::FirstIndexTable::Find(const CheckedArray<Player>& items, KeyOf keyOf, std::string_view key) const
+{
+    if (m_slots.empty())
+        return 0;
+    const uint32_t hash = HashOf(key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.index == 0)
+            return 0;
+        if (slot.hash == hash && keyOf(items[slot.index]) == key)
+            return slot.index;
+    }
+}
+
+int64_t PlayerList::FirstIndexTable::Enter(const CheckedArray<Player>& items, KeyOf keyOf, int64_t index)
+{
+    // At most half the slots are used, so every probe ends at a free slot.
+    if (2 * (m_used + 1) > m_slots.size())
+        Grow();
+    const std::string& key = keyOf(items[index]);
+    const uint32_t hash = HashOf(key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.index == 0) {
+            slot = {static_cast<int32_t>(index), hash};
+            ++m_used;
+            return index;
+        }
+        if (slot.hash == hash && keyOf(items[slot.index]) == key)
+            return slot.index;
+    }
+}
+
+void PlayerList::FirstIndexTable::Clear()
+{
+    // The slots stay allocated: a rebuild of the same replay fills them again.
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_used = 0;
+}
+
+void PlayerList::FirstIndexTable::Grow()
+{
+    std::vector<Slot> old(std::max<size_t>(16, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.index == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].index != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+PlayerList& PlayerList::operator=(const PlayerList& other)
+{
+    if (this != &other) {
+        PlayerList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void PlayerList::ResetBlank(int64_t last)
+{
+    m_items.ResetBlank(last);
+    m_byName.Clear();
+    m_byPost.Clear();
+    m_nextOnPost.assign(static_cast<size_t>(last + 1), 0);
+    m_lastOnPost.assign(static_cast<size_t>(last + 1), 0);
+    for (int64_t k = 1; k <= last; ++k)
+        Index(k);
+}
+
+void PlayerList::Append(Player player)
+{
+    // The engine keeps player indices within 16 bits, far inside the tables' 32-bit slots.
+    m_items.Append(std::move(player));
+    m_nextOnPost.push_back(0);
+    m_lastOnPost.push_back(0);
+    Index(Last());
+}
+
+void PlayerList::Index(int64_t index)
+{
+    m_byName.Enter(m_items, NameOf, index);
+    const auto first = static_cast<size_t>(m_byPost.Enter(m_items, PostOf, index));
+    const auto k = static_cast<size_t>(index);
+    // Players join at the end, so each one goes behind the last of its post.
+    if (first != k)
+        m_nextOnPost[static_cast<size_t>(m_lastOnPost[first])] = static_cast<int32_t>(index);
+    m_lastOnPost[first] = static_cast<int32_t>(index);
+}
+
+int64_t PlayerList::FirstNamed(std::string_view name) const
+{
+    return m_byName.Find(m_items, NameOf, name);
+}
+
+int64_t PlayerList::FirstOnPost(std::string_view post) const
+{
+    return m_byPost.Find(m_items, PostOf, post);
+}
+
+}  // namespace quillmoor
