@@ -12,6 +12,7 @@
 #include "engine/game_tables.h"
 
 // std
+#include <algorithm>
 #include <bitset>
 #include <string>
 #include <string_view>
@@ -52,14 +53,28 @@ size_t Signature(std::string_view name)
 // owners' names, taken once at the first captured player, tell those apart at a glance,
 // so the map is walked only for a player who may hold something. Freeing fields only
 // ever removes owners, so a mark taken before never misses a name that still holds one.
+// Every attack on such a post writes all its lines again, thousands of them: the text
+// grows in doubling steps, each line is copied into its place, and the text is cut to
+// its length at the end.
 void CaptureCommandPosts(World& world, int16_t index)
 {
+    static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
     const std::string& post = world.Events[index].Arg2;
+    std::string& text = world.ActionText;
+    size_t at = text.size();
+    const auto put = [&text, &at](std::string_view piece) {
+        if (at + piece.size() > text.size())
+            text.resize(std::max(2 * text.size(), at + piece.size()));
+        std::char_traits<char>::copy(text.data() + at, piece.data(), piece.size());
+        at += piece.size();
+    };
+
     std::bitset<kSignatures> owners;
     bool marked = false;
     for (int64_t k = world.Players.FirstOnPost(post); k != 0; k = world.Players.NextOnPost(k)) {
         Player& player = world.Players[k];
-        AppendText(world, {"\r\nDobyto veleni hrace ", player.Name});
+        put(kCaptured);
+        put(player.Name);
         player.Active = false;
         const int64_t lastCell = world.Cells.Last();
         if (!marked) {
@@ -77,6 +92,7 @@ void CaptureCommandPosts(World& world, int16_t index)
             }
         }
     }
+    text.resize(at);
 }
 
 }  // namespace

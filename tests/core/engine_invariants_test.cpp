@@ -235,6 +235,36 @@ TEST(EngineInvariants, CaptureStorm)
     }
 }
 
+// Trades between the last two players of a long list, all founded on one field: rebuilds
+// agree with the single pass, and the nectar goes between the two named players alone.
+TEST(EngineInvariants, TradesAtTheEndOfALongList)
+{
+    for (int players : {1, 2, 3, 40}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        World world;
+        test::Messages load;
+        LoadReplayFromBytes(world, support::GenerateTradeReplay(players), load.sink());
+        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+        // From three players on, the loader adds a "start" after the second.
+        ASSERT_EQ(world.EventCount, 2 * players + (players >= 3 ? 3 : 2));
+        std::string why;
+        ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
+        CheckInvariants(world, 7);
+
+        World w = world;
+        test::Messages m;
+        ApplyEvents(w, 1, world.EventCount, m.sink());
+        EXPECT_TRUE(m.texts.empty()) << m.texts.front();
+        ASSERT_EQ(w.Players.Last(), players);
+        // With one player the sender "P0" is nobody: the placeholder pays.
+        EXPECT_EQ(w.Players[players - 1].Nectar, (players == 1 ? 0 : 500) - players);
+        EXPECT_EQ(w.Players[players].Nectar, 500 + players);
+        for (int k = 1; k < players - 1; ++k)
+            EXPECT_EQ(w.Players[k].Nectar, 500) << k;
+        EXPECT_EQ(w.Cells[1].Owner, "P" + std::to_string(players));  // the last to found A0
+    }
+}
+
 // A capture frees exactly the fields of the players on the post, also when a player on
 // the post shares its name with another or has none; army types and terrain stay.
 TEST(EngineInvariants, CaptureFreesTheFieldsOfEveryPlayerOnThePost)
