@@ -42,13 +42,13 @@ std::string g_replay;
 frmMain* g_window = nullptr;
 long g_windowMessages = 0;
 
-void BM_StepBackAtTheEnd(benchmark::State& state)
+// The window stands at event `last`: each round steps back, timed, and forward again.
+void StepBack(benchmark::State& state, frmMain& window, int16_t last)
 {
-    frmMain& window = *g_window;
     for (auto _ : state) {
         window.cmdBack_Click();
         state.PauseTiming();
-        if (window.CurrentEvent != kEvents - 1)
+        if (window.CurrentEvent != last - 1)
             state.SkipWithError("the step back did not reach the last event but one");
         // Back to the end for the next round: one event forward, and the paints the
         // steps asked for.
@@ -56,6 +56,11 @@ void BM_StepBackAtTheEnd(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void BM_StepBackAtTheEnd(benchmark::State& state)
+{
+    StepBack(state, *g_window, kEvents);
 }
 BENCHMARK(BM_StepBackAtTheEnd)->Unit(benchmark::kMillisecond);
 
@@ -104,16 +109,7 @@ void BM_StepBackAfterTrades(benchmark::State& state)
     window.o(1)->setChecked(true);
     window.cmdEnd_Click();
     QCoreApplication::processEvents();
-    const int16_t last = window.CurrentEvent;
-    for (auto _ : state) {
-        window.cmdBack_Click();
-        state.PauseTiming();
-        if (window.CurrentEvent != last - 1)
-            state.SkipWithError("the step back did not reach the last event but one");
-        window.cmdForw_Click();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    StepBack(state, window, window.CurrentEvent);
 }
 BENCHMARK(BM_StepBackAfterTrades)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 

@@ -157,6 +157,19 @@ bool RebuildsFromAFreshMap(const World& loaded, std::string* why)
     return true;
 }
 
+// A generated replay loads without a message to `events` events that start from a fresh
+// map, and both properties hold over it.
+void LoadAndCheckInvariants(const std::string& bytes, int64_t events, uint32_t seed, World& world)
+{
+    test::Messages load;
+    LoadReplayFromBytes(world, bytes, load.sink());
+    ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+    ASSERT_EQ(world.EventCount, events);
+    std::string why;
+    ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
+    CheckInvariants(world, seed);
+}
+
 TEST(EngineInvariants, GeneratedGame)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
@@ -210,13 +223,7 @@ TEST(EngineInvariants, CaptureStorm)
     for (int players : {1, 2, 7, 40}) {
         SCOPED_TRACE(std::to_string(players) + " players");
         World world;
-        test::Messages load;
-        LoadReplayFromBytes(world, support::GenerateCaptureReplay(players), load.sink());
-        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
-        ASSERT_EQ(world.EventCount, 2 * players + 6);
-        std::string why;
-        ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
-        CheckInvariants(world, 5);
+        ASSERT_NO_FATAL_FAILURE(LoadAndCheckInvariants(support::GenerateCaptureReplay(players), 2 * players + 6, 5, world));
 
         // Every attack names every player on the post, in list order, and A0 ends with the
         // fighter of the last attack; the players on the post hold nothing.
@@ -242,14 +249,9 @@ TEST(EngineInvariants, TradesAtTheEndOfALongList)
     for (int players : {1, 2, 3, 40}) {
         SCOPED_TRACE(std::to_string(players) + " players");
         World world;
-        test::Messages load;
-        LoadReplayFromBytes(world, support::GenerateTradeReplay(players), load.sink());
-        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
         // From three players on, the loader adds a "start" after the second.
-        ASSERT_EQ(world.EventCount, 2 * players + (players >= 3 ? 3 : 2));
-        std::string why;
-        ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
-        CheckInvariants(world, 7);
+        const int events = 2 * players + (players >= 3 ? 3 : 2);
+        ASSERT_NO_FATAL_FAILURE(LoadAndCheckInvariants(support::GenerateTradeReplay(players), events, 7, world));
 
         World w = world;
         test::Messages m;
