@@ -2,7 +2,6 @@
 
 // std
 #include <algorithm>
-#include <functional>
 
 namespace quillmoor {
 
@@ -18,9 +17,15 @@ const std::string& PostOf(const Player& player)
     return player.HQ;
 }
 
+// FNV-1a: names and cell names are short, and this hash of them costs less than a call.
 uint32_t HashOf(std::string_view text)
 {
-    return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+    uint32_t hash = 2166136261u;
+    for (const char ch : text) {
+        hash ^= static_cast<unsigned char>(ch);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
 }  // namespace
