@@ -22,8 +22,10 @@ test=(
   "${build[@]}"
   # unit tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # end-to-end test of the real window
-  xvfb xauth xdotool x11-apps x11-utils imagemagick
+  # end-to-end test of the real window, also in a session bus of its own, as GNOME (whose
+  # GTK platform theme Qt loads when it is there) and with no bus where dbus-launch could
+  # start one
+  xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon dbus-x11 qt6-gtk-platformtheme
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks
