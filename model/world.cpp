@@ -101,8 +101,8 @@ void PlayerList::ResetBlank(int64_t last)
     m_items.ResetBlank(last);
     m_byName.Clear();
     m_byPost.Clear();
-    m_nextOnPost.assign(static_cast<size_t>(last + 1), 0);
-    m_lastOnPost.assign(static_cast<size_t>(last + 1), 0);
+    m_nextOnPost.ResetBlank(last);
+    m_lastOnPost.ResetBlank(last);
     for (int64_t k = 1; k <= last; ++k)
         Index(k);
 }
@@ -111,19 +111,18 @@ void PlayerList::Append(Player player)
 {
     // The engine keeps player indices within 16 bits, far inside the tables' 32-bit slots.
     m_items.Append(std::move(player));
-    m_nextOnPost.push_back(0);
-    m_lastOnPost.push_back(0);
+    m_nextOnPost.Append(0);
+    m_lastOnPost.Append(0);
     Index(Last());
 }
 
 void PlayerList::Index(int64_t index)
 {
     m_byName.Enter(m_items, NameOf, index);
-    const auto first = static_cast<size_t>(m_byPost.Enter(m_items, PostOf, index));
-    const auto k = static_cast<size_t>(index);
+    const int64_t first = m_byPost.Enter(m_items, PostOf, index);
     // Players join at the end, so each one goes behind the last of its post.
-    if (first != k)
-        m_nextOnPost[static_cast<size_t>(m_lastOnPost[first])] = static_cast<int32_t>(index);
+    if (first != index)
+        m_nextOnPost[m_lastOnPost[first]] = static_cast<int32_t>(index);
     m_lastOnPost[first] = static_cast<int32_t>(index);
 }
 

@@ -146,7 +146,7 @@ public:
     // The players whose HQ equals `post`, in ascending order: FirstOnPost, then NextOnPost
     // of each until 0.
     int64_t FirstOnPost(std::string_view post) const;
-    int64_t NextOnPost(int64_t index) const { return m_nextOnPost[static_cast<size_t>(index)]; }
+    int64_t NextOnPost(int64_t index) const { return m_nextOnPost[index]; }
 
     // The records alone: the indexes follow from them.
     friend bool operator==(const PlayerList& a, const PlayerList& b) { return a.m_items == b.m_items; }
@@ -180,8 +180,8 @@ private:
     CheckedArray<Player> m_items;
     FirstIndexTable m_byName;
     FirstIndexTable m_byPost;
-    std::vector<int32_t> m_nextOnPost;  // per player: the next one with the same HQ, or 0
-    std::vector<int32_t> m_lastOnPost;  // per first player of an HQ: the last one of it
+    CheckedArray<int32_t> m_nextOnPost;  // per player: the next one with the same HQ, or 0
+    CheckedArray<int32_t> m_lastOnPost;  // per first player of an HQ: the last one of it
 };
 
 struct World {
