@@ -2,56 +2,53 @@
 
 // std
 #include <algorithm>
+#include <cstring>
 
 namespace quillmoor {
 
 namespace {
 
-const std::string& NameOf(const Player& player)
-{
-    return player.Name;
-}
-
-const std::string& PostOf(const Player& player)
-{
-    return player.HQ;
-}
-
-// FNV-1a: names and cell names are short, and this hash of them costs less than a call.
+// FNV-1a over four bytes at a time, folded to 32 bits: names and cell names are short,
+// and this costs less than a call to the library's hash.
 uint32_t HashOf(std::string_view text)
 {
-    uint32_t hash = 2166136261u;
-    for (const char ch : text) {
-        hash ^= static_cast<unsigned char>(ch);
-        hash *= 16777619u;
+    constexpr uint64_t kPrime = 0x100000001B3ull;
+    uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint32_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        hash = (hash ^ word) * kPrime;
     }
-    return hash;
+    for (; i < text.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * kPrime;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace
 
-int64_t PlayerList::FirstIndexTable::Find(const CheckedArray<Player>& items, KeyOf keyOf, std::string_view key) const
+int64_t PlayerList::FirstIndexTable::Find(const CheckedArray<Player>& items, Key key, std::string_view text) const
 {
     if (m_slots.empty())
         return 0;
-    const uint32_t hash = HashOf(key);
+    const uint32_t hash = HashOf(text);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.index == 0)
             return 0;
-        if (slot.hash == hash && keyOf(items[slot.index]) == key)
+        if (slot.hash == hash && items[slot.index].*key == text)
             return slot.index;
     }
 }
 
-int64_t PlayerList::FirstIndexTable::Enter(const CheckedArray<Player>& items, KeyOf keyOf, int64_t index)
+int64_t PlayerList::FirstIndexTable::Enter(const CheckedArray<Player>& items, Key key, int64_t index)
 {
     // At most half the slots are used, so every probe ends at a free slot.
     if (2 * (m_used + 1) > m_slots.size())
         Grow();
-    const std::string& key = keyOf(items[index]);
-    const uint32_t hash = HashOf(key);
+    const std::string& text = items[index].*key;
+    const uint32_t hash = HashOf(text);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
@@ -60,7 +57,7 @@ int64_t PlayerList::FirstIndexTable::Enter(const CheckedArray<Player>& items, Ke
             ++m_used;
             return index;
         }
-        if (slot.hash == hash && keyOf(items[slot.index]) == key)
+        if (slot.hash == hash && items[slot.index].*key == text)
             return slot.index;
     }
 }
@@ -118,8 +115,8 @@ void PlayerList::Append(Player player)
 
 void PlayerList::Index(int64_t index)
 {
-    m_byName.Enter(m_items, NameOf, index);
-    const int64_t first = m_byPost.Enter(m_items, PostOf, index);
+    m_byName.Enter(m_items, &Player::Name, index);
+    const int64_t first = m_byPost.Enter(m_items, &Player::HQ, index);
     // Players join at the end, so each one goes behind the last of its post.
     if (first != index)
         m_nextOnPost[m_lastOnPost[first]] = static_cast<int32_t>(index);
@@ -128,12 +125,12 @@ void PlayerList::Index(int64_t index)
 
 int64_t PlayerList::FirstNamed(std::string_view name) const
 {
-    return m_byName.Find(m_items, NameOf, name);
+    return m_byName.Find(m_items, &Player::Name, name);
 }
 
 int64_t PlayerList::FirstOnPost(std::string_view post) const
 {
-    return m_byPost.Find(m_items, PostOf, post);
+    return m_byPost.Find(m_items, &Player::HQ, post);
 }
 
 }  // namespace quillmoor

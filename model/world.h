@@ -157,12 +157,13 @@ private:
     // only indices and the hashes of their texts.
     class FirstIndexTable {
     public:
-        using KeyOf = const std::string& (*)(const Player&);
+        // The field of the records the table is keyed on.
+        using Key = const std::string Player::*;
         // 0 when no player of `items` has the key.
-        int64_t Find(const CheckedArray<Player>& items, KeyOf keyOf, std::string_view key) const;
+        int64_t Find(const CheckedArray<Player>& items, Key key, std::string_view text) const;
         // Enters `index` for its key unless the key is already there; returns the index
         // the key stands for afterwards.
-        int64_t Enter(const CheckedArray<Player>& items, KeyOf keyOf, int64_t index);
+        int64_t Enter(const CheckedArray<Player>& items, Key key, int64_t index);
         void Clear();
 
     private:
