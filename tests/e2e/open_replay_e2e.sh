@@ -81,18 +81,25 @@ fail() {
   exit 1
 }
 
-# Waits until the command succeeds, trying every 0.1 s for at most SECONDS seconds, and
-# fails with the message when it never does. Stops early when the viewer has ended.
-wait_until() {
-  local seconds=$1 message=$2 tries
-  shift 2
+# Waits until the command succeeds, trying every 0.1 s for at most SECONDS seconds;
+# fails when the viewer has ended on the way, returns 1 when the time ran out.
+wait_for() {
+  local seconds=$1 tries
+  shift
   tries=$((seconds * 10))
   while ! "$@"; do
     tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "$message"
-    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the viewer ended early ($message)"
+    [ "$tries" -gt 0 ] || return 1
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the viewer ended early (waiting for $*)"
     sleep 0.1
   done
+}
+
+# The same, failing with the message when the time runs out.
+wait_until() {
+  local seconds=$1 message=$2
+  shift 2
+  wait_for "$seconds" "$@" || fail "$message"
 }
 
 long="$work/generated-32767.txt"
@@ -113,12 +120,13 @@ else
   echo "e2e: strace not found, the system calls are not checked"
 fi
 
-# The program's visible top-level windows other than the main window, titled or not: the
-# file dialog, a box. Each has a class (WM_CLASS); the toolkit's inner windows have none.
+# The program's visible dialogs, titled or not: the file dialog, a box. A window says it
+# is one in _NET_WM_WINDOW_TYPE; the menu's popup, shown for a moment, is of another type.
 other_windows() {
   local id
   for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null || true); do
-    [ "$id" != "$main_window" ] && xprop -id "$id" WM_CLASS 2>/dev/null | grep -q ' = ' && echo "$id"
+    [ "$id" != "$main_window" ] && xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' \
+      && echo "$id"
   done
   return 0
 }
@@ -177,11 +185,26 @@ open_replay() {
   [ "$(window_class "$dialog")" = "$(window_class "$main_window")" ] \
     || fail "the file dialog is not Qt's own: class $(window_class "$dialog"), title \"$title\""
   [ "$title" = "Otevřít" ] || fail "the file dialog is titled \"$title\", not Qt's Czech \"Otevřít\""
-  # With no window manager a new window does not get the keyboard by itself.
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 5 "$path"
-  xdotool key Return
-  wait_until 60 "the file dialog did not close on Enter" no_other_window
+  # With no window manager a new window does not get the keyboard by itself. Keys can
+  # reach the dialog before Qt has made it the active window (Qt takes the X focus in on
+  # a timer of its own), and then the dialog writes the selection of its file list over
+  # the name being typed: it stays open on Enter, with an empty name, and opens nothing.
+  # So the name is typed again over whatever the field holds (Ctrl+A) until Enter closes
+  # the dialog; by then it is active.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$dialog"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$path"
+    xdotool key Return
+    if wait_for 20 no_other_window; then
+      [ "$attempt" -eq 1 ] || echo "e2e [$session]: the dialog took the name at attempt $attempt"
+      return 0
+    fi
+    # Still open: the same dialog, or something else has come up.
+    [ "$(other_windows | head -n 1)" = "$dialog" ] || fail "a window other than the file dialog appeared"
+  done
+  fail "the file dialog did not close on Enter"
 }
 
 grid_shown() {
