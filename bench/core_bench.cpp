@@ -4,6 +4,8 @@
 // - applying every event once against that replay's LoadReplay (goal: apply-all / load <= 1.0);
 // - applying every event of the capture storm (P players on one command post, captured by
 //   each of P attacks) beside the apply-all of the generated replay;
+// - quillmoor-dump --check on the generated replay, and on N players followed by N trades
+//   between the last two (goal at N = 16000: at most 3 x the generated replay's);
 // - quillmoor-dump --check over a hundred example-size files (goal: well under a second).
 // own
 #include "dump.h"
@@ -85,6 +87,30 @@ void BM_ApplyAllCaptureEvents(benchmark::State& state)
     state.counters["events"] = world.EventCount;
 }
 BENCHMARK(BM_ApplyAllCaptureEvents)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void CheckOne(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        std::ostringstream out;
+        benchmark::DoNotOptimize(quillmoor::dump::CheckReplays({path}, out));
+    }
+}
+
+void BM_CheckGeneratedReplay(benchmark::State& state)
+{
+    CheckOne(state, ReplayPath());
+}
+BENCHMARK(BM_CheckGeneratedReplay)->Unit(benchmark::kMillisecond);
+
+// N = 16000 gives 32003 events.
+void BM_CheckTradeReplay(benchmark::State& state)
+{
+    const int players = static_cast<int>(state.range(0));
+    const quillmoor::support::GeneratedReplayFile file("trades-" + std::to_string(players),
+                                                       quillmoor::support::GenerateTradeReplay(players));
+    CheckOne(state, file.path());
+}
+BENCHMARK(BM_CheckTradeReplay)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // A hundred files of the size of the examples: the four examples, twenty-five times over,
 // in a folder of this run under TMPDIR that the benchmark removes again.

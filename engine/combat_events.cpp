@@ -12,6 +12,7 @@
 #include "engine/game_tables.h"
 
 // std
+#include <algorithm>
 #include <bitset>
 #include <string>
 #include <string_view>
@@ -44,23 +45,36 @@ size_t Signature(std::string_view name)
 
 // Every player whose command post is the attacked field drops out, and all the fields
 // they hold become free with no units; army types and terrain stay. Players are taken in
-// list order, each with its text line, its flag and its fields.
+// list order, each with its text line, its flag and its fields. The list's index by post
+// gives exactly those players, ascending; the capture changes no name, post or list, so
+// the index stays as it was while the loop runs.
 //
 // Many players may share one post, and most of them hold no field: the marks of the
 // owners' names, taken once at the first captured player, tell those apart at a glance,
 // so the map is walked only for a player who may hold something. Freeing fields only
 // ever removes owners, so a mark taken before never misses a name that still holds one.
+// Every attack on such a post writes all its lines again, thousands of them: the text
+// grows in doubling steps, each line is copied into its place, and the text is cut to
+// its length at the end.
 void CaptureCommandPosts(World& world, int16_t index)
 {
+    static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
     const std::string& post = world.Events[index].Arg2;
+    std::string& text = world.ActionText;
+    size_t at = text.size();
+    const auto put = [&text, &at](std::string_view piece) {
+        if (at + piece.size() > text.size())
+            text.resize(std::max(2 * text.size(), at + piece.size()));
+        std::char_traits<char>::copy(text.data() + at, piece.data(), piece.size());
+        at += piece.size();
+    };
+
     std::bitset<kSignatures> owners;
     bool marked = false;
-    const int64_t lastPlayer = world.Players.Last();
-    for (int64_t k = 1; k <= lastPlayer; ++k) {
+    for (int64_t k = world.Players.FirstOnPost(post); k != 0; k = world.Players.NextOnPost(k)) {
         Player& player = world.Players[k];
-        if (player.HQ != post)
-            continue;
-        AppendText(world, {"\r\nDobyto veleni hrace ", player.Name});
+        put(kCaptured);
+        put(player.Name);
         player.Active = false;
         const int64_t lastCell = world.Cells.Last();
         if (!marked) {
@@ -78,6 +92,7 @@ void CaptureCommandPosts(World& world, int16_t index)
             }
         }
     }
+    text.resize(at);
 }
 
 }  // namespace

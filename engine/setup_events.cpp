@@ -57,12 +57,8 @@ void CreateHq(World& world, int16_t index)
     // The new player's index must stay a 16-bit value.
     if (world.Players.Last() >= kLastPlayerIndex)
         Raise(desc::kOverflow);
-    Player player;
-    player.Name = at.event().PlayerName;
-    player.Team = at.event().Arg2;
-    player.HQ = at.event().Arg1;
-    player.Active = true;
-    world.Players.Append(std::move(player));
+    world.Players.Append(
+        Player{.Name = at.event().PlayerName, .Team = at.event().Arg2, .HQ = at.event().Arg1, .Active = true});
     const int64_t created = world.Players.Last();
 
     SetText(world, {"vytvoreni veleni hrace ", at.event().PlayerName, "(", world.Players[created].Team, ")"});

@@ -35,12 +35,8 @@ int16_t CellIndex(const World& world, std::string_view name)
 
 int16_t FindPlayer(const World& world, std::string_view name)
 {
-    const int64_t last = world.Players.Last();
-    for (int64_t k = 1; k <= last; ++k) {
-        if (world.Players[k].Name == name)
-            return Checked16(k);
-    }
-    return 0;
+    // The index answers what a walk from index 1 finds first.
+    return Checked16(world.Players.FirstNamed(name));
 }
 
 std::string ColumnLetter(int64_t column)

@@ -7,8 +7,11 @@
 //   the "none" answer of the lookups, and changes aimed at no player or at a field with an
 //   empty name land on it harmlessly. It exists from the start, before any load and after
 //   a load that failed before the map was sized, and nothing removes it.
-// - Every index goes through CheckedArray, so an index outside raises
+// - Every index goes through CheckedArray or PlayerList, so an index outside raises
 //   "Subscript out of range" instead of reading or writing past the end.
+// - A player's Name and HQ are fixed once it is in the list, and the list changes only
+//   through PlayerList's ResetBlank and Append: the lookups by name and by command post
+//   answer from indexes that these two keep in step with the records.
 #pragma once
 
 // own
@@ -18,6 +21,7 @@
 // std
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmoor {
@@ -101,16 +105,100 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Name and HQ are set when the player joins the list and never change after: the list's
+// indexes are keyed on them. Everything else is the player's state, written freely.
 struct Player {
-    std::string Name;
-    std::string Team;  // "les" or "louka"
-    std::string HQ;    // cell name of the command post
+    const std::string Name{};
+    std::string Team{};  // "les" or "louka"
+    const std::string HQ{};  // cell name of the command post
     int16_t Moves = 0;
     int32_t Nectar = 0;  // millilitres
     int16_t NectarIncome = 0;
     uint8_t Territory = 0;
     bool Active = false;  // false once the command post has been captured
     friend bool operator==(const Player&, const Player&) = default;
+};
+
+// The players in the order of their "create_hq" events, element 0 the placeholder. Read
+// like a CheckedArray; a player's state (Moves, Nectar, Active, ...) is written through
+// operator[] as ever. Beside the records it keeps two indexes, so that a lookup costs the
+// same with thousands of players as with two:
+// - by name: the first player of each name, in list order (the answer of FindPlayer);
+// - by command post: every player of each HQ text, in list order (the capture of a post).
+// Keys are compared exactly (whole strings, case-sensitive, no trimming); element 0 is in
+// neither index.
+class PlayerList {
+public:
+    PlayerList() = default;  // no elements at all
+    // A list holding only the blank placeholder, element 0.
+    static PlayerList WithBlankZero()
+    {
+        PlayerList list;
+        list.ResetBlank(0);
+        return list;
+    }
+    PlayerList(const PlayerList&) = default;
+    PlayerList(PlayerList&&) noexcept = default;
+    // Players cannot be assigned one over another (their Name and HQ are fixed), so a
+    // whole list is copied into a new one and moved in.
+    PlayerList& operator=(const PlayerList& other);
+    PlayerList& operator=(PlayerList&&) noexcept = default;
+    ~PlayerList() = default;
+
+    Player& operator[](int64_t index) { return m_items[index]; }
+    const Player& operator[](int64_t index) const { return m_items[index]; }
+    // The highest index; -1 while the list has no elements at all.
+    int64_t Last() const { return m_items.Last(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+    // Replaces the contents by blank players 0..last.
+    void ResetBlank(int64_t last);
+    // Adds a player after the last one.
+    void Append(Player player);
+
+    // The index of the first player from 1 on whose Name equals `name`; 0 for none.
+    int64_t FirstNamed(std::string_view name) const;
+    // The players whose HQ equals `post`, in ascending order: FirstOnPost, then NextOnPost
+    // of each until 0.
+    int64_t FirstOnPost(std::string_view post) const;
+    int64_t NextOnPost(int64_t index) const { return m_nextOnPost[index]; }
+
+    // The records alone: the indexes follow from them.
+    friend bool operator==(const PlayerList& a, const PlayerList& b) { return a.m_items == b.m_items; }
+
+private:
+    // An open-addressing table from a text to the first player index that has it; 0 marks
+    // a free slot. The texts are read from the records themselves, so the table holds
+    // only indices and the hashes of their texts.
+    class FirstIndexTable {
+    public:
+        // The field of the records the table is keyed on.
+        using Key = const std::string Player::*;
+        // 0 when no player of `items` has the key.
+        int64_t Find(const CheckedArray<Player>& items, Key key, std::string_view text) const;
+        // Enters `index` for its key unless the key is already there; returns the index
+        // the key stands for afterwards.
+        int64_t Enter(const CheckedArray<Player>& items, Key key, int64_t index);
+        void Clear();
+
+    private:
+        struct Slot {
+            int32_t index = 0;
+            uint32_t hash = 0;
+        };
+        void Grow();
+        std::vector<Slot> m_slots;
+        size_t m_used = 0;
+    };
+
+    void Index(int64_t index);
+
+    CheckedArray<Player> m_items;
+    FirstIndexTable m_byName;
+    FirstIndexTable m_byPost;
+    CheckedArray<int32_t> m_nextOnPost;  // per player: the next one with the same HQ, or 0
+    CheckedArray<int32_t> m_lastOnPost;  // per first player of an HQ: the last one of it
 };
 
 struct World {
@@ -122,7 +210,7 @@ struct World {
     CheckedArray<ReplayEvent> Events = CheckedArray<ReplayEvent>::WithBlankZero();
     int16_t EventCount = 0;
     CheckedArray<Cell> Cells = CheckedArray<Cell>::WithBlankZero();
-    CheckedArray<Player> Players = CheckedArray<Player>::WithBlankZero();
+    PlayerList Players = PlayerList::WithBlankZero();
     bool Loaded = false;  // a replay has been loaded; never returns to false
     std::string ActionText;  // lines joined by "\r\n"
     DateTime CurrentTime;

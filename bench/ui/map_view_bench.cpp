@@ -40,17 +40,8 @@ void LayOutMidGame(World& w)
     w.MapRows = kRows;
     w.Cells.ResetBlank(kCols * kRows);
     w.Players.ResetBlank(0);
-    Player les;
-    les.Name = "Brouk";
-    les.Team = "les";
-    les.HQ = "B2";
-    les.Active = true;
-    Player louka = les;
-    louka.Name = "Cvrcek";
-    louka.Team = "louka";
-    louka.HQ = "M14";
-    w.Players.Append(les);
-    w.Players.Append(louka);
+    w.Players.Append(Player{.Name = "Brouk", .Team = "les", .HQ = "B2", .Active = true});
+    w.Players.Append(Player{.Name = "Cvrcek", .Team = "louka", .HQ = "M14", .Active = true});
     const char* terrains = "NNBSNNNXNBNSNNN";
     for (int k = 1; k <= kCols * kRows; ++k) {
         Cell& cell = w.Cells[k];

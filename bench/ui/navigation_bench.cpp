@@ -5,7 +5,9 @@
 //
 // Beside them, -->| on a small hostile file: 16000 players founding their post on one
 // field, and 16000 attacks that each capture all of them again (a 1.2 MB replay), and the
-// fitting of one such attack's description into its label.
+// fitting of one such attack's description into its label; and the same step back at the
+// end of N players followed by N trades between the last two (goal at N = 16000: at most
+// 3 x the step back on the generated replay; the ratio is printed at the end).
 #include "ui/frm_main.h"
 
 // own
@@ -40,13 +42,13 @@ std::string g_replay;
 frmMain* g_window = nullptr;
 long g_windowMessages = 0;
 
-void BM_StepBackAtTheEnd(benchmark::State& state)
+// The window stands at event `last`: each round steps back, timed, and forward again.
+void StepBack(benchmark::State& state, frmMain& window, int16_t last)
 {
-    frmMain& window = *g_window;
     for (auto _ : state) {
         window.cmdBack_Click();
         state.PauseTiming();
-        if (window.CurrentEvent != kEvents - 1)
+        if (window.CurrentEvent != last - 1)
             state.SkipWithError("the step back did not reach the last event but one");
         // Back to the end for the next round: one event forward, and the paints the
         // steps asked for.
@@ -54,6 +56,11 @@ void BM_StepBackAtTheEnd(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void BM_StepBackAtTheEnd(benchmark::State& state)
+{
+    StepBack(state, *g_window, kEvents);
 }
 BENCHMARK(BM_StepBackAtTheEnd)->Unit(benchmark::kMillisecond);
 
@@ -74,23 +81,44 @@ void BM_RebuildAlone(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildAlone)->Unit(benchmark::kMillisecond);
 
-void BM_EndOfCaptureStorm(benchmark::State& state)
+// Writes the replay into the folder and opens it in the window, as the menu does.
+bool OpenReplay(benchmark::State& state, frmMain& window, const QTemporaryDir& dir, const std::string& bytes)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("capture-storm.txt"));
+    const QString path = dir.filePath(QStringLiteral("replay.txt"));
     {
         QFile file(path);
-        const std::string bytes = support::GenerateCaptureReplay(static_cast<int>(state.range(0)));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-            state.SkipWithError("the capture replay could not be written");
-            return;
+            state.SkipWithError("the replay could not be written");
+            return false;
         }
     }
-    frmMain window;
     window.dialogs().message = [](const QString&) { ++g_windowMessages; };
-    window.dialogs().openFile = [&path] { return path; };
+    window.dialogs().openFile = [path] { return path; };
     window.show();
     window.mnuOtevritItem_Click();
+    return true;
+}
+
+void BM_StepBackAfterTrades(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    frmMain window;
+    if (!OpenReplay(state, window, dir, support::GenerateTradeReplay(static_cast<int>(state.range(0)))))
+        return;
+    // As for the generated replay: a view with fog, standing at the last event.
+    window.o(1)->setChecked(true);
+    window.cmdEnd_Click();
+    QCoreApplication::processEvents();
+    StepBack(state, window, window.CurrentEvent);
+}
+BENCHMARK(BM_StepBackAfterTrades)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_EndOfCaptureStorm(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    frmMain window;
+    if (!OpenReplay(state, window, dir, support::GenerateCaptureReplay(static_cast<int>(state.range(0)))))
+        return;
     for (auto _ : state) {
         window.cmdEnd_Click();
         QCoreApplication::processEvents();
@@ -150,6 +178,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::RatioReporter reporter("BM_StepBackAtTheEnd", "BM_RebuildAlone", "step back / rebuild alone");
+    reporter.AddRatio("BM_StepBackAfterTrades/16000", "BM_StepBackAtTheEnd", "step back after 16000 trades / step back");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

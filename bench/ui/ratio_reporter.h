@@ -1,5 +1,6 @@
 // A console reporter for benchmarks that compare the window's work with a bare baseline in
-// one run: the usual table, then the ratio of the two runs' real time per iteration.
+// one run: the usual table, then the ratio of two runs' real time per iteration, for each
+// pair asked for. A run is named by its function and its arguments: "BM_Step/16000".
 #pragma once
 
 // benchmark
@@ -17,12 +18,14 @@ namespace quillmoor::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Prints "{label}: {measured / baseline}" once both runs are in.
-    RatioReporter(std::string measured, std::string baseline, std::string label)
-        : ConsoleReporter(OO_Tabular)
-        , m_measured(std::move(measured))
-        , m_baseline(std::move(baseline))
-        , m_label(std::move(label))
+    RatioReporter(std::string measured, std::string baseline, std::string label) : ConsoleReporter(OO_Tabular)
     {
+        AddRatio(std::move(measured), std::move(baseline), std::move(label));
+    }
+
+    void AddRatio(std::string measured, std::string baseline, std::string label)
+    {
+        m_ratios.push_back({std::move(measured), std::move(baseline), std::move(label)});
     }
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -34,10 +37,12 @@ public:
             if (run.iterations <= 0)
                 continue;
             const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = perIteration;
+                m_medians[name] = perIteration;
             } else if (run.run_type == Run::RT_Iteration) {
-                Total& total = m_totals[run.run_name.function_name];
+                Total& total = m_totals[name];
                 total.seconds += run.real_accumulated_time;
                 total.iterations += static_cast<double>(run.iterations);
             }
@@ -47,15 +52,17 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::map<std::string, double> perIteration;
+        std::map<std::string, double> means;
         for (const auto& [name, total] : m_totals)
-            perIteration[name] = total.seconds / total.iterations;
-        if (m_medians.count(m_measured) && m_medians.count(m_baseline))
-            perIteration = m_medians;
-        const auto measured = perIteration.find(m_measured);
-        const auto baseline = perIteration.find(m_baseline);
-        if (measured != perIteration.end() && baseline != perIteration.end() && baseline->second > 0)
-            std::printf("%s: %.2f\n", m_label.c_str(), measured->second / baseline->second);
+            means[name] = total.seconds / total.iterations;
+        for (const Ratio& ratio : m_ratios) {
+            const std::map<std::string, double>& perIteration =
+                m_medians.count(ratio.measured) && m_medians.count(ratio.baseline) ? m_medians : means;
+            const auto measured = perIteration.find(ratio.measured);
+            const auto baseline = perIteration.find(ratio.baseline);
+            if (measured != perIteration.end() && baseline != perIteration.end() && baseline->second > 0)
+                std::printf("%s: %.2f\n", ratio.label.c_str(), measured->second / baseline->second);
+        }
     }
 
 private:
@@ -64,9 +71,13 @@ private:
         double iterations = 0;
     };
 
-    std::string m_measured;
-    std::string m_baseline;
-    std::string m_label;
+    struct Ratio {
+        std::string measured;
+        std::string baseline;
+        std::string label;
+    };
+
+    std::vector<Ratio> m_ratios;
     std::map<std::string, Total> m_totals;
     std::map<std::string, double> m_medians;
 };

@@ -70,11 +70,8 @@ TEST(CellName, InverseOfTheIndex)
 TEST(FindPlayer, ExactFirstMatchOrPlaceholder)
 {
     World w = test::MakeWorld(6, 5);
-    for (const char* name : {"Brouk", "Cvrcek", "Brouk"}) {
-        Player p;
-        p.Name = name;
-        w.Players.Append(p);
-    }
+    for (const char* name : {"Brouk", "Cvrcek", "Brouk"})
+        w.Players.Append(Player{.Name = name});
     EXPECT_EQ(FindPlayer(w, "Cvrcek"), 2);
     EXPECT_EQ(FindPlayer(w, "Brouk"), 1);
     EXPECT_EQ(FindPlayer(w, "cvrcek"), 0);

@@ -188,13 +188,9 @@ TEST(Capture, FreesWhatAWalkPerPlayerFrees)
         w.Players[0].Territory = 100;
         const size_t players = pick(12);
         for (size_t k = 0; k < players; ++k) {
-            Player p;
-            p.Name = names[pick(names.size())];
-            p.HQ = posts[pick(posts.size())];
-            p.Territory = 100;
-            p.Moves = 100;
-            p.Active = true;
-            w.Players.Append(p);
+            const std::string& name = names[pick(names.size())];
+            w.Players.Append(Player{.Name = name, .HQ = posts[pick(posts.size())], .Moves = 100, .Territory = 100,
+                                    .Active = true});
         }
         for (int64_t j = 1; j <= w.Cells.Last(); ++j) {
             w.Cells[j].Owner = names[pick(names.size())];
@@ -203,9 +199,11 @@ TEST(Capture, FreesWhatAWalkPerPlayerFrees)
         }
 
         World expected = w;
+        std::string lines;
         for (int64_t k = 1; k <= expected.Players.Last(); ++k) {
             if (expected.Players[k].HQ != "A0")
                 continue;
+            lines += "\r\nDobyto veleni hrace " + expected.Players[k].Name;
             expected.Players[k].Active = false;
             for (int64_t j = 1; j <= expected.Cells.Last(); ++j) {
                 if (expected.Cells[j].Owner == expected.Players[k].Name) {
@@ -219,6 +217,8 @@ TEST(Capture, FreesWhatAWalkPerPlayerFrees)
         test::Messages m;
         ApplyEvent(w, 1, m.sink());
         ASSERT_TRUE(m.texts.empty()) << m.texts.front();
+        // One line per player on the post, in list order, between the outcome and the cost.
+        EXPECT_NE(w.ActionText.find(" jednotek" + lines + "\r\nAkce stala "), std::string::npos) << w.ActionText;
         // A0's own army type goes with its last unit in the attack itself.
         EXPECT_EQ(w.Cells[1].Owner, expected.Cells[1].Owner);
         EXPECT_EQ(w.Cells[1].ArmyCount, expected.Cells[1].ArmyCount);

@@ -29,7 +29,7 @@ namespace {
 // What the window shows of a position, and the boxes the last event showed.
 struct Position {
     CheckedArray<Cell> Cells;
-    CheckedArray<Player> Players;
+    PlayerList Players;
     std::string ActionText;
     DateTime CurrentTime;
     std::vector<std::string> Messages;
@@ -157,6 +157,19 @@ bool RebuildsFromAFreshMap(const World& loaded, std::string* why)
     return true;
 }
 
+// A generated replay loads without a message to `events` events that start from a fresh
+// map, and both properties hold over it.
+void LoadAndCheckInvariants(const std::string& bytes, int64_t events, uint32_t seed, World& world)
+{
+    test::Messages load;
+    LoadReplayFromBytes(world, bytes, load.sink());
+    ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+    ASSERT_EQ(world.EventCount, events);
+    std::string why;
+    ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
+    CheckInvariants(world, seed);
+}
+
 TEST(EngineInvariants, GeneratedGame)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
@@ -229,13 +242,7 @@ TEST(EngineInvariants, CaptureStorm)
     for (int players : {1, 2, 7, 40}) {
         SCOPED_TRACE(std::to_string(players) + " players");
         World world;
-        test::Messages load;
-        LoadReplayFromBytes(world, support::GenerateCaptureReplay(players), load.sink());
-        ASSERT_TRUE(load.texts.empty()) << load.texts.front();
-        ASSERT_EQ(world.EventCount, 2 * players + 6);
-        std::string why;
-        ASSERT_TRUE(RebuildsFromAFreshMap(world, &why)) << why;
-        CheckInvariants(world, 5);
+        ASSERT_NO_FATAL_FAILURE(LoadAndCheckInvariants(support::GenerateCaptureReplay(players), 2 * players + 6, 5, world));
 
         // Every attack names every player on the post, in list order, and A0 ends with the
         // fighter of the last attack; the players on the post hold nothing.
@@ -251,6 +258,31 @@ TEST(EngineInvariants, CaptureStorm)
             EXPECT_FALSE(w.Players[k].Active) << k;
         EXPECT_TRUE(w.Players[players + 1].Active);
         EXPECT_TRUE(m.texts.empty()) << m.texts.front();
+    }
+}
+
+// Trades between the last two players of a long list, all founded on one field: rebuilds
+// agree with the single pass, and the nectar goes between the two named players alone.
+TEST(EngineInvariants, TradesAtTheEndOfALongList)
+{
+    for (int players : {1, 2, 3, 40}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        World world;
+        // From three players on, the loader adds a "start" after the second.
+        const int events = 2 * players + (players >= 3 ? 3 : 2);
+        ASSERT_NO_FATAL_FAILURE(LoadAndCheckInvariants(support::GenerateTradeReplay(players), events, 7, world));
+
+        World w = world;
+        test::Messages m;
+        ApplyEvents(w, 1, world.EventCount, m.sink());
+        EXPECT_TRUE(m.texts.empty()) << m.texts.front();
+        ASSERT_EQ(w.Players.Last(), players);
+        // With one player the sender "P0" is nobody: the placeholder pays.
+        EXPECT_EQ(w.Players[players - 1].Nectar, (players == 1 ? 0 : 500) - players);
+        EXPECT_EQ(w.Players[players].Nectar, 500 + players);
+        for (int k = 1; k < players - 1; ++k)
+            EXPECT_EQ(w.Players[k].Nectar, 500) << k;
+        EXPECT_EQ(w.Cells[1].Owner, "P" + std::to_string(players));  // the last to found A0
     }
 }
 

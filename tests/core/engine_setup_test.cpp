@@ -218,8 +218,15 @@ TEST_F(SetupEvents, AddRoundsGrantsMovesAndNectarToEveryPlayer)
     world.Speed = 2;
     Apply(Hq("Brouk", "les", "A0"));
     Apply(Hq("Cvrcek", "louka", "B0"));
-    world.Players[1] = Player{"Brouk", "les", "A0", 15, 500, 12, 1, true};
-    world.Players[2] = Player{"Cvrcek", "louka", "B0", -3, 40, -5, 1, false};  // no longer plays
+    const auto set = [](Player& p, int16_t moves, int32_t nectar, int16_t income, bool active) {
+        p.Moves = moves;
+        p.Nectar = nectar;
+        p.NectarIncome = income;
+        p.Territory = 1;
+        p.Active = active;
+    };
+    set(world.Players[1], 15, 500, 12, true);
+    set(world.Players[2], -3, 40, -5, false);  // no longer plays
 
     Apply(Event("add_rounds", "", "", 3));
 

@@ -27,16 +27,8 @@ struct FieldCase {
 World FieldWorld(const FieldCase& c)
 {
     World world = MakeWorld(2, 1);
-    Player ales;
-    ales.Name = "Ales";
-    ales.Team = "les";
-    ales.HQ = "B0";
-    Player bara;
-    bara.Name = "Bara";
-    bara.Team = "louka";
-    bara.HQ = "B0";
-    world.Players.Append(ales);
-    world.Players.Append(bara);
+    world.Players.Append(Player{.Name = "Ales", .Team = "les", .HQ = "B0"});
+    world.Players.Append(Player{.Name = "Bara", .Team = "louka", .HQ = "B0"});
     Cell& cell = world.Cells[1];
     cell.Terrain = c.terrain;
     cell.Owner = c.owner;

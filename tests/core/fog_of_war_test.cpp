@@ -48,14 +48,8 @@ TEST(MarkKnownCells, TheTeamsFieldsAndTheirNeighbours)
     };
     for (const auto& c : cases) {
         World w = test::MakeWorld(4, 3);
-        Player les;
-        les.Name = "Brouk";
-        les.Team = "les";
-        w.Players.Append(les);
-        Player louka;
-        louka.Name = "Cvrcek";
-        louka.Team = "louka";
-        w.Players.Append(louka);
+        w.Players.Append(Player{.Name = "Brouk", .Team = "les"});
+        w.Players.Append(Player{.Name = "Cvrcek", .Team = "louka"});
         w.Cells[CellIndex(w, "C2")].Owner = "Cvrcek";  // another team's field shows nothing
         for (const char* name : c.held)
             w.Cells[CellIndex(w, name)].Owner = "Brouk";

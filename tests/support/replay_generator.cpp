@@ -305,4 +305,18 @@ GeneratedReplayFile::~GeneratedReplayFile()
     std::filesystem::remove(m_path, ignored);
 }
 
+std::string GenerateTradeReplay(int players)
+{
+    const std::string time = "2004-1-1-10-0-0;";
+    std::string out = ";M;2;6;5;3\r\n";
+    out += time + "create_world;" + std::string(30, 'N') + "\r\n";
+    for (int k = 1; k <= players; ++k)
+        out += time + "create_hq;P" + std::to_string(k) + ";les;A0\r\n";
+    out += time + "start\r\n";
+    const std::string trade = time + "trade;P" + std::to_string(players - 1) + ";P" + std::to_string(players) + ";1\r\n";
+    for (int k = 1; k <= players; ++k)
+        out += trade;
+    return out;
+}
+
 }  // namespace quillmoor::support

@@ -54,4 +54,12 @@ private:
     std::string m_path;
 };
 
+// Header ";M;2;6;5;3", a map of 30 normal fields, `players` players P1, P2, ... founding
+// their command post on A0 (all of team "les"), "start", then `players` trades of 1 ml
+// from the last player but one to the last; every line at the same time. Each trade
+// looks up two of the last players of a long list. The loader adds a "start" after the
+// second player, so from three players on the list holds 2 * players + 3 events: at most
+// 16382 players.
+std::string GenerateTradeReplay(int players);
+
 }  // namespace quillmoor::support

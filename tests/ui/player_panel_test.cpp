@@ -293,12 +293,26 @@ void PlayerPanelTest::valueTemplates()
     openComplete();
     StepTo(w, 3);
     Choose(w, 0);
+    // A command post is fixed when its player joins: the list is made again, the first
+    // player founding it on `hq`, the others as they were.
+    const PlayerList players = w.world().Players;
+    w.world().Players.ResetBlank(0);
+    for (int64_t k = 1; k <= players.Last(); ++k) {
+        const Player& was = players[k];
+        w.world().Players.Append(Player{.Name = was.Name,
+                                        .Team = was.Team,
+                                        .HQ = k == 1 ? hq.toStdString() : was.HQ,
+                                        .Moves = was.Moves,
+                                        .Nectar = was.Nectar,
+                                        .NectarIncome = was.NectarIncome,
+                                        .Territory = was.Territory,
+                                        .Active = was.Active});
+    }
     Player& p = w.world().Players[1];
     p.Nectar = nectar;
     p.NectarIncome = static_cast<int16_t>(income);
     p.Moves = static_cast<int16_t>(moves);
     p.Territory = static_cast<uint8_t>(territory);
-    p.HQ = hq.toStdString();
     w.world().Speed = static_cast<uint8_t>(speed);
     // A person picks the same entry again.
     Choose(w, 0);

@@ -120,12 +120,7 @@ void SetUpMap(frmMain& window, const QString& map, const QString& hqAles, const 
     }
     w.Players.ResetBlank(0);
     const auto addPlayer = [&w](const char* name, const char* team, const QString& hq) {
-        Player p;
-        p.Name = name;
-        p.Team = team;
-        p.HQ = hq.toStdString();
-        p.Active = true;
-        w.Players.Append(p);
+        w.Players.Append(Player{.Name = name, .Team = team, .HQ = hq.toStdString(), .Active = true});
     };
     addPlayer("Ales", "les", hqAles);
     addPlayer("Bara", "louka", hqBara);
