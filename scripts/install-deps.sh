@@ -24,6 +24,9 @@ test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end test of the real window
   xvfb xauth xdotool x11-apps x11-utils imagemagick
+  # the desktops users run the viewer on: GNOME's platform theme for Qt, and the bus
+  # launcher that starts a session bus where a session has none
+  qt6-gtk-platformtheme dbus-x11
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks
