@@ -81,6 +81,8 @@ private slots:
     void noReplayClearsTheCutValues();
     void descriptionOfRulesTourEvent23();
     void longEntryInThePlayerList();
+    void aLongWordIsCutToWhatTheLabelShows_data();
+    void aLongWordIsCutToWhatTheLabelShows();
 };
 
 void FitLabelTest::longValuesFitTheirLabels_data()
@@ -238,6 +240,53 @@ void FitLabelTest::longEntryInThePlayerList()
     edit->setText(QStringLiteral("Cv"));
     QCOMPARE(edit->font(), design);
     QCOMPARE(edit->toolTip(), QString());
+}
+
+void FitLabelTest::aLongWordIsCutToWhatTheLabelShows_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    const QString word(1'000'000, QLatin1Char('W'));
+    // A hostile file's purchase of an army type one word long, as the description shows
+    // it, and as the field inspector's army type.
+    QTest::newRow("description of a purchase") << "lbl" << "Nakup 1 jednotek typu " + word + " na B1. Cena 0ml nektaru.";
+    QTest::newRow("army type") << "lblPTypArmady" << word;
+    QTest::newRow("owner") << "lblPVlastnik" << QString::fromUtf8("Král ") + word;
+    // The word after short lines, and short lines after the word.
+    QTest::newRow("description, lines then the word") << "lbl" << "Poslani surovin:\nBrouk -> \n" + word;
+    QTest::newRow("description, the word then lines") << "lbl" << word + "\nAkce stala 1 tah(u).";
+    QTest::newRow("one line, short line then the word") << "lblCas" << "2003\n" + word;
+}
+
+void FitLabelTest::aLongWordIsCutToWhatTheLabelShows()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    FitLabel* l = LabelNamed(*m_window, label);
+    l->setText(text);
+    QCOMPARE(l->text(), text);
+    QVERIFY(l->fit().elided);
+    QCOMPARE(l->fit().font.pointSizeF(), toolkit::kSmallestFittedPointSize);
+    // What is drawn is the start of the text, as many whole lines as fit, the mark last.
+    const QString drawn = l->fit().text;
+    QVERIFY(drawn.endsWith(QString::fromUtf8("…")));
+    QString start = drawn;
+    start.chop(1);
+    QStringList lines = start.split(QLatin1Char('\n'));
+    QString rest = text;
+    for (const QString& line : lines) {
+        QVERIFY2(!line.isEmpty() || lines.size() > 1, "an empty drawing");
+        const qsizetype at = rest.indexOf(line.trimmed());
+        QVERIFY2(at >= 0 && at <= 2, qPrintable(line.left(40)));
+        rest = rest.mid(at + line.trimmed().size());
+    }
+    QVERIFY(drawn.size() < 20000);
+    VerifyDrawnInsideTheBox(l);
+    // The tooltip holds the text up to the length a screen can show, and the mark.
+    QCOMPARE(l->toolTip(), toolkit::TipFor(text));
+    QCOMPARE(l->toolTip().size(), 10001);
+    QVERIFY(text.startsWith(l->toolTip().chopped(1)));
+    QVERIFY(!l->grab().isNull());
 }
 
 QTEST_MAIN(FitLabelTest)

@@ -26,6 +26,11 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("…");
 
+// A tooltip holds at most this many characters: more than a screen shows at any size, so
+// every text a person can read there is whole, while a text of millions of characters
+// (one word of a hostile file) is not laid out whenever the pointer rests on its label.
+constexpr qsizetype kLongestTip = 10000;
+
 // Sizes are tried in half points: the largest smaller size that fits is at most half a
 // point below the best one.
 constexpr double kSizeStep = 0.5;
@@ -35,6 +40,38 @@ qsizetype MostLines(const QFont& font, int height)
 {
     const QFontMetrics metrics(font);
     return height / std::max(1, std::min(metrics.height(), metrics.lineSpacing())) + 1;
+}
+
+// No more characters than this can show on one line of a box that wide, at any size we
+// draw: a character drawn takes at least a pixel; the factor leaves room for the few
+// narrower ones (hair spaces, accents that sit on their letter).
+qsizetype MostCharactersPerLine(int width)
+{
+    return 4 * qsizetype{std::max(width, 0)} + 4;
+}
+
+// Where the part of text that a box can show at the smallest size ends, or -1 when all
+// of text may show. Beyond it nothing can be visible, so a longer text is cut there
+// before anything is laid out or measured: a description holding one word of millions of
+// letters costs what the box shows, not what the word holds.
+qsizetype VisibleReach(const QFont& smallest, const QString& text, const QSize& box, int flags)
+{
+    const qsizetype perLine = MostCharactersPerLine(box.width());
+    if (flags & Qt::TextWordWrap) {
+        // Wrapped: every line the box holds, each at most that many characters.
+        const qsizetype reach = MostLines(smallest, box.height()) * (perLine + 1);
+        return text.size() > reach ? reach : -1;
+    }
+    // One line per line of the text, each shown up to the box's edge only.
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (end - start > perLine)
+            return start + perLine;
+        start = end + 1;
+    }
+    return -1;
 }
 
 // The text cut from the end, at a character, until it and the mark fit the width.
@@ -81,8 +118,8 @@ QStringList WrappedLines(const QFont& font, const QString& text, int width, qsiz
 }
 
 // The text cut to what the box shows at font: the lines that fit, the last of them ended
-// with the mark.
-QString Elided(const QFont& font, const QString& text, const QSize& box, int flags)
+// with the mark. A text already cut short (more follows it) always ends with the mark.
+QString Elided(const QFont& font, const QString& text, const QSize& box, int flags, bool cutShort)
 {
     const QFontMetrics metrics(font);
     if (!(flags & Qt::TextWordWrap)) {
@@ -99,7 +136,7 @@ QString Elided(const QFont& font, const QString& text, const QSize& box, int fla
     QStringList kept = lines.mid(0, most);
     while (kept.size() > 1 && !TextFits(font, kept.join(QLatin1Char('\n')), box, oneLine))
         kept.removeLast();
-    if (kept.size() < lines.size() || metrics.horizontalAdvance(kept.last()) > box.width())
+    if (cutShort || kept.size() < lines.size() || metrics.horizontalAdvance(kept.last()) > box.width())
         kept.last() = CutToWidth(metrics, kept.last(), box.width());
     return kept.join(QLatin1Char('\n'));
 }
@@ -113,12 +150,22 @@ QFont SizedLike(const QFont& design, double pointSize)
 
 }  // namespace
 
+QString TipFor(const QString& text)
+{
+    return text.size() > kLongestTip ? text.left(kLongestTip) + kEllipsis : text;
+}
+
 TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags)
 {
     // A font given in pixels has no point sizes to step through: it is only cut.
     const double designSize = design.pointSizeF();
     const bool smaller = designSize > kSmallestFittedPointSize;
     const QFont smallest = smaller ? SizedLike(design, kSmallestFittedPointSize) : design;
+    // A text longer than the box can show at any size is cut at once, and only what can
+    // be visible of it is laid out.
+    const qsizetype reach = VisibleReach(smallest, text, box, flags);
+    if (reach >= 0)
+        return {smallest, Elided(smallest, text.left(reach), box, flags, true), smaller, true};
     // A text of more lines than the box holds even at the smallest size fits at no size:
     // it is cut at once, without measuring all of it at every size.
     const bool tooManyLines = text.count(QLatin1Char('\n')) + 1 > MostLines(smallest, box.height());
@@ -132,7 +179,7 @@ TextFit FitText(const QFont& design, const QString& text, const QSize& box, int 
                 return {smaller, text, true, false};
         }
     }
-    return {smallest, Elided(smallest, text, box, flags), smaller, true};
+    return {smallest, Elided(smallest, text, box, flags, false), smaller, true};
 }
 
 FitLabel::FitLabel(QWidget* parent) : QLabel(parent)
@@ -167,7 +214,7 @@ void FitLabel::refit()
     const bool changed = fit.font != m_fit.font || fit.text != m_fit.text || fit.reduced() != m_fit.reduced();
     m_fit = fit;
     // The whole text where the drawing does not show all of it, or not at its size.
-    const QString tip = m_fit.reduced() ? text() : QString();
+    const QString tip = m_fit.reduced() ? TipFor(text()) : QString();
     if (toolTip() != tip)
         setToolTip(tip);
     if (changed)
@@ -247,7 +294,7 @@ private:
         const QFont font = fit.font;
         if (m_edit->font() != font)
             m_edit->setFont(font);
-        const QString tip = fit.reduced() ? shown : QString();
+        const QString tip = fit.reduced() ? TipFor(shown) : QString();
         if (m_edit->toolTip() != tip)
             m_edit->setToolTip(tip);
     }

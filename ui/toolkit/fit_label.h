@@ -5,7 +5,11 @@
 // number. Here such a text is drawn in the largest smaller size of the same face that
 // fits, down to 6 pt; a text that does not fit even at 6 pt is cut at the end of its last
 // visible line and marked with "…". Whenever the text is drawn smaller or cut, the
-// control's tooltip holds the whole text.
+// control's tooltip holds the whole text (see TipFor).
+//
+// Fitting costs what the control shows, not what the text holds: a text longer than the
+// box can show at any size (a word of millions of letters) is cut before anything of it
+// is laid out or measured.
 //
 // Invariants a reader must keep:
 // - A text that fits at the control's own (design) font is drawn exactly as the plain
@@ -40,6 +44,10 @@ struct TextFit {
 // Fits text into a box of size box under the drawing flags (alignment, and
 // Qt::TextWordWrap for a label whose long lines wrap), starting from the design font.
 TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags);
+
+// The tooltip of a control whose text is reduced: the whole text, up to a length no
+// screen shows anyway; a longer one is cut there and marked with "…".
+QString TipFor(const QString& text);
 
 // Whether text, drawn with font under flags, lies wholly inside a box of size box.
 bool TextFits(const QFont& font, const QString& text, const QSize& box, int flags);
