@@ -2,12 +2,16 @@
 #include "ui/toolkit/fit_label.h"
 
 // Qt
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 // std
@@ -253,11 +257,17 @@ void FitLabel::changeEvent(QEvent* event)
 
 namespace {
 
+const QString kFitterName = QStringLiteral("quillmoor-line-edit-fitter");
+
 // Keeps one edit field fitted: on every change of its text and of its size.
 class LineEditFitter : public QObject {
 public:
+    // What the field shows of its text.
+    QString shown() const { return !m_cut.isEmpty() && !m_edit->isModified() ? m_cut : m_edit->text(); }
+
     LineEditFitter(QLineEdit* edit) : QObject(edit), m_edit(edit), m_design(edit->font())
     {
+        setObjectName(kFitterName);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, &LineEditFitter::refit);
         refit();
@@ -268,6 +278,14 @@ protected:
     {
         if (watched == m_edit && event->type() == QEvent::Resize)
             refit();
+        // A name put there from code (a player picked from the list) that does not fit
+        // even at 6 pt shows its start and the mark, as a label does; the field's own
+        // drawing would show its end, cut through a letter at the left edge. Once the
+        // user types, the field draws itself and scrolls as usual.
+        if (watched == m_edit && event->type() == QEvent::Paint && !m_cut.isEmpty() && !m_edit->isModified()) {
+            paintCut();
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -297,10 +315,36 @@ private:
         const QString tip = fit.reduced() ? TipFor(shown) : QString();
         if (m_edit->toolTip() != tip)
             m_edit->setToolTip(tip);
+        const QString cut = fit.elided && !m_edit->text().isEmpty() ? fit.text : QString();
+        if (cut != m_cut) {
+            m_cut = cut;
+            m_edit->update();
+        }
+    }
+
+    // The field's panel as QLineEdit draws it, and the cut text where it puts its text.
+    void paintCut()
+    {
+        QPainter painter(m_edit);
+        QStyle* style = m_edit->style();
+        QStyleOptionFrame panel;
+        panel.initFrom(m_edit);
+        panel.rect = m_edit->rect();
+        panel.lineWidth = m_edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, m_edit) : 0;
+        panel.midLineWidth = 0;
+        panel.state |= QStyle::State_Sunken;
+        style->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, m_edit);
+        QRect text = style->subElementRect(QStyle::SE_LineEditContents, &panel, m_edit).marginsRemoved(m_edit->textMargins());
+        text.adjust(2, 0, -2, 0);
+        painter.setFont(m_edit->font());
+        const QPalette::ColorGroup group = m_edit->isEnabled() ? QPalette::Normal : QPalette::Disabled;
+        painter.setPen(m_edit->palette().color(group, QPalette::Text));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_cut);
     }
 
     QLineEdit* m_edit;
     QFont m_design;
+    QString m_cut;  // the start of the text and the mark, while the text does not fit
 };
 
 }  // namespace
@@ -308,6 +352,42 @@ private:
 void FitLineEditText(QLineEdit* edit)
 {
     new LineEditFitter(edit);
+}
+
+QString ShownText(const QLineEdit* edit)
+{
+    const auto* fitter = dynamic_cast<const LineEditFitter*>(edit->findChild<QObject*>(kFitterName, Qt::FindDirectChildrenOnly));
+    return fitter ? fitter->shown() : edit->text();
+}
+
+void FitListEntries(QComboBox* list)
+{
+    QAbstractItemView* view = list->view();
+    // An entry that is cut all the same shows its start, as every cut text here does.
+    view->setTextElideMode(Qt::ElideRight);
+    const QFontMetrics metrics(view->font());
+    QStyle* style = view->style();
+    // Around each entry's text: the item's margins, the list's frame, and its scroll bar
+    // when there are more entries than the drop-down shows at once.
+    int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2 * view->frameWidth();
+    if (list->count() > list->maxVisibleItems())
+        margins += style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    // No wider than the room between the list's left edge and its screen's right edge.
+    int room = QWIDGETSIZE_MAX;
+    if (const QScreen* screen = list->screen())
+        room = std::max(list->width(), screen->availableGeometry().right() - list->mapToGlobal(QPoint(0, 0)).x() + 1);
+    const int roomForText = room - margins;
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString entry = list->itemText(i);
+        // Measured as far as the room reaches: a name of millions of letters is not laid
+        // out whole.
+        const int width = metrics.horizontalAdvance(entry.left(MostCharactersPerLine(roomForText)));
+        widest = std::max(widest, width);
+        // The whole entry on the pointer where even that room cuts it.
+        list->setItemData(i, width > roomForText ? QVariant(TipFor(entry)) : QVariant(), Qt::ToolTipRole);
+    }
+    view->setMinimumWidth(std::min(widest + margins, room));
 }
 
 }  // namespace quillmoor::toolkit

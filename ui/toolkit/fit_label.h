@@ -24,6 +24,7 @@
 #include <QSize>
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 
 namespace quillmoor::toolkit {
@@ -83,8 +84,18 @@ private:
 
 // Makes a one-line edit field (the player list's) fit its text the same way: smaller
 // sizes of its font down to 6 pt, and the tooltip with the whole text while it is drawn
-// smaller. The text the user edits is never cut: at 6 pt the field scrolls as usual.
+// smaller. A text put there from code that does not fit even at 6 pt shows its start and
+// "…", as a label does; the text the user types is never cut: the field scrolls as usual.
 // The edit field's font at the time of the call is its design font.
 void FitLineEditText(QLineEdit* edit);
+
+// What such an edit field shows of its text: the text, or its start and "…" while it is
+// cut.
+QString ShownText(const QLineEdit* edit);
+
+// Makes a drop-down list show its entries whole: the list as wide as its widest entry,
+// up to the room its screen leaves right of it; an entry wider even than that shows its
+// start and "…" and holds the whole entry in its tooltip. Call after filling the list.
+void FitListEntries(QComboBox* list);
 
 }  // namespace quillmoor::toolkit
