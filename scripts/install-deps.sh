@@ -22,11 +22,10 @@ test=(
   "${build[@]}"
   # unit tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # end-to-end test of the real window
-  xvfb xauth xdotool x11-apps x11-utils imagemagick
-  # the desktops users run the viewer on: GNOME's platform theme for Qt, and the bus
-  # launcher that starts a session bus where a session has none
-  qt6-gtk-platformtheme dbus-x11
+  # end-to-end test of the real window, also in a session bus of its own, as GNOME (whose
+  # GTK platform theme Qt loads when it is there) and with no bus where dbus-launch could
+  # start one
+  xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon dbus-x11 qt6-gtk-platformtheme
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks

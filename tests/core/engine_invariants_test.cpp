@@ -203,6 +203,25 @@ TEST(EngineInvariants, GeneratedGameShowsFailuresAndWarnings)
     EXPECT_EQ(world.Events[world.Events.Last()].Command, "end");
 }
 
+// The window's end-to-end test plays the fair replay to its last event and must meet no
+// message box on the way: no forged attack, no failing event, and nothing when loading.
+TEST(EngineInvariants, FairReplayShowsNoBox)
+{
+    World world;
+    test::Messages load;
+    LoadReplayFromBytes(world, support::GenerateFairReplay(32767), load.sink());
+    ASSERT_TRUE(load.texts.empty()) << load.texts.front();
+    ASSERT_EQ(world.EventCount, 32767);
+    test::Messages m;
+    ApplyEvents(world, 1, world.EventCount, m.sink());
+    EXPECT_TRUE(m.texts.empty()) << m.texts.size() << " boxes, the first: " << m.texts.front();
+    // It is still a game of attacks, won and lost.
+    int attacks = 0;
+    for (const ReplayEvent& e : world.Events)
+        attacks += e.Command == "attack" ? 1 : 0;
+    EXPECT_GT(attacks, 10000);
+}
+
 // Many players on one command post, captured again by every attack: the capture frees the
 // same fields whatever the order it finds them in, and rebuilds agree with the single pass.
 TEST(EngineInvariants, CaptureStorm)

@@ -1,70 +1,108 @@
 #!/usr/bin/env bash
 # End-to-end: a whole session of the viewer in a real X window (Xvfb, no window manager),
-# played as a person plays it with xdotool, with a home and a configuration folder of its
-# own that start empty:
-#  1. open "&Soubor" / "&Otevrit" by the keyboard; the file dialog's title is Qt's own
-#     Czech text; type the example replay's path into it, press Enter; the grid shows,
-#     every tile with the free-territory picture (inside 18 x 18 pixels of RGB 68, 66, 68);
-#  2. open the long generated replay (32,767 events) the same way, go to its last event,
-#     pick a player from the list, switch the view mode and the control mode; the event
-#     counter and the nectar value are drawn whole inside their labels (no dark pixel on
-#     the label's outermost columns);
+# played as a person plays it with xdotool, three times, in the desktops users run it on:
+#   bus    inside a session bus of its own (dbus-run-session), as on most desktops;
+#   gnome  the same as GNOME (XDG_CURRENT_DESKTOP=GNOME), where Qt loads the GTK platform
+#          theme when it is installed and would show GTK's own file dialog;
+#   nobus  with no session bus at all (an ssh -X login, a bare window manager), where
+#          dbus-launch, when installed, would start a bus for whoever asks.
+# Each session has a home, configuration, cache and runtime folder of its own that start
+# empty, and plays:
+#  1. open "&Soubor" / "&Otevrit" by the keyboard; the file dialog is Qt's own, titled in
+#     Czech; type the example replay's path into it, press Enter; the grid shows, every
+#     tile with the free-territory picture (inside 18 x 18 pixels of RGB 68, 66, 68);
+#  2. open the long fair replay (32,767 events, no forged attack, so no message box) the
+#     same way, go to its last event, pick a player from the list, switch the view mode
+#     and the control mode; the event counter and the nectar value are drawn whole inside
+#     their labels (no dark pixel on the label's outermost columns);
 #  3. end through "&Konec": the viewer exits with 0.
-# Then the home, configuration and cache folders are still empty and, where strace is
-# there, no file was opened for writing, created, renamed or removed outside /dev and
-# /proc: the viewer reads its replay and writes nothing.
+# Then the session's four folders are still empty, no process of the session outlives the
+# viewer and, where strace is there, the viewer opened no file for writing, created,
+# renamed or removed none outside /dev and /proc, and never opened the toolkit's settings:
+# it reads its replays and writes nothing.
 #
-# Usage: open_replay_e2e.sh VIEWER REPLAY GENERATOR OUTDIR   (inside a display, e.g. under
-# xvfb-run). The screenshots stay in OUTDIR; everything else lives in a temporary folder
-# under TMPDIR that is removed on every way out.
+# Every wait is for a condition (a window, a picture on the screen, a process ending),
+# with a deadline far beyond what a loaded machine needs; no step waits a fixed time.
+#
+# Usage: open_replay_e2e.sh VIEWER REPLAY GENERATOR OUTDIR [SESSION...]   (inside a
+# display, e.g. under xvfb-run; the sessions default to all three). The screenshots stay
+# in OUTDIR; everything else lives in a temporary folder under TMPDIR that is removed on
+# every way out.
 set -euo pipefail
 
 viewer=$1
 replay=$2
 generator=$3
 outdir=$4
+shift 4
+sessions=("$@")
+[ ${#sessions[@]} -gt 0 ] || sessions=(bus gnome nobus)
 mkdir -p "$outdir"
-opened_shot="$outdir/e2e_opened.png"
-end_shot="$outdir/e2e_end.png"
-rm -f "$opened_shot" "$end_shot" "$outdir/e2e_failure.png"
+rm -f "$outdir"/e2e_*.png
 
 work=$(mktemp -d)
+session=""
+session_dir=""
 pid=""
-cleanup() {
+
+# The processes of the running session: every one carries the session's marker in its
+# environment, handed down from the session's first process to whatever it starts.
+session_processes() {
+  [ -n "$session_dir" ] || return 0
+  grep -l -s -z -x -F "QM_E2E_SESSION=$session_dir" /proc/[0-9]*/environ 2>/dev/null \
+    | sed -e 's|^/proc/||' -e 's|/environ$||' || true
+}
+
+end_session_processes() {
+  local p
+  for p in $(session_processes); do
+    kill "$p" 2>/dev/null || true
+  done
   if [ -n "$pid" ]; then
-    # Under strace the viewer is strace's child: it is ended first, then strace.
-    for child in $(pgrep -P "$pid" 2>/dev/null || true); do
-      kill "$child" 2>/dev/null || true
-    done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    pid=""
   fi
+}
+
+cleanup() {
+  end_session_processes
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() {
-  echo "e2e: $*" >&2
-  if [ -s "$work/viewer.log" ]; then
-    echo "e2e: the viewer's output, last lines:" >&2
-    tail -n 30 "$work/viewer.log" >&2
+  echo "e2e [$session]: $*" >&2
+  if [ -n "$session_dir" ] && [ -s "$session_dir/viewer.log" ]; then
+    echo "e2e [$session]: the viewer's output, last lines:" >&2
+    tail -n 30 "$session_dir/viewer.log" >&2
   fi
-  xwd -root -silent | convert xwd:- "png:$outdir/e2e_failure.png" || true
+  xwd -root -silent | convert xwd:- "png:$outdir/e2e_${session}_failure.png" || true
   exit 1
 }
 
-# The session's own folders. Home and configuration must stay empty. Fontconfig keeps
-# its caches under XDG_CACHE_HOME and would write one there if the system's caches were
-# out of date: that folder is the session's too, and is checked as well.
-mkdir -p "$work/home" "$work/config" "$work/cache" "$work/runtime" "$work/replays"
-chmod 700 "$work/runtime"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb
+# Waits until the command succeeds, trying every 0.1 s for at most SECONDS seconds;
+# fails when the viewer has ended on the way, returns 1 when the time ran out.
+wait_for() {
+  local seconds=$1 tries
+  shift
+  tries=$((seconds * 10))
+  while ! "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the viewer ended early (waiting for $*)"
+    sleep 0.1
+  done
+}
 
-long="$work/replays/generated-32767.txt"
+# The same, failing with the message when the time runs out.
+wait_until() {
+  local seconds=$1 message=$2
+  shift 2
+  wait_for "$seconds" "$@" || fail "$message"
+}
+
+long="$work/generated-32767.txt"
 "$generator" "$long" 32767 || fail "the generator could not write $long"
 
 # The field count from the header line: columns in field 3, rows in field 4.
@@ -73,102 +111,41 @@ tiles=$(awk -F';' 'NR == 1 { print $4 * $5; exit }' "$replay")
 # LeakSanitizer cannot stop the process to look for leaks while strace traces it, and then
 # aborts at exit. The sanitizer build with leak detection therefore runs the viewer on its
 # own, so that its exit checks for leaks; the normal build's run checks the system calls.
-trace=""
+use_strace=false
 if [[ "${ASAN_OPTIONS:-}" == *detect_leaks=1* ]]; then
   echo "e2e: leak detection on, the system calls are checked in the normal build"
-  "$viewer" >"$work/viewer.log" 2>&1 &
 elif command -v strace >/dev/null 2>&1; then
-  trace="$work/trace"
-  strace -f -qq -o "$trace" \
-    -e trace=open,openat,openat2,creat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,mkdir,mkdirat,rmdir,truncate,ftruncate \
-    "$viewer" >"$work/viewer.log" 2>&1 &
+  use_strace=true
 else
   echo "e2e: strace not found, the system calls are not checked"
-  "$viewer" >"$work/viewer.log" 2>&1 &
 fi
-pid=$!
 
-# Waits up to 20 s for a visible window with exactly this title; prints its id.
-wait_window() {
-  local title=$1 id=""
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-
-main_window=$(wait_window "Quillmoor - Replay v1.1") || fail "the viewer's window did not appear"
-xdotool windowfocus --sync "$main_window"
-sleep 0.5
-
-# The client area is 6000 twips (400 pixels) high; the menu bar is the rest. Positions
-# below are pixels of the client area, the window's design in twips / 15.
-eval "$(xdotool getwindowgeometry --shell "$main_window")"
-win_x=$X
-win_y=$Y
-menu=$((HEIGHT - 400))
-click() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu)) click 1; sleep 0.3; }
-
-# Opens a replay through "&Soubor" / "&Otevrit" and the real file dialog, by the keys.
-open_replay() {
-  local path=$1 dialog="" title=""
-  xdotool windowfocus --sync "$main_window" || true
-  xdotool key --clearmodifiers alt+s
-  sleep 0.5
-  xdotool key o
-  for _ in $(seq 1 50); do
-    for id in $(xdotool search --onlyvisible --name '.+' 2>/dev/null || true); do
-      if [ "$id" != "$main_window" ] && [ -n "$(xdotool getwindowname "$id" 2>/dev/null || true)" ]; then
-        dialog=$id
-      fi
-    done
-    [ -n "$dialog" ] && break
-    sleep 0.2
-  done
-  [ -n "$dialog" ] || fail "the file dialog did not open"
-  # No title of the program's own: the dialog's is Qt's, in Czech.
-  title=$(xdotool getwindowname "$dialog")
-  [ "$title" = "Otevřít" ] || fail "the file dialog is titled \"$title\", not the Czech \"Otevřít\""
-  xdotool windowfocus --sync "$dialog" || true
-  sleep 0.5
-  xdotool type --delay 10 "$path"
-  xdotool key Return
-}
-
-# The ids of the visible windows other than the main window: the file dialog, a box.
+# The program's visible dialogs, titled or not: the file dialog, a box. A window says it
+# is one in _NET_WM_WINDOW_TYPE; the menu's popup, shown for a moment, is of another type.
 other_windows() {
   local id
-  for id in $(xdotool search --onlyvisible --name '.+' 2>/dev/null || true); do
-    [ "$id" != "$main_window" ] && echo "$id"
+  for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null || true); do
+    [ "$id" != "$main_window" ] && xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' \
+      && echo "$id"
   done
   return 0
 }
+window_class() { xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p'; }
+no_other_window() { [ -z "$(other_windows)" ]; }
 
-# Closes the message boxes as they come, each with Enter, until none has come for a
-# second. With no window manager a new box does not get the keyboard by itself: each is
-# given the focus first. Prints how many boxes it closed.
-dismiss_boxes() {
-  local boxes=0 quiet=0 box
-  while [ "$quiet" -lt 5 ] && [ "$boxes" -lt 5000 ]; do
-    box=$(other_windows | head -n 1)
-    if [ -n "$box" ]; then
-      quiet=0
-      boxes=$((boxes + 1))
-      xdotool windowfocus "$box" key Return 2>/dev/null || true
-    else
-      quiet=$((quiet + 1))
-      sleep 0.2
-    fi
-  done
-  [ "$quiet" -ge 5 ] || fail "the message boxes did not stop"
-  echo "$boxes"
+main_window=""
+find_main_window() {
+  main_window=$(xdotool search --onlyvisible --name '^Quillmoor - Replay v1\.1$' 2>/dev/null | head -n 1 || true)
+  [ -n "$main_window" ]
 }
+
+dialog=""
+find_dialog() {
+  dialog=$(other_windows | head -n 1)
+  [ -n "$dialog" ]
+}
+
+shot() { xwd -root -silent | convert xwd:- "png:$1"; }
 
 # The number of pixels of the screenshot with this colour.
 count_colour() {
@@ -183,93 +160,203 @@ dark_pixels() {
 
 # A text drawn whole inside its label: some dark pixels inside, none on the outermost
 # column at either side, where a text cut off by the label's edge touches it (a text
-# that fits keeps its glyphs' side bearings inside). NAME X Y W H.
+# that fits keeps its glyphs' side bearings inside). SHOT X Y W H.
 drawn_whole() {
-  local name=$1 x=$2 y=$3 w=$4 h=$5 inside left right
-  inside=$(dark_pixels "$end_shot" "$x" "$y" "$w" "$h")
-  left=$(dark_pixels "$end_shot" "$x" "$y" 1 "$h")
-  right=$(dark_pixels "$end_shot" $((x + w - 1)) "$y" 1 "$h")
-  [ "$inside" -gt 0 ] || fail "$name shows no text"
-  [ "$left" -eq 0 ] && [ "$right" -eq 0 ] || fail "$name is cut at its edge ($left and $right dark pixels on its outer columns)"
+  local inside left right
+  inside=$(dark_pixels "$1" "$2" "$3" "$4" "$5")
+  left=$(dark_pixels "$1" "$2" "$3" 1 "$5")
+  right=$(dark_pixels "$1" $(($2 + $4 - 1)) "$3" 1 "$5")
+  [ "$inside" -gt 0 ] && [ "$left" -eq 0 ] && [ "$right" -eq 0 ]
 }
 
-# 1. The example replay: the grid shows with the plain picture.
-open_replay "$replay"
-needed=$((tiles * 18 * 18))
-count=0
-for _ in $(seq 1 50); do
-  sleep 0.2
-  xwd -root -silent | convert xwd:- "png:$opened_shot"
-  count=$(count_colour "$opened_shot" "rgb(68,66,68)")
-  [ "$count" -ge "$needed" ] && break
-done
-kill -0 "$pid" 2>/dev/null || fail "the viewer ended early"
-[ "$count" -ge "$needed" ] || fail "the screen shows $count free-territory pixels, the grid needs $needed"
-echo "e2e: grid of $tiles tiles on screen ($count pixels), screenshot $opened_shot"
+# Pixels of the client area (the window's design in twips / 15) under the menu bar.
+click() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu)) click 1; }
 
-# 2. The long replay: its last event, a player chosen, the modes switched.
-open_replay "$long"
-sleep 2
-kill -0 "$pid" 2>/dev/null || fail "the viewer ended while opening the long replay"
-click 174 160        # "Jako les"
-click 360 44         # "-->|": event 32767
-# Rebuilding the last event applies every event again, and the generated game holds
-# events its players could not have made: each shows the engine's warning box.
-rounds=$(dismiss_boxes)
-echo "e2e: $rounds boxes of the rebuild closed"
-click 130 194        # the player list's edit field
-for _ in 1 2 3 4 5; do
-  xdotool key Down   # down to the fifth player, "Vosa (les)", with 183685 nectar
-  sleep 0.2
-done
-click 226 16         # "Slide-show": the slide-show row shows
-click 30 16          # "Ovladat po tazich": back to the step row
-click 318 160        # "Videt vse"
-xdotool mousemove --window "$main_window" 600 $((390 + menu))
-sleep 1
-xwd -root -silent | convert xwd:- "png:$end_shot"
-kill -0 "$pid" 2>/dev/null || fail "the viewer ended during the session"
-# lblTah at 2760, 600 twips (184, 40 pixels), 65 x 17; lblMnozstviNektaru in frame "Hraci"
-# at 1440 + 120, 720 + 2640 twips (104, 224 pixels), 89 x 17.
-drawn_whole "the event counter" 184 40 65 17
-drawn_whole "the nectar value" 104 224 89 17
-echo "e2e: last event and a player shown whole, screenshot $end_shot"
+# Opens a replay through "&Soubor" / "&Otevrit" and the real file dialog, by the keys. Qt
+# hands the keys that follow Alt+S to the menu it opened, in order, so no key waits.
+open_replay() {
+  local path=$1 title
+  xdotool windowfocus --sync "$main_window"
+  xdotool key --clearmodifiers alt+s o
+  wait_until 60 "the file dialog did not open" find_dialog
+  # Qt's own dialog, a window of the toolkit like the main window (GTK's names its class
+  # with a capital, "Quillmoor-replay"); no title of the program's own, so Qt's, in Czech.
+  title=$(xdotool getwindowname "$dialog")
+  [ "$(window_class "$dialog")" = "$(window_class "$main_window")" ] \
+    || fail "the file dialog is not Qt's own: class $(window_class "$dialog"), title \"$title\""
+  [ "$title" = "Otevřít" ] || fail "the file dialog is titled \"$title\", not Qt's Czech \"Otevřít\""
+  # With no window manager a new window does not get the keyboard by itself. Keys can
+  # reach the dialog before Qt has made it the active window (Qt takes the X focus in on
+  # a timer of its own), and then the dialog writes the selection of its file list over
+  # the name being typed: it stays open on Enter, with an empty name, and opens nothing.
+  # So the name is typed again over whatever the field holds (Ctrl+A) until Enter closes
+  # the dialog; by then it is active.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$dialog"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$path"
+    xdotool key Return
+    if wait_for 20 no_other_window; then
+      [ "$attempt" -eq 1 ] || echo "e2e [$session]: the dialog took the name at attempt $attempt"
+      return 0
+    fi
+    # Still open: the same dialog, or something else has come up.
+    [ "$(other_windows | head -n 1)" = "$dialog" ] || fail "a window other than the file dialog appeared"
+  done
+  fail "the file dialog did not close on Enter"
+}
 
-# 3. "&Konec" ends the program.
-xdotool windowfocus --sync "$main_window" || true
-xdotool key --clearmodifiers alt+s
-sleep 0.5
-xdotool key k
-status=0
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the viewer did not end on \"&Konec\""
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the viewer ended with status $status"
+grid_shown() {
+  shot "$opened_shot"
+  [ "$(count_colour "$opened_shot" "rgb(68,66,68)")" -ge $((tiles * 18 * 18)) ]
+}
 
-# Nothing written: the session's folders are as empty as they started.
-for folder in home config cache; do
-  left=$(find "$work/$folder" -mindepth 1 | head -n 5)
-  [ -z "$left" ] || fail "the viewer left files in its $folder folder: $left"
-done
+# The final picture: the last event's counter and the chosen player's nectar drawn whole.
+# A message box would block the window for good, so one is a failure at once.
+end_shown() {
+  [ -z "$(other_windows)" ] || fail "a message box appeared: \"$(xdotool getwindowname "$(other_windows | head -n 1)")\""
+  shot "$end_shot"
+  # lblTah at 2760, 600 twips (184, 40 pixels), 65 x 17; lblMnozstviNektaru in frame
+  # "Hraci" at 1440 + 120, 720 + 2640 twips (104, 224 pixels), 89 x 17.
+  drawn_whole "$end_shot" 184 40 65 17 && drawn_whole "$end_shot" 104 224 89 17
+}
 
-if [ -n "$trace" ]; then
-  # Every call that opens a file for writing, creates, renames or removes one, outside
-  # the devices and the process tree.
-  writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(|rename|link\(|linkat\(|unlink|mkdir|rmdir|truncate' "$trace" \
-             | grep -v -E '= -1 E' \
-             | grep -v -E '"/(dev|proc)(/|")' || true)
-  [ -z "$writes" ] || fail "the viewer wrote outside /dev and /proc:
+# The viewer itself, told from the bus, strace and whatever else the session runs by the
+# program file of the process.
+viewer_file=$(readlink -f "$viewer")
+viewer_gone() {
+  local p
+  for p in $(session_processes); do
+    [ "$(readlink -f "/proc/$p/exe" 2>/dev/null)" != "$viewer_file" ] || return 1
+  done
+  return 0
+}
+session_gone() { [ -z "$(session_processes)" ]; }
+
+play_session() {
+  session=$1
+  session_dir="$work/$session"
+  opened_shot="$outdir/e2e_${session}_opened.png"
+  end_shot="$outdir/e2e_${session}_end.png"
+  local started=$SECONDS folder left
+  mkdir -p "$session_dir/home" "$session_dir/config" "$session_dir/cache" "$session_dir/runtime"
+  chmod 700 "$session_dir/runtime"
+
+  # The session's environment: its own folders; the desktop and the bus as the session
+  # has them. Fontconfig keeps its caches under XDG_CACHE_HOME and would write one there
+  # if the system's caches were out of date: that folder is checked as well.
+  local -a env_vars=(
+    "QM_E2E_SESSION=$session_dir" "HOME=$session_dir/home" "XDG_CONFIG_HOME=$session_dir/config"
+    "XDG_CACHE_HOME=$session_dir/cache" "XDG_RUNTIME_DIR=$session_dir/runtime" "QT_QPA_PLATFORM=xcb"
+  )
+  local -a unset_vars=(-u DBUS_SESSION_BUS_ADDRESS -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u QT_QPA_PLATFORMTHEME)
+  # A desktop's bus runs before the viewer starts, and its daemon keeps its files in the
+  # desktop's runtime folder (dbus-1/services): here a folder of the bus's own, so that the
+  # session's runtime folder shows only what the viewer makes.
+  local -a bus=()
+  case "$session" in
+    bus | gnome)
+      mkdir -p "$session_dir/bus-runtime"
+      chmod 700 "$session_dir/bus-runtime"
+      bus=(env "XDG_RUNTIME_DIR=$session_dir/bus-runtime" dbus-run-session -- env "XDG_RUNTIME_DIR=$session_dir/runtime")
+      ;;
+    nobus) ;;
+    *) fail "no such session: $session" ;;
+  esac
+  [ "$session" != gnome ] || env_vars+=("XDG_CURRENT_DESKTOP=GNOME" "DESKTOP_SESSION=gnome")
+  if [ ${#bus[@]} -gt 0 ] && ! command -v dbus-run-session >/dev/null 2>&1; then
+    fail "dbus-run-session not found (package dbus-daemon)"
+  fi
+
+  local trace=""
+  local -a traced=("$viewer")
+  if $use_strace; then
+    trace="$session_dir/trace"
+    traced=(strace -f -qq -o "$trace"
+      -e trace=open,openat,openat2,creat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,mkdir,mkdirat,rmdir,truncate,ftruncate
+      "$viewer")
+  fi
+  env "${unset_vars[@]}" "${env_vars[@]}" "${bus[@]}" "${traced[@]}" >"$session_dir/viewer.log" 2>&1 &
+  pid=$!
+
+  wait_until 60 "the viewer's window did not appear" find_main_window
+  xdotool windowfocus --sync "$main_window"
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  win_x=$X
+  win_y=$Y
+  # The client area is 6000 twips (400 pixels) high; the menu bar is the rest.
+  menu=$((HEIGHT - 400))
+
+  # 1. The example replay: the grid shows with the plain picture.
+  open_replay "$replay"
+  wait_until 60 "the grid of $tiles tiles with the free-territory picture did not show" grid_shown
+  echo "e2e [$session]: grid of $tiles tiles on screen, screenshot $opened_shot"
+
+  # 2. The long replay: its last event, a player chosen, the modes switched. Qt takes the
+  # clicks and keys in order, each after the work of the one before.
+  open_replay "$long"
+  click 174 160                    # "Jako les"
+  click 360 44                     # "-->|": event 32767
+  click 130 194                    # the player list's edit field
+  xdotool key Down Down Down Down Down   # down to the fifth player, "Vosa (les)"
+  click 226 16                     # "Slide-show": the slide-show row shows
+  click 30 16                      # "Ovladat po tazich": back to the step row
+  click 318 160                    # "Videt vse"
+  xdotool mousemove --window "$main_window" 600 $((390 + menu))
+  wait_until 60 "the last event's counter and the player's nectar were not drawn whole" end_shown
+  echo "e2e [$session]: last event and a player shown whole, screenshot $end_shot"
+
+  # 3. "&Konec" ends the program, and with it every process of the session.
+  xdotool windowfocus --sync "$main_window"
+  xdotool key --clearmodifiers alt+s k
+  wait_until 60 "the viewer did not end on \"&Konec\"" viewer_gone
+  # The bus of dbus-run-session ends with the viewer; strace once nothing it traces runs.
+  local tries=300
+  while ! session_gone && [ "$tries" -gt 0 ]; do
+    tries=$((tries - 1))
+    sleep 0.1
+  done
+  if ! session_gone; then
+    local p left_over=""
+    for p in $(session_processes); do
+      left_over+=" [$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null || true)]"
+    done
+    fail "processes outlived the viewer:$left_over"
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
+
+  # Nothing written: the session's folders are as empty as they started.
+  for folder in home config cache runtime; do
+    left=$(find "$session_dir/$folder" -mindepth 1 | head -n 5)
+    [ -z "$left" ] || fail "the viewer left files in its $folder folder: $left"
+  done
+
+  if [ -n "$trace" ]; then
+    # Every call that opens a file for writing, creates, renames or removes one, outside
+    # the devices and the process tree.
+    local writes settings opened
+    writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(|rename|link\(|linkat\(|unlink|mkdir|rmdir|truncate' "$trace" \
+               | grep -v -E '= -1 E' \
+               | grep -v -E '"/(dev|proc)(/|")' || true)
+    [ -z "$writes" ] || fail "the viewer wrote outside /dev and /proc:
 $writes"
-  # The file dialog's settings are neither read nor written.
-  settings=$(grep -F 'QtProject' "$trace" | grep -v -E '= -1 E' || true)
-  [ -z "$settings" ] || fail "the viewer opened the toolkit's settings:
+    # The file dialog's settings are neither read nor written.
+    settings=$(grep -F 'QtProject' "$trace" | grep -v -E '= -1 E' || true)
+    [ -z "$settings" ] || fail "the viewer opened the toolkit's settings:
 $settings"
-  opened=$(grep -c -F "\"$long\"" "$trace" || true)
-  [ "$opened" -ge 1 ] || fail "the trace does not show the replay being read"
-  echo "e2e: no file written (strace: $(wc -l <"$trace") calls checked)"
-fi
-echo "e2e: session ended with status 0; home, configuration and cache folders still empty"
+    opened=$(grep -c -F "\"$long\"" "$trace" || true)
+    [ "$opened" -ge 1 ] || fail "the trace does not show the replay being read"
+    echo "e2e [$session]: no file written (strace: $(wc -l <"$trace") calls checked)"
+  fi
+  echo "e2e [$session]: ended with status 0 after $((SECONDS - started)) s; folders still empty, no process left"
+  session_dir=""
+}
+
+for s in "${sessions[@]}"; do
+  play_session "$s"
+done
+echo "e2e: sessions ${sessions[*]} passed"

@@ -1,6 +1,7 @@
-// Writes the long generated replay of the tests to a file, for the end-to-end test,
-// which drives the real window from a shell: write_generated_replay PATH [EVENTS]
-// (32767 events unless given). The caller owns and removes the file.
+// Writes the long fair replay of the tests (no forged attack, no failing event: opening and
+// rebuilding it shows no message box) to a file, for the end-to-end test, which drives the
+// real window from a shell: write_generated_replay PATH [EVENTS] (32767 events unless
+// given). The caller owns and removes the file.
 
 // own
 #include "replay_generator.h"
@@ -23,7 +24,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << quillmoor::support::GenerateReplay(events);
+    out << quillmoor::support::GenerateFairReplay(events);
     out.close();
     if (!out) {
         std::cerr << "write_generated_replay: cannot write " << argv[1] << "\n";

@@ -43,7 +43,12 @@ std::string TimeField(int minutes)
 
 }  // namespace
 
-std::string GenerateReplay(int eventCount, uint32_t seed)
+namespace {
+
+// The large replay's mix. `speed` is the header's moves per hour; `setupMinute` is the minute
+// of the set-up lines (the world, the command posts and "start"), each action following a
+// minute after the one before.
+std::string GenerateMix(int eventCount, uint32_t seed, int speed, int setupMinute)
 {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
@@ -54,8 +59,7 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     constexpr int kFields = kCols * kRows;
     constexpr int kPlayers = static_cast<int>(kNames.size());
 
-    // Speed 30 keeps the players' moves roughly level with what the actions below spend.
-    std::string out = "generated;Velky svet;8;15;17;30\r\n";
+    std::string out = "generated;Velky svet;8;15;17;" + std::to_string(speed) + "\r\n";
     std::string terrain;
     for (int k = 0; k < kFields; ++k)
         terrain += (k % 23 == 7) ? 'X' : kTerrains[static_cast<size_t>(pick(4))][0];
@@ -89,7 +93,7 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     auto isHq = [&](int k) { return std::find(hq.begin(), hq.end(), k) != hq.end(); };
 
     int events = 0;
-    int minute = 0;
+    int minute = setupMinute;
     auto line = [&](const std::string& rest) {
         out += TimeField(minute) + ";" + rest + "\r\n";
         ++events;
@@ -156,6 +160,23 @@ std::string GenerateReplay(int eventCount, uint32_t seed)
     while (events < eventCount)
         line("buy;" + CellAt(hq[0]) + ";Komár;1");
     return EncodeCp1250(out);
+}
+
+}  // namespace
+
+std::string GenerateReplay(int eventCount, uint32_t seed)
+{
+    // Speed 30 keeps the players' moves roughly level with what the actions spend, so some
+    // attacks are forged.
+    return GenerateMix(eventCount, seed, 30, 0);
+}
+
+std::string GenerateFairReplay(int eventCount)
+{
+    // Speed 50 gives every player more moves than its attacks cost, and less than 32767 even
+    // if it never spent one; the set-up at minute 59 lets the first hourly grant come before
+    // the first action.
+    return GenerateMix(eventCount, 1, 50, 59);
 }
 
 std::string GenerateSmallGame(uint32_t seed)

@@ -18,6 +18,11 @@ namespace quillmoor::support {
 // eventCount events of it (eventCount at most 32767).
 std::string GenerateReplay(int eventCount, uint32_t seed = 1);
 
+// The same mix as a game its players could have played: every attack within its player's
+// moves, so applying it warns of no forged attack and fails nowhere (tested). For the
+// window's end-to-end test, where every message box would be a round trip to close.
+std::string GenerateFairReplay(int eventCount);
+
 // A whole game of four players on a 6 x 5 map, lines 13 minutes apart over three days, so
 // the loader adds the start, the hourly grants, the end of the protection period and the
 // closing "end". The mix holds every command word, unknown ones, fields outside the map,
