@@ -16,7 +16,7 @@ void PrepareProcess();
 // Where the session has no message bus, marks the session bus as disabled for this
 // process alone, so that neither the toolkit nor a library it loads launches one (a bus
 // daemon that outlives the viewer, and a file under ~/.dbus naming it). A session with a
-// bus is left as it is. Returns whether the session has a bus. Part of PrepareProcess.
+// bus is left as it is. Returns whether the session has a bus. PrepareProcess calls it.
 bool KeepSessionBusFromLaunching();
 
 // Routes the toolkit's settings to where no file can be: the program reads nothing but
