@@ -79,6 +79,7 @@ fuzz-smoke:
 bench: build
 	$(BUILD)/bin/core_bench
 	$(BUILD)/bin/dump_bench
+	$(BUILD)/bin/report_bench
 	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
 	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/map_view_bench && \
 	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/navigation_bench

@@ -2,9 +2,10 @@
 // output going to a sink that only counts its bytes. Each case reports its time per event
 // (per_event) and its output rate, next to --check on the same file in the same run, the
 // yardstick of the goals: --states --tiles at most 100 x --check, --at LAST --tiles at most
-// 2 x --check.
+// 2 x --check, --summary at most 1.5 x --check.
 #include "dump.h"
 #include "replay_generator.h"
+#include "summary_output.h"
 
 // third party
 #include <benchmark/benchmark.h>
@@ -117,6 +118,32 @@ void BM_DumpStatesTilesJsonLines(benchmark::State& state)
     Dump(state, Make(true, true, std::nullopt, quillmoor::dump::Layout::Lines));
 }
 BENCHMARK(BM_DumpStatesTilesJsonLines)->Unit(benchmark::kMillisecond);
+
+// --summary, the JSON line and the CSV table; the errors go where the output goes.
+void Summary(benchmark::State& state, bool csv)
+{
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        if (!quillmoor::dump::SummarizeReplays({ReplayPath()}, {std::nullopt, csv}, out, out))
+            state.SkipWithError("the summary was not written");
+        bytes += sink.bytes;
+    }
+    Report(state, bytes);
+}
+
+void BM_Summary(benchmark::State& state)
+{
+    Summary(state, false);
+}
+BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryCsv(benchmark::State& state)
+{
+    Summary(state, true);
+}
+BENCHMARK(BM_SummaryCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

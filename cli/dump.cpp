@@ -194,6 +194,11 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
     return {};
 }
 
+LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message)
+{
+    return Load(world, path, message);
+}
+
 bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out)
 {
     bool clean = true;

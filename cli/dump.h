@@ -7,6 +7,9 @@
 // reads the replay from standard input.
 #pragma once
 
+// own
+#include "model/replay_loader.h"
+
 // std
 #include <cstdint>
 #include <optional>
@@ -43,5 +46,8 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
 // TEXT" when the file cannot be read at all) and "FILE: N events, M problems" per file.
 // Returns true when no file showed any message.
 bool CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
+
+// Loads path into world as the dump and the check do: "-" reads standard input.
+LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message);
 
 }  // namespace quillmoor::dump

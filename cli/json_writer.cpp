@@ -1,9 +1,14 @@
 #include "json_writer.h"
 
+// own
+#include "model/code_page.h"
+
 // std
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace quillmoor::dump {
@@ -11,44 +16,6 @@ namespace quillmoor::dump {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the valid UTF-8 sequence that starts at text[i], or 0 when the bytes
-// there do not form one (a stray continuation byte, an overlong form, a surrogate, a
-// value above U+10FFFF, or a sequence cut short).
-size_t Utf8Length(std::string_view text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;  // overlong below U+0800
-        if (lead == 0xED)
-            high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;  // overlong below U+10000
-        if (lead == 0xF4)
-            high = 0x8F;  // above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 // Writes text as a JSON string at out, which has room for 6 bytes per byte of text plus
 // the quotes (the longest escape, \u00XX, and U+FFFD for a single bad byte both fit).
@@ -66,8 +33,8 @@ char* Escape(char* out, std::string_view text)
             continue;
         }
         if (c >= 0x80) {
-            const size_t n = Utf8Length(text, i);
-            if (n != 0) {
+            const size_t n = Utf8CharLength(text, i);
+            if (n > 1) {
                 std::memcpy(out, text.data() + i, n);
                 out += n;
                 i += n;
@@ -102,6 +69,23 @@ char* Escape(char* out, std::string_view text)
 
 }  // namespace
 
+std::string ValidUtf8(std::string_view text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8Length(text, i);
+        if (n == 0) {
+            valid.append(kReplacement);
+            ++i;
+        } else {
+            valid.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return valid;
+}
+
 const std::array<char, 1 + 2 * JsonWriter::kMaxDepth> JsonWriter::kIndentation = [] {
     std::array<char, 1 + 2 * kMaxDepth> a{};
     a.fill(' ');
@@ -111,8 +95,14 @@ const std::array<char, 1 + 2 * JsonWriter::kMaxDepth> JsonWriter::kIndentation =
 
 JsonWriter::JsonWriter(std::ostream& out, bool indented)
     : m_out(out), m_indented(indented), m_data(new char[kCapacity]), m_pos(m_data.get()),
-      m_end(m_data.get() + kCapacity)
+      m_end(m_data.get() + kCapacity), m_room(m_data.get())
 {
+}
+
+void JsonWriter::roomExceeded()
+{
+    std::fputs("JsonWriter: a write went past the room reserved for it\n", stderr);
+    std::abort();
 }
 
 JsonWriter::~JsonWriter()
@@ -134,8 +124,8 @@ void JsonWriter::close(char bracket)
     reserve(kStep);
     const bool empty = m_empty[static_cast<size_t>(m_depth)];
     --m_depth;
-    if (m_indented && !empty)
-        newLine(m_depth);
+    if (!empty)
+        writeSeparator(false, m_depth);
     *m_pos++ = bracket;
 }
 
@@ -173,18 +163,20 @@ void JsonWriter::escaped(std::string_view text)
     raw("\"");
 }
 
-const std::vector<std::string>& JsonShape::parts(int depth, bool indented) const
+const std::vector<std::string>& JsonWriter::shapeParts(const JsonShape& shape) const
 {
-    const size_t slot = 2 * static_cast<size_t>(depth) + (indented ? 1 : 0);
-    if (m_parts.size() <= slot)
-        m_parts.resize(slot + 1);
-    std::vector<std::string>& parts = m_parts[slot];
+    const size_t slot = 2 * static_cast<size_t>(m_depth) + (m_indented ? 1 : 0);
+    if (shape.m_parts.size() <= slot)
+        shape.m_parts.resize(slot + 1);
+    std::vector<std::string>& parts = shape.m_parts[slot];
     if (parts.empty()) {
-        const std::string inner = indented ? "\n" + std::string(2 * static_cast<size_t>(depth), ' ') : "";
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            parts.push_back((i == 0 ? "" : ",") + inner + '"' + std::string(m_keys[i]) + (indented ? "\": " : "\":"));
-        const std::string outer = indented && !m_keys.empty() ? "\n" + std::string(2 * static_cast<size_t>(depth - 1), ' ') : "";
-        parts.push_back(outer + '}');
+        std::array<char, kSeparatorRoom> text;
+        for (size_t i = 0; i < shape.m_keys.size(); ++i) {
+            std::string part = i == 0 ? "" : std::string(text.data(), separator(text.data(), true, m_depth, m_indented));
+            parts.push_back(part + '"' + std::string(shape.m_keys[i]) + (m_indented ? "\": " : "\":"));
+        }
+        char* closing = shape.m_keys.empty() ? text.data() : separator(text.data(), false, m_depth - 1, m_indented);
+        parts.push_back(std::string(text.data(), closing) + '}');
     }
     return parts;
 }
@@ -192,7 +184,7 @@ const std::vector<std::string>& JsonShape::parts(int depth, bool indented) const
 void JsonWriter::integer(int64_t value)
 {
     beforeValue();
-    m_pos = std::to_chars(m_pos, m_pos + 24, value).ptr;
+    m_pos = std::to_chars(m_pos, m_pos + kNumberRoom, value).ptr;
 }
 
 void JsonWriter::integers(const std::vector<int>& values)
@@ -203,20 +195,17 @@ void JsonWriter::integers(const std::vector<int>& values)
         return;
     }
     integer(values.front());
-    // The text before every further element is the same: a comma, and in the indented
-    // layout the line break with the indentation of the level.
-    const size_t separator = m_indented ? 2 + 2 * static_cast<size_t>(m_depth) : 1;
     for (size_t i = 1; i < values.size(); ++i) {
         reserve(kStep);
-        *m_pos = ',';
-        std::memcpy(m_pos + 1, kIndentation.data(), kIndentation.size());
-        m_pos = std::to_chars(m_pos + separator, m_pos + separator + 24, values[i]).ptr;
+        writeSeparator(true, m_depth);
+        m_pos = std::to_chars(m_pos, m_pos + kNumberRoom, values[i]).ptr;
     }
     endArray();
 }
 
 void JsonWriter::drain()
 {
+    expectRoom(m_pos);
     const auto size = static_cast<std::streamsize>(m_pos - m_data.get());
     if (!m_failed && size > 0) {
         errno = 0;
@@ -227,6 +216,7 @@ void JsonWriter::drain()
         }
     }
     m_pos = m_data.get();
+    m_room = m_data.get();
 }
 
 bool JsonWriter::flush()

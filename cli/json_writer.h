@@ -40,9 +40,6 @@ public:
 
 private:
     friend class JsonWriter;
-    // Element i: what goes before value i; the last element: what closes the object.
-    const std::vector<std::string>& parts(int depth, bool indented) const;
-
     std::vector<std::string_view> m_keys;
     mutable std::vector<std::vector<std::string>> m_parts;  // by depth and layout, made on first use
 };
@@ -67,7 +64,7 @@ public:
     void key(std::string_view name)
     {
         reserve(kStep + name.size());
-        beforeValue();
+        separate();
         char* p = m_pos;
         *p++ = '"';
         std::memcpy(p, name.data(), name.size());
@@ -104,9 +101,9 @@ public:
     {
         if (sizeof...(values) != shape.size() || m_afterKey)
             throw std::logic_error("JSON members with a value per key expected");
-        const std::vector<std::string>& parts = shape.parts(m_depth, m_indented);
-        if (!m_empty[static_cast<size_t>(m_depth)])
-            raw(",");
+        const std::vector<std::string>& parts = shapeParts(shape);
+        reserve(kStep);
+        writeSeparator(!m_empty[static_cast<size_t>(m_depth)], m_depth);
         m_empty[static_cast<size_t>(m_depth)] = false;
         size_t i = 0;
         (member(parts[i++], values), ...);
@@ -123,6 +120,13 @@ public:
             std::memcpy(m_pos, "false", 5);
             m_pos += 5;
         }
+    }
+
+    void null()
+    {
+        beforeValue();
+        std::memcpy(m_pos, "null", 4);
+        m_pos += 4;
     }
 
     // Ends a top-level value with a line break (the records of JSON Lines, the end of a
@@ -146,39 +150,77 @@ private:
     // key, a number or a bracket: what a call writes at once besides the text it is given.
     static constexpr size_t kStep = 2 + 2 * kMaxDepth + 32;
     static_assert(kStep >= 1 + 1 + 2 * kMaxDepth + 24, "room for a comma, the blanks and a number");
+    static constexpr size_t kNumberRoom = 24;  // the longest int64 in decimal, with its sign
 
-    // Makes room for n more bytes, handing the buffer to the stream when it is short.
+    // Makes room for n more bytes, handing the buffer to the stream when it is short. Every
+    // write follows one reserve() and stays inside the room it made, up to the next one.
     void reserve(size_t n)
     {
+        expectRoom(m_pos);
         if (static_cast<size_t>(m_end - m_pos) < n)
             drain();
+        m_room = m_pos + n;
     }
 
-    // The separator before a value or a key: a comma after an earlier member, and in the
-    // indented layout a line break with the indentation of the level.
+    // Debug and sanitizer builds check that what was written, up to end, lies inside the
+    // room the last reserve() made.
+    void expectRoom([[maybe_unused]] const char* end) const
+    {
+#if !defined(NDEBUG) || defined(QM_JSON_HEADROOM_CHECKS)
+        if (end > m_room)
+            roomExceeded();
+#endif
+    }
+    [[noreturn]] static void roomExceeded();
+
+    // The one place that decides the text between values: a comma after an earlier value of
+    // the container (comma), then in the indented layout a line break and two blanks per
+    // level of depth. Copies the whole run of blanks, a fixed size the compiler copies in a
+    // few moves, and keeps what the depth needs. out has room for kSeparatorRoom bytes.
+    static char* separator(char* out, bool comma, int depth, bool indented)
+    {
+        *out = ',';
+        out += comma ? 1 : 0;
+        if (indented) {
+            std::memcpy(out, kIndentation.data(), kIndentation.size());
+            out += 1 + 2 * static_cast<size_t>(depth);
+        }
+        return out;
+    }
+    static constexpr size_t kSeparatorRoom = 1 + 1 + 2 * kMaxDepth;
+
+    // The separator at the write position, inside the room reserved for it.
+    void writeSeparator(bool comma, int depth)
+    {
+        expectRoom(m_pos + kSeparatorRoom);
+        m_pos = separator(m_pos, comma, depth, m_indented);
+    }
+
     void beforeValue()
     {
         reserve(kStep);
+        separate();
+    }
+
+    // The separator before a value or a key, in room already reserved: none after a key or
+    // at the top level.
+    void separate()
+    {
         if (m_afterKey) {
             m_afterKey = false;
             return;
         }
         if (m_depth == 0)
             return;
-        if (!m_empty[m_depth])
-            *m_pos++ = ',';
+        writeSeparator(!m_empty[m_depth], m_depth);
         m_empty[m_depth] = false;
-        if (m_indented)
-            newLine(m_depth);
     }
 
-    // Copies the whole run of blanks, a fixed size the compiler copies in a few moves, and
-    // keeps what the depth needs: the room reserved before every call covers the rest.
-    void newLine(int depth)
-    {
-        std::memcpy(m_pos, kIndentation.data(), kIndentation.size());
-        m_pos += 1 + 2 * static_cast<size_t>(depth);
-    }
+    // The texts of the shape at the depth and layout of the object open now: element i goes
+    // before value i (the separator before the first one is written on its own, as it
+    // depends on what the object holds already), the last one closes the object. Made on
+    // first use.
+    const std::vector<std::string>& shapeParts(const JsonShape& shape) const;
 
     void raw(std::string_view text)
     {
@@ -194,8 +236,8 @@ private:
         if constexpr (std::is_same_v<Value, bool>) {
             raw(value ? std::string_view("true") : std::string_view("false"));
         } else if constexpr (std::is_integral_v<Value>) {
-            reserve(24);
-            m_pos = std::to_chars(m_pos, m_pos + 24, static_cast<int64_t>(value)).ptr;
+            reserve(kNumberRoom);
+            m_pos = std::to_chars(m_pos, m_pos + kNumberRoom, static_cast<int64_t>(value)).ptr;
         } else {
             escaped(value);
         }
@@ -215,11 +257,16 @@ private:
     std::unique_ptr<char[]> m_data;
     char* m_pos;
     char* m_end;
+    char* m_room;  // the end of the room the last reserve() made
     int m_depth = 0;
     std::array<bool, kMaxDepth + 1> m_empty{};  // per open container: nothing written into it yet
     bool m_afterKey = false;
     bool m_failed = false;
     int m_errno = 0;
 };
+
+// text with every byte that does not form valid UTF-8 replaced by U+FFFD, as string()
+// writes it: for the outputs beside JSON (the summary's CSV).
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace quillmoor::dump

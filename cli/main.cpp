@@ -2,13 +2,16 @@
 //
 //   quillmoor-dump [--states] [--tiles] [--at N] [--compact | --jsonl] FILE   the replay as JSON
 //   quillmoor-dump --check FILE...        the problems of each file; exit 1 if any
+//   quillmoor-dump --summary [--csv] [--at N] FILE...   the result and statistics of each game
 //   quillmoor-dump --help | --version
 //
 // Exit status: 0 written (or a clean check), 1 a file that cannot be read, --at outside
 // the list, problems found by --check, a failed write, no memory; 2 a wrong call.
 #include "dump.h"
+#include "summary_output.h"
 
 // own
+#include "event_number.h"
 #include "model/version.h"
 
 // third party
@@ -30,31 +33,18 @@ Outputs:
   --jsonl FILE       JSON Lines: the header values, one line per event, {"final": STATE}
   --check FILE...    FILE:LINE: event N: TEXT  and  FILE:LINE: load: TEXT per message,
                      then FILE: N events, M problems
+  --summary FILE...  JSON Lines: the result and the statistics of each game, one line per
+                     file; with --csv one table, a row per player per file
   A FILE of "-" is read from standard input. Every key, its type and meaning:
   docs/dump-format.md (installed in share/doc/quillmoor-replay), man quillmoor-dump.
 
 Exit status:
   0  the document was written; with --check: no file showed a message
   1  the file cannot be opened or read, --at is outside the events, a write to standard
-     output failed, or memory ran out; with --check: some file showed a message
+     output failed, or memory ran out; with --check: some file showed a message; with
+     --summary: some file was not written
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
-     whole number, options that exclude each other)";
-
-// --at takes a whole number in decimal digits; one too large for any replay is kept as
-// the largest value, so that it is reported as outside the events, not as a usage error.
-std::string ParseEventNumber(const std::string& text, std::optional<int64_t>& at)
-{
-    int64_t value = 0;
-    const char* first = text.data();
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(first, end, value);
-    if (text.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return "takes a whole number of an event, not \"" + text + "\"";
-    if (ec == std::errc::result_out_of_range)
-        value = text.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    at = value;
-    return {};
-}
+     whole number, options that exclude each other, --csv without --summary)";
 
 // Flushes standard output and ends with status, or with 1 and a message on standard error
 // when something written there did not get out (a full disk): the output is lost then.
@@ -78,6 +68,8 @@ int Run(int argc, char** argv)
     app.footer(kFooter);
     quillmoor::dump::Options options;
     bool check = false;
+    bool summary = false;
+    bool csv = false;
     bool compact = false;
     bool jsonl = false;
     bool version = false;
@@ -90,8 +82,10 @@ int Run(int argc, char** argv)
     app.add_flag("--compact", compact, "Write the document on one line");
     app.add_flag("--jsonl", jsonl, "Write JSON Lines: one compact record per line");
     app.add_flag("--check", check, "Check the files: one line per problem and a summary per file");
+    app.add_flag("--summary", summary, "Summarize the games: result and statistics, one JSON line per file");
+    app.add_flag("--csv", csv, "With --summary: one CSV table, a row per player per file");
     app.add_flag("--version", version, "Print the version and exit");
-    app.add_option("FILE", files, "Replay files (one without --check; - for standard input)");
+    app.add_option("FILE", files, "Replay files (one without --check or --summary; - for standard input)");
 
     try {
         app.parse(argc, argv);
@@ -100,16 +94,20 @@ int Run(int argc, char** argv)
             return Finish(0);
         }
         if (app.count("--at") > 0) {
-            if (const std::string problem = ParseEventNumber(atText, options.at); !problem.empty())
+            if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
                 throw CLI::ValidationError("--at", problem);
         }
         if (check && (options.states || options.tiles || options.at || compact || jsonl))
             throw CLI::ValidationError("--check", "takes no --states, --tiles, --at, --compact or --jsonl");
+        if (summary && (check || options.states || options.tiles || compact || jsonl))
+            throw CLI::ValidationError("--summary", "takes no --check, --states, --tiles, --compact or --jsonl");
+        if (csv && !summary)
+            throw CLI::ValidationError("--csv", "is a layout of --summary");
         if (compact && jsonl)
             throw CLI::ValidationError("--jsonl", "writes compact lines already; it takes no --compact");
         if (files.empty())
-            throw CLI::ValidationError("FILE", check ? "at least one file to check" : "one file to dump");
-        if (!check && files.size() != 1)
+            throw CLI::ValidationError("FILE", check || summary ? "at least one file" : "one file to dump");
+        if (!check && !summary && files.size() != 1)
             throw CLI::ValidationError("FILE", "exactly one file without --check");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
@@ -121,6 +119,8 @@ int Run(int argc, char** argv)
 
     if (check)
         return Finish(quillmoor::dump::CheckReplays(files, std::cout) ? 0 : 1);
+    if (summary)
+        return Finish(quillmoor::dump::SummarizeReplays(files, {options.at, csv}, std::cout, std::cerr) ? 0 : 1);
 
     options.layout = jsonl     ? quillmoor::dump::Layout::Lines
                      : compact ? quillmoor::dump::Layout::Compact

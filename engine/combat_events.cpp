@@ -84,7 +84,7 @@ void CaptureCommandPosts(World& world, int16_t index)
 
 void Attack(World& world, int16_t index, const MessageSink& message)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
 
     // A source field outside the map fails before any text is set.
     SetText(world, {"Utok z ", at.event().Arg1, " (", at.source().Owner, ") na ", at.event().Arg2});
@@ -139,7 +139,7 @@ void Attack(World& world, int16_t index, const MessageSink& message)
 
 void Move(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
 
     SetText(world, {"Pohyb ", Decimal(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
     SubtractFrom(at.source().ArmyCount, at.event().Count);

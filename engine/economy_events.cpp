@@ -33,7 +33,7 @@ int64_t Proceeds(std::string_view armyType, int64_t count)
 
 void Buy(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
 
     // A field outside the map fails here, before any text is set.
     const int64_t price = Price(at.event().ArmyType, at.event().Count);
@@ -51,7 +51,7 @@ void Buy(World& world, int16_t index)
 
 void Retreat(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
 
     SetText(world, {"Prodej ", Decimal(at.event().Count), " jednotek z ", at.event().Arg1, ". Ziskals za ne ",
                     Decimal(Proceeds(at.source().ArmyType, at.event().Count)), "ml nektaru."});
@@ -67,7 +67,7 @@ void Retreat(World& world, int16_t index)
 
 void Trade(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
 
     SetText(world, {"Poslani surovin:", at.event().Arg1, " -> ", at.event().Arg2});
 
@@ -78,7 +78,7 @@ void Trade(World& world, int16_t index)
 
 void ConvertGround(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
 
     SetText(world, {"Pretvoreni zeme na ", at.event().Arg1, " na ", at.event().Arg2});
 

@@ -66,4 +66,14 @@ void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& m
         ApplyEvent(world, static_cast<int16_t>(k), message);
 }
 
+void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message, EventObserver& observer)
+{
+    for (int64_t k = first; k <= last; ++k) {
+        const auto index = static_cast<int16_t>(k);
+        observer.beforeEvent(world, index);
+        ApplyEvent(world, index, message);
+        observer.afterEvent(world, index);
+    }
+}
+
 }  // namespace quillmoor

@@ -23,4 +23,16 @@ void ApplyEvent(World& world, int16_t index, const MessageSink& message);
 // alike whatever was shown before. Nothing is applied when last < first.
 void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message);
 
+// Watches a pass: told right before and right after each event is applied, with the
+// world as it stands then. It only reads; what it gathers is its own.
+class EventObserver {
+public:
+    virtual ~EventObserver() = default;
+    virtual void beforeEvent(const World& world, int16_t index) = 0;
+    virtual void afterEvent(const World& world, int16_t index) = 0;
+};
+
+// The same pass, with an observer around every event.
+void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message, EventObserver& observer);
+
 }  // namespace quillmoor

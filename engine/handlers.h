@@ -34,19 +34,20 @@ inline void SetText(World& world, std::initializer_list<std::string_view> parts)
 // The lookups of the event being applied, each made afresh at the moment of use: a step
 // that changes an owner or a field changes what the next step finds. The record itself is
 // read through its index at each use. S is the field named by Arg1, T the one named by
-// Arg2, A the player holding S (the placeholder when S is free).
+// Arg2, A the player holding S (the placeholder when S is free). The lookups hand out the
+// fields and players for the handler to change: only the event is read-only.
 class EventLookups {
 public:
     EventLookups(World& world, int16_t index) : m_world(world), m_index(index) {}
 
     const ReplayEvent& event() const { return m_world.Events[m_index]; }
-    Cell& field(std::string_view name) const { return m_world.Cells[CellIndex(m_world, name)]; }
-    Cell& source() const { return field(event().Arg1); }
-    Cell& target() const { return field(event().Arg2); }
+    Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }
+    Cell& source() { return field(event().Arg1); }
+    Cell& target() { return field(event().Arg2); }
     // The first player of that name, or the placeholder.
-    Player& player(std::string_view name) const { return m_world.Players[FindPlayer(m_world, name)]; }
-    int16_t actorIndex() const { return FindPlayer(m_world, source().Owner); }
-    Player& actor() const { return m_world.Players[actorIndex()]; }
+    Player& player(std::string_view name) { return m_world.Players[FindPlayer(m_world, name)]; }
+    int16_t actorIndex() { return FindPlayer(m_world, source().Owner); }
+    Player& actor() { return m_world.Players[actorIndex()]; }
 
 private:
     World& m_world;

@@ -28,7 +28,7 @@ constexpr uint8_t kStartTerritory = 1;
 
 void CreateWorld(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
     SetText(world, {"Svet ", world.WorldName, " vytvoren\r\nRozmery: ", Decimal(world.MapCols), "x",
                     Decimal(world.MapRows), "\r\nRychlost: ", Decimal(world.Speed), "\r\nPocet hracu (limit): ",
                     Decimal(world.PlayerLimit)});
@@ -53,7 +53,7 @@ void CreateWorld(World& world, int16_t index)
 
 void CreateHq(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
     // The new player's index must stay a 16-bit value.
     if (world.Players.Last() >= kLastPlayerIndex)
         Raise(desc::kOverflow);
@@ -72,7 +72,7 @@ void CreateHq(World& world, int16_t index)
 
 void Start(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
     SetText(world, {"Zacatek sveta"});
 
     // Captured players included; a command post outside the map fails after that
@@ -91,7 +91,7 @@ void End(World& world, int16_t index)
     // The winner is the team of whoever holds the field the event before the last one
     // came from: normally the decisive attack's own field. The result goes into the last
     // record, so every rebuild writes the same value again.
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
     const int64_t last = world.Events.Last();
     const std::string& owner = at.field(world.Events[last - 1].Arg1).Owner;
     const std::string team = at.player(owner).Team;
@@ -107,7 +107,7 @@ void EndHoldFire(World& world, int16_t)
 
 void AddRounds(World& world, int16_t index)
 {
-    const EventLookups at(world, index);
+    EventLookups at(world, index);
     // The grant overflows here, before any player changes.
     const int16_t granted = Mul16(world.Speed, at.event().Count);
     SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(at.event().Count), " hodin) tahu."});

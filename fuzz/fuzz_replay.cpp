@@ -7,6 +7,7 @@
 #include "model/cell_address.h"
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
+#include "summary/game_summary.h"
 
 // std
 #include <cstdint>
@@ -24,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (world.EventCount != world.Events.Last())
         std::abort();  // the count must always describe the list
 
-    ApplyEvents(world, 1, world.EventCount, sink);
+    // The game summary watches the pass: it has to stand every input too.
+    GameSummaryRecorder recorder(world);
+    ApplyEvents(world, 1, world.EventCount, recorder.sink(sink), recorder);
+    recorder.finish(world);
     for (ViewMode mode : {ViewMode::All, ViewMode::AsLes, ViewMode::AsLouka}) {
         try {
             DrawTiles(world, mode, world.Cells.Last());

@@ -8,25 +8,24 @@ namespace quillmoor {
 
 int16_t CellIndex(const World& world, std::string_view name)
 {
-    // Names as the game writes them (an ASCII letter and up to four digits) are by far the
-    // most common: read them directly. Everything else takes the general way below.
-    if (name.size() >= 2 && name.size() <= 5 && static_cast<unsigned char>(name[0]) < 0x80 && name[0] != ' ') {
-        int64_t row = 0;
-        bool digits = true;
-        for (size_t i = 1; i < name.size(); ++i) {
-            const char ch = name[i];
-            digits = digits && ch >= '0' && ch <= '9';
-            row = row * 10 + (ch - '0');
-        }
-        if (digits)
-            return Add16(Checked16(static_cast<unsigned char>(name[0]) - kCodeOfA + row * world.MapCols), 1);
+    int64_t column = 0;
+    int64_t row = 0;
+    // Names as the game writes them (an ASCII letter and digits) are by far the most
+    // common: read them directly. Everything else takes the general way below.
+    const bool plain = name.size() >= 2 && static_cast<unsigned char>(name[0]) < 0x80 && name[0] != ' ';
+    if (const std::optional<uint64_t> digits = plain ? ReadDigits(name.substr(1)) : std::nullopt) {
+        if (*digits > static_cast<uint64_t>(INT64_MAX))
+            Raise(desc::kOverflow);  // as the general way reads it
+        column = static_cast<unsigned char>(name[0]) - kCodeOfA;
+        row = static_cast<int64_t>(*digits);
+    } else {
+        if (TrimSpaces(name).empty())
+            return 0;
+        // The untrimmed name: a leading blank is the column letter, and the rest must then
+        // be a number on its own.
+        column = FirstCharCode(name) - kCodeOfA;
+        row = ReadWholeNumber(name.substr(Utf8CharLength(name, 0)));
     }
-    if (TrimSpaces(name).empty())
-        return 0;
-    // The untrimmed name: a leading blank is the column letter, and the rest must then be
-    // a number on its own.
-    const int64_t column = FirstCharCode(name) - kCodeOfA;
-    const int64_t row = ReadWholeNumber(name.substr(Utf8CharLength(name, 0)));
     // |row| * 255 stays far inside int64 whenever the result can fit 16 bits at all.
     if (world.MapCols != 0 && (row > INT32_MAX || row < INT32_MIN))
         Raise(desc::kOverflow);
@@ -55,19 +54,24 @@ bool HasColumnLetter(int64_t column)
     return column >= 0 && kCodeOfA + column <= kLastCode;
 }
 
-std::string CellName(const World& world, int64_t index)
+CellPlace CellPlaceOf(const World& world, int64_t index)
 {
     if (world.MapCols == 0)
         Raise(desc::kDivisionByZero);
     const int64_t k = index - 1;
     // Floor division, as the game's integer division and modulo of non-negative indices.
-    int64_t row = k / world.MapCols;
-    int64_t column = k % world.MapCols;
-    if (column < 0) {
-        column += world.MapCols;
-        --row;
+    CellPlace place{k % world.MapCols, k / world.MapCols};
+    if (place.column < 0) {
+        place.column += world.MapCols;
+        --place.row;
     }
-    return ColumnLetter(column) + Decimal(row);
+    return place;
+}
+
+std::string CellName(const World& world, int64_t index)
+{
+    const CellPlace place = CellPlaceOf(world, index);
+    return ColumnLetter(place.column) + Decimal(place.row);
 }
 
 }  // namespace quillmoor

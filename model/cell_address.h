@@ -34,6 +34,23 @@ std::string ColumnLetter(int64_t column);
 // their fields.
 bool HasColumnLetter(int64_t column);
 
+// The 0-based column and row of a field.
+struct CellPlace {
+    int64_t column = 0;
+    int64_t row = 0;
+};
+
+// The column and row of the field with index k, by floor division as the game divides
+// (index 1 is column 0, row 0). A map without columns raises "Division by zero".
+CellPlace CellPlaceOf(const World& world, int64_t index);
+
+// The index of the field in a column and row: column + row * MapCols + 1. Nothing is
+// compared with the map's size.
+inline int64_t CellIndexAt(const World& world, int64_t column, int64_t row)
+{
+    return column + row * world.MapCols + 1;
+}
+
 // The name of the field with index k >= 1, as the window forms it: "A0", "B0", ..., "A1".
 std::string CellName(const World& world, int64_t index);
 

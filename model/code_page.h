@@ -10,17 +10,12 @@
 
 namespace quillmoor {
 
-// Decodes Windows-1250 bytes to UTF-8. Bytes the code page leaves undefined decode to
-// the control character of the same number, as Windows does.
-std::string DecodeCp1250(std::string_view bytes);
 // True when every byte is ASCII, which reads the same in both encodings.
 bool IsAscii(std::string_view bytes);
-// The same into a buffer the caller reuses from line to line.
+// Decodes Windows-1250 bytes to UTF-8 into a buffer the caller reuses from line to line.
+// Bytes the code page leaves undefined decode to the control character of the same
+// number, as Windows does.
 void DecodeCp1250Into(std::string_view bytes, std::string& out);
-
-// Encodes UTF-8 text to Windows-1250 (for writing replay files); a character the code
-// page lacks becomes "?".
-std::string EncodeCp1250(std::string_view utf8);
 
 // The Windows-1250 code of the first character of a UTF-8 text; "?" (63) for a character
 // the code page lacks. The text must not be empty.
@@ -30,7 +25,45 @@ int FirstCharCode(std::string_view utf8);
 // "Invalid procedure call or argument".
 std::string CharFromCode(int64_t code);
 
-// Length in bytes of the UTF-8 character starting at text[pos] (1 for a stray byte).
-size_t Utf8CharLength(std::string_view text, size_t pos);
+// The one UTF-8 rule of the program: the length in bytes of the well-formed character
+// that starts at text[pos], or 1 when the byte there begins none (a stray continuation
+// byte, an overlong form, a surrogate, a value above U+10FFFF, a sequence cut short); such
+// a byte then counts as a character of its own. A character from byte 0x80 on is always
+// two to four bytes long, so a length of 1 there says the byte is no character.
+// Inline: the dump's strings go through it character by character.
+inline size_t Utf8CharLength(std::string_view text, size_t pos)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(pos);
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // overlong below U+0800
+        if (lead == 0xED)
+            high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;  // overlong below U+10000
+        if (lead == 0xF4)
+            high = 0x8F;  // above U+10FFFF
+    } else {
+        return 1;
+    }
+    if (pos + length > text.size() || byte(pos + 1) < low || byte(pos + 1) > high)
+        return 1;
+    for (size_t k = 2; k < length; ++k) {
+        if (byte(pos + k) < 0x80 || byte(pos + k) > 0xBF)
+            return 1;
+    }
+    return length;
+}
 
 }  // namespace quillmoor

@@ -28,7 +28,6 @@ public:
                               std::string_view hour, std::string_view minute, std::string_view second);
 
     DateTime AddSeconds(int64_t n) const;
-    DateTime AddMinutes(int64_t n) const { return AddSeconds(n * 60); }
     DateTime AddHours(int64_t n) const { return AddSeconds(n * 3600); }
     DateTime AddDays(int64_t n) const { return AddSeconds(n * 86400); }
 

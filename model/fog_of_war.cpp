@@ -23,11 +23,11 @@ void MarkKnownCells(World& world, std::string_view viewTeam)
         const int16_t p = FindPlayer(world, world.Cells[i].Owner);
         if (world.Players[p].Team != viewTeam)
             continue;
-        const int64_t row = (i - 1) / cols;
-        const int64_t column = (i - 1) % cols;
-        for (int64_t r = std::max<int64_t>(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
-            for (int64_t c = std::max<int64_t>(column - 1, 0); c <= std::min(column + 1, cols - 1); ++c)
-                world.Cells[c + r * cols + 1].Known = true;
+        // The field itself and its neighbours inside the map, diagonals included.
+        const CellPlace place = CellPlaceOf(world, i);
+        for (int64_t r = std::max<int64_t>(place.row - 1, 0); r <= std::min(place.row + 1, rows - 1); ++r) {
+            for (int64_t c = std::max<int64_t>(place.column - 1, 0); c <= std::min(place.column + 1, cols - 1); ++c)
+                world.Cells[CellIndexAt(world, c, r)].Known = true;
         }
     }
 }

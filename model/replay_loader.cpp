@@ -76,6 +76,86 @@ int16_t LeadingNumber16(std::string_view text)
     return RoundTo16(ReadLeadingNumber(text));
 }
 
+// When the loader adds its own events, in one place. Before each event line, BeforeLine()
+// decides which go in ahead of it, always in this order, and moves the state on; Stored()
+// moves it on once the line's own event is in the list:
+//
+//   "start"         the automatic start, before the first event line after the line that
+//                   founded the last command post (HqCount reaching PlayerLimit), at the
+//                   time of the event before it; once per file, and nothing when that line
+//                   is a "start" itself.
+//   "add_rounds"    the hour rule, before every line once a "start" was in the list when
+//                   the line before it was stored (so not before the first line after an
+//                   inserted start): the whole hours since the last event, if any.
+//   "end_hld_fire"  before the first line later than the end of the day of protection
+//                   after the latest "start", at that end; once per file.
+//   "end"           after the last event of the file when that is an "attack" (Run()).
+class InsertionRules {
+public:
+    struct Ahead {
+        bool start = false;
+        bool hourRule = false;
+        bool endHoldFire = false;
+    };
+
+    // Decided from the state as the line begins, before anything goes in for it. The line's
+    // command is asked only when the start is due, as a line may lack it.
+    template <typename LineCommand>
+    Ahead BeforeLine(DateTime lineTime, const ReplayEvent& last, LineCommand lineCommand)
+    {
+        Ahead ahead;
+        ahead.hourRule = m_protection != Protection::NotStarted;
+        ahead.endHoldFire = m_protection == Protection::Running && last.Command != "end_hld_fire"sv
+            && m_holdFireEnd < lineTime;
+        if (m_start == Start::Due) {
+            m_start = Start::Done;
+            if (m_protection == Protection::NotStarted)
+                m_protection = Protection::Running;
+            if (lineCommand() != "start"sv) {
+                m_holdFireEnd = last.Time.AddDays(1);
+                ahead.start = true;
+            }
+        }
+        if (ahead.endHoldFire)
+            m_protection = Protection::Over;
+        return ahead;
+    }
+
+    // After the line's own event is stored, while its record is still being filled: a
+    // failure here belongs to the line.
+    void Stored(const ReplayEvent& line, int64_t playerLimit)
+    {
+        if (line.Command == "start"sv) {
+            if (m_protection == Protection::NotStarted)
+                m_protection = Protection::Running;
+            m_holdFireEnd = line.Time.AddDays(1);  // a later start moves the end, once over or not
+        } else if (line.Command == "create_hq"sv) {
+            m_hqCount = Add16(m_hqCount, 1);
+        }
+        if (m_start == Start::AwaitingPosts && m_hqCount == playerLimit)
+            m_start = Start::Due;
+    }
+
+    DateTime HoldFireEnd() const { return m_holdFireEnd; }
+
+private:
+    enum class Start {
+        AwaitingPosts,  // not every command post is founded yet
+        Due,            // they are: the automatic start goes in before the next line
+        Done,           // the automatic start was dealt with; it is never due again
+    };
+    enum class Protection {
+        NotStarted,  // no "start" in the list yet: no hours are counted
+        Running,     // the day of protection after a start, ending at m_holdFireEnd
+        Over,        // "end_hld_fire" was inserted
+    };
+
+    Start m_start = Start::AwaitingPosts;
+    Protection m_protection = Protection::NotStarted;
+    DateTime m_holdFireEnd;
+    int16_t m_hqCount = 0;
+};
+
 class Loader {
 public:
     Loader(World& world, Progress& progress) : m_world(world), m_progress(progress) {}
@@ -102,9 +182,12 @@ public:
                 fields[k] = TrimSpaces(fields[k]);
             ReadEventLine(fields);
         }
-        // The closing "end" points at the attack it follows.
-        if (Last().Command == "attack"sv)
-            Append(Last().Time, "end", true).SourceLine = Last().SourceLine;
+        // The closing "end" points at the attack it follows, not at a blank line after it.
+        if (Last().Command == "attack"sv) {
+            const DateTime time = Last().Time;
+            const int32_t attackLine = Last().SourceLine;
+            Append(time, "end", true).SourceLine = attackLine;
+        }
         // The reader closes the file when it goes out of scope, before the caller sets
         // EventCount and Loaded.
     }
@@ -141,54 +224,28 @@ private:
         }
         const DateTime lineTime = DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
 
-        // Decided once per line, before anything is inserted for it.
-        m_holdFirePending = m_startSeen && Last().Command != "end_hld_fire"sv && !m_holdFireDone
-            && m_holdFireEnd < lineTime;
-
-        InsertPendingEvents(fields, lineTime);
+        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return Field(fields, 1); });
+        if (ahead.start)
+            Append(Last().Time, "start", true);
+        if (ahead.hourRule)
+            InsertAddRounds(lineTime);
+        if (ahead.endHoldFire)
+            Append(m_rules.HoldFireEnd(), "end_hld_fire", true);
         StoreLine(fields, lineTime);
-
-        if (m_startSeen)
-            m_hourCheckPending = true;
-        if (m_hqCount == m_world.PlayerLimit && !m_startDone)
-            m_startPending = true;
     }
 
-    // The three rules in their order; after one applies, the checks start again.
-    void InsertPendingEvents(const std::vector<std::string_view>& fields, DateTime lineTime)
+    // One "add_rounds" for the whole hours h with last event < h <= lineTime, at the latest of
+    // them; none after an "add_rounds" or while the list holds fewer than two events.
+    void InsertAddRounds(DateTime lineTime)
     {
-        for (;;) {
-            if (m_startPending) {
-                m_startPending = false;
-                m_startDone = true;
-                m_startSeen = true;
-                if (Field(fields, 1) != "start"sv) {
-                    const DateTime time = Last().Time;
-                    m_holdFireEnd = time.AddDays(1);
-                    Append(time, "start", true);
-                }
-                continue;
-            }
-            if (m_hourCheckPending) {
-                m_hourCheckPending = false;
-                if (Last().Command != "add_rounds"sv && m_world.Events.Last() >= 2) {
-                    const DateTime nextHour = NextHourAfter(Last().Time);
-                    if (nextHour <= lineTime) {
-                        const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
-                        const int16_t count = Checked16(hours + 1);
-                        Append(nextHour.AddHours(hours), "add_rounds", true).Count = count;
-                    }
-                }
-                continue;
-            }
-            if (m_holdFirePending) {
-                m_holdFirePending = false;
-                m_holdFireDone = true;
-                Append(m_holdFireEnd, "end_hld_fire", true);
-                continue;
-            }
+        if (Last().Command == "add_rounds"sv || m_world.Events.Last() < 2)
             return;
-        }
+        const DateTime nextHour = NextHourAfter(Last().Time);
+        if (nextHour > lineTime)
+            return;
+        const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
+        const int16_t count = Checked16(hours + 1);
+        Append(nextHour.AddHours(hours), "add_rounds", true).Count = count;
     }
 
     void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
@@ -202,9 +259,6 @@ private:
             e.PlayerName = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Arg1 = Field(fields, 4);
-        } else if (command == "start"sv) {
-            m_startSeen = true;
-            m_holdFireEnd = e.Time.AddDays(1);
         } else if (command == "end"sv) {
             e.PlayerName = Field(fields, 2);
         } else if (command == "attack"sv) {
@@ -228,8 +282,7 @@ private:
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
         }
-        if (command == "create_hq"sv)
-            m_hqCount = Add16(m_hqCount, 1);
+        m_rules.Stored(e, m_world.PlayerLimit);
         m_progress.lineRecordOpen = false;
     }
 
@@ -255,14 +308,7 @@ private:
     Progress& m_progress;
     LineReader* m_reader = nullptr;
 
-    int16_t m_hqCount = 0;
-    bool m_startSeen = false;
-    bool m_startPending = false;
-    bool m_startDone = false;
-    DateTime m_holdFireEnd;
-    bool m_holdFireDone = false;
-    bool m_holdFirePending = false;
-    bool m_hourCheckPending = false;
+    InsertionRules m_rules;
 };
 
 // Runs the loader over the reader that open() makes; a failure to open or read the file

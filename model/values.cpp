@@ -52,23 +52,16 @@ int64_t ReadWholeNumber(std::string_view text)
         negative = t.front() == '-';
         t.remove_prefix(1);
     }
-    if (t.empty())
+    const std::optional<uint64_t> magnitude = ReadDigits(t);
+    if (!magnitude)
         Raise(desc::kTypeMismatch);
-    for (char ch : t) {
-        if (ch < '0' || ch > '9')
-            Raise(desc::kTypeMismatch);
-    }
-    // Accumulate negatively so that INT64_MIN itself is reachable.
-    int64_t value = 0;
-    for (char ch : t) {
-        const int digit = ch - '0';
-        if (value < (std::numeric_limits<int64_t>::min() + digit) / 10)
-            Raise(desc::kOverflow);
-        value = value * 10 - digit;
-    }
-    if (!negative && value == std::numeric_limits<int64_t>::min())
+    // The negative range reaches one further than the positive one: INT64_MIN itself.
+    constexpr uint64_t kLargest = std::numeric_limits<int64_t>::max();
+    if (*magnitude > kLargest + (negative ? 1 : 0))
         Raise(desc::kOverflow);
-    return negative ? value : -value;
+    if (negative)
+        return -static_cast<int64_t>(*magnitude - 1) - 1;
+    return static_cast<int64_t>(*magnitude);
 }
 
 namespace {
@@ -94,27 +87,17 @@ std::string Compact(std::string_view text)
 double ReadRadix(const std::string& s, size_t pos, int radix)
 {
     // &H and &O numbers are whole numbers; up to 16 bits they read as a signed 16-bit
-    // value, up to 32 bits as a signed 32-bit value (so "&HFFFF" is -1).
-    uint64_t value = 0;
-    size_t digits = 0;
-    for (; pos < s.size(); ++pos) {
-        const char ch = s[pos];
-        int d = -1;
-        if (ch >= '0' && ch <= '9')
-            d = ch - '0';
-        else if (radix == 16 && ch >= 'a' && ch <= 'f')
-            d = ch - 'a' + 10;
-        else if (radix == 16 && ch >= 'A' && ch <= 'F')
-            d = ch - 'A' + 10;
-        if (d < 0 || d >= radix)
-            break;
-        value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
-        if (value > 0xFFFFFFFFull)
-            Raise(desc::kOverflow);
-        ++digits;
-    }
-    if (digits == 0)
+    // value, up to 32 bits as a signed 32-bit value (so "&HFFFF" is -1). The number ends
+    // at the first character that is no digit of the radix.
+    size_t end = pos;
+    while (end < s.size() && IsDigitOf(s[end], radix))
+        ++end;
+    const std::optional<uint64_t> read = ReadDigits(std::string_view(s).substr(pos, end - pos), radix);
+    if (!read)
         return 0.0;
+    const uint64_t value = *read;
+    if (value > 0xFFFFFFFFull)
+        Raise(desc::kOverflow);
     if (value <= 0xFFFF)
         return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(value)));
     return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)));
@@ -166,16 +149,12 @@ int64_t DecimalExponent(std::string_view number)
 
 double ReadLeadingNumber(std::string_view text)
 {
-    // The common case in replays: a short plain number of digits.
-    if (!text.empty() && text.size() <= 9) {
-        int64_t value = 0;
-        bool digits = true;
-        for (char ch : text) {
-            digits = digits && ch >= '0' && ch <= '9';
-            value = value * 10 + (ch - '0');
-        }
-        if (digits)
-            return static_cast<double>(value);
+    // The common case in replays: a plain number of digits. Up to 19 digits always fit 64
+    // bits, and the conversion rounds as reading the digits as a double does; a longer
+    // run goes the general way, where it is a double and no overflow.
+    if (text.size() <= 19) {
+        if (const std::optional<uint64_t> value = ReadDigits(text))
+            return static_cast<double>(*value);
     }
     const std::string s = Compact(text);
     size_t pos = 0;

@@ -5,8 +5,13 @@
 // its width; a value out of range raises "Overflow".
 #pragma once
 
+// own
+#include "model/failure.h"
+
 // std
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +33,43 @@ inline int32_t Sub32(int64_t a, int64_t b) { return Checked32(a - b); }
 // A value outside the int64 range, infinity or NaN raises "Overflow".
 int64_t RoundHalfEven(double value);
 inline int16_t RoundTo16(double value) { return Checked16(RoundHalfEven(value)); }
+
+// Whether ch is a digit of the radix (10, 16 or 8; hexadecimal digits in either case).
+inline bool IsDigitOf(char ch, int radix)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0' < radix;
+    return radix == 16 && ((ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'));
+}
+
+// The one way digits become an integer: the value of a text made only of digits of the
+// radix, at least one. Empty when any character is no such digit; a value beyond 64 bits
+// raises "Overflow". Safe for a text of any length. Inline: every date part and number of
+// a replay goes through here, and the radix is then known where it is called.
+inline std::optional<uint64_t> ReadDigits(std::string_view digits, int radix = 10)
+{
+    // The common case, a decimal number of up to 19 digits, cannot leave 64 bits: it is
+    // checked and read in one pass, without the checks for overflow at every digit.
+    uint64_t value = 0;
+    if (radix == 10 && !digits.empty() && digits.size() <= 19) {
+        for (char ch : digits) {
+            const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
+            if (digit > 9)
+                return std::nullopt;
+            value = value * 10 + digit;
+        }
+        return value;
+    }
+    // from_chars into an unsigned integer takes digits of the radix only, no sign, prefix
+    // or blank, and reads the whole run even when its value is too large: the text is all
+    // digits exactly when the run ends at its end.
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, radix);
+    if (ec == std::errc::invalid_argument || end != digits.data() + digits.size())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        Raise(desc::kOverflow);
+    return value;
+}
 
 // Whole-text number: the whole text is a whole decimal number with an optional sign,
 // spaces (only the space character) allowed around it. No fraction. Anything else raises

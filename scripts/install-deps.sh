@@ -30,10 +30,14 @@ test=(
   clang libclang-rt-14-dev
   # measurements from outside the viewer, the tests' process and schema checks
   time bc strace procps python3 python3-jsonschema
+  # the README's "Results of many games", run as written
+  jq
   # checks of the installed files and the man pages
   desktop-file-utils appstream man-db
   # the package test: cpack's DEB tools, readelf (binutils, with build-essential)
   dpkg-dev file
+  # the report's page: two HTML validators, a browser to open it, an SVG renderer for its pixels
+  python3-html5lib tidy chromium librsvg2-bin
 )
 package=(
   "${build[@]}"

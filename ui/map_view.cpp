@@ -44,7 +44,7 @@ QString ColumnCaption(int64_t column)
 // letter, which no name can reach.
 QString FieldCaption(const World& world, int k)
 {
-    if (world.MapCols > 0 && !HasColumnLetter((k - 1) % world.MapCols))
+    if (world.MapCols > 0 && !HasColumnLetter(CellPlaceOf(world, k).column))
         return QString();
     return tk::Caption(CellName(world, k));
 }
@@ -59,7 +59,7 @@ void frmMain::RefreshAr()
 
     for (int64_t i = 1; i <= rows; ++i) {
         for (int64_t j = 1; j <= cols; ++j) {
-            const int k = static_cast<int>((i - 1) * cols + j);
+            const int k = static_cast<int>(CellIndexAt(m_world, j - 1, i - 1));
             tk::PictureBox* tile = m.Load(k);
             tk::SetTwipsGeometry(tile, {outerWidth / 2 + 300.0 * static_cast<double>(j) - 150,
                                         300.0 * static_cast<double>(i) + 2650, 300, 300});
@@ -79,7 +79,7 @@ void frmMain::RefreshAr()
     for (int64_t i = 1; i <= rows; ++i) {
         QLabel* label = l.Load(l.UBound() + 1);
         tk::SetTwipsGeometry(label, {tk::TwipsLeft(m(1)) - tk::TwipsWidth(m(1)),
-                                     tk::TwipsTop(m(static_cast<int>((i - 1) * cols + 1))), tk::TwipsWidth(m(1)),
+                                     tk::TwipsTop(m(static_cast<int>(CellIndexAt(m_world, 0, i - 1)))), tk::TwipsWidth(m(1)),
                                      tk::TwipsHeight(m(1))});
         label->setText(QString::number(i - 1));
         label->show();

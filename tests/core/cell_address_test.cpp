@@ -17,7 +17,9 @@ TEST(CellIndex, NamesOnASixBySixMap)
         const char* name;
         int16_t index;
     } cases[] = {{"A0", 1}, {"F0", 6}, {"A1", 7}, {"E3", 23}, {"F4", 30}, {"C12", 75}, {"a0", 33},
-                 {"A 3", 19}, {"B1 ", 8}, {"", 0}, {"   ", 0}, {"[0", 27}, {"A-1", -5}};
+                 {"A 3", 19}, {"B1 ", 8}, {"", 0}, {"   ", 0}, {"[0", 27}, {"A-1", -5},
+                 // leading zeros of any count, read as the general way reads them
+                 {"A00003", 19}, {"A0000000000000000000000000003", 19}, {"B+1", 8}};
     for (const auto& c : cases)
         EXPECT_EQ(CellIndex(w, c.name), c.index) << c.name;
 }

@@ -2,6 +2,7 @@
 // bytes the code page leaves undefined still give valid UTF-8, and a character's code and
 // the character of a code are each other's inverse over all 256 codes.
 // own
+#include "cp1250_text.h"
 #include "model/code_page.h"
 #include "model/failure.h"
 
@@ -10,32 +11,48 @@
 
 // std
 #include <array>
+#include <iconv.h>
 #include <string>
 #include <string_view>
 
 namespace quillmoor {
 namespace {
 
-// The characters of 0x80..0xFF as UTF-8. The five bytes Windows-1250 leaves undefined
-// (0x81, 0x83, 0x88, 0x90, 0x98) decode to the control character of the same number.
-const std::array<std::string_view, 128> kHighHalf = {
-    "\u20AC", "\u0081", "\u201A", "\u0083", "\u201E", "\u2026", "\u2020", "\u2021",  // 0x80
-    "\u0088", "\u2030", "\u0160", "\u2039", "\u015A", "\u0164", "\u017D", "\u0179",  // 0x88
-    "\u0090", "\u2018", "\u2019", "\u201C", "\u201D", "\u2022", "\u2013", "\u2014",  // 0x90
-    "\u0098", "\u2122", "\u0161", "\u203A", "\u015B", "\u0165", "\u017E", "\u017A",  // 0x98
-    "\u00A0", "\u02C7", "\u02D8", "\u0141", "\u00A4", "\u0104", "\u00A6", "\u00A7",  // 0xA0
-    "\u00A8", "\u00A9", "\u015E", "\u00AB", "\u00AC", "\u00AD", "\u00AE", "\u017B",  // 0xA8
-    "\u00B0", "\u00B1", "\u02DB", "\u0142", "\u00B4", "\u00B5", "\u00B6", "\u00B7",  // 0xB0
-    "\u00B8", "\u0105", "\u015F", "\u00BB", "\u013D", "\u02DD", "\u013E", "\u017C",  // 0xB8
-    "\u0154", "\u00C1", "\u00C2", "\u0102", "\u00C4", "\u0139", "\u0106", "\u00C7",  // 0xC0
-    "\u010C", "\u00C9", "\u0118", "\u00CB", "\u011A", "\u00CD", "\u00CE", "\u010E",  // 0xC8
-    "\u0110", "\u0143", "\u0147", "\u00D3", "\u00D4", "\u0150", "\u00D6", "\u00D7",  // 0xD0
-    "\u0158", "\u016E", "\u00DA", "\u0170", "\u00DC", "\u00DD", "\u0162", "\u00DF",  // 0xD8
-    "\u0155", "\u00E1", "\u00E2", "\u0103", "\u00E4", "\u013A", "\u0107", "\u00E7",  // 0xE0
-    "\u010D", "\u00E9", "\u0119", "\u00EB", "\u011B", "\u00ED", "\u00EE", "\u010F",  // 0xE8
-    "\u0111", "\u0144", "\u0148", "\u00F3", "\u00F4", "\u0151", "\u00F6", "\u00F7",  // 0xF0
-    "\u0159", "\u016F", "\u00FA", "\u0171", "\u00FC", "\u00FD", "\u0163", "\u02D9",  // 0xF8
-};
+// The characters of 0x80..0xFF as the system's iconv decodes them, asked once. The five
+// bytes Windows-1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98), which iconv refuses,
+// decode to the control character of the same number.
+std::array<std::string, 128> UpperHalfByIconv()
+{
+    std::array<std::string, 128> half;
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv has no WINDOWS-1250";
+        return half;
+    }
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        char in = static_cast<char>(b);
+        char out[8];
+        char* inPtr = &in;
+        size_t inLeft = 1;
+        char* outPtr = out;
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::string& ch = half[static_cast<size_t>(b - 0x80)];
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+            ch.assign(out, outPtr);
+        else
+            ch = {static_cast<char>(0xC2), static_cast<char>(b)};  // U+0080..U+009F
+    }
+    iconv_close(cd);
+    return half;
+}
+
+std::string Decoded(std::string_view bytes)
+{
+    std::string out;
+    DecodeCp1250Into(bytes, out);
+    return out;
+}
 
 // Well-formed UTF-8: lead bytes with the right number of continuation bytes, no surrogates
 // or overlong forms.
@@ -62,14 +79,17 @@ bool IsValidUtf8(const std::string& text)
 
 TEST(CodePage, EveryHighByteDecodesToItsWindows1250Character)
 {
+    const std::array<std::string, 128> upperHalf = UpperHalfByIconv();
     for (int b = 0x80; b <= 0xFF; ++b) {
         SCOPED_TRACE("byte " + std::to_string(b));
-        const std::string decoded = DecodeCp1250(std::string(1, static_cast<char>(b)));
+        const std::string decoded = Decoded(std::string(1, static_cast<char>(b)));
         EXPECT_TRUE(IsValidUtf8(decoded));
-        EXPECT_EQ(decoded, kHighHalf[static_cast<size_t>(b - 0x80)]);
+        EXPECT_EQ(decoded, upperHalf[static_cast<size_t>(b - 0x80)]);
     }
-    EXPECT_EQ(DecodeCp1250("\x80"), "€");
-    EXPECT_EQ(DecodeCp1250("Beru\x9A" "ka"), "Beruška");
+    for (int b : {0x81, 0x83, 0x88, 0x90, 0x98})
+        EXPECT_EQ(upperHalf[static_cast<size_t>(b - 0x80)], CharFromCode(b)) << b;
+    EXPECT_EQ(Decoded("\x80"), "€");
+    EXPECT_EQ(Decoded("Beru\x9A" "ka"), "Beruška");
 }
 
 TEST(CodePage, DecodingALongTextGivesTheSameAsItsPieces)
@@ -80,7 +100,7 @@ TEST(CodePage, DecodingALongTextGivesTheSameAsItsPieces)
         bytes.push_back(static_cast<char>(i % 256));
     std::string pieces;
     for (size_t i = 0; i < bytes.size(); i += 1000)
-        pieces += DecodeCp1250(std::string_view(bytes).substr(i, 1000));
+        pieces += Decoded(std::string_view(bytes).substr(i, 1000));
     std::string whole;
     DecodeCp1250Into(bytes, whole);
     EXPECT_EQ(whole, pieces);
@@ -92,11 +112,54 @@ TEST(CodePage, CharacterAndCodeRoundTripOverAll256Codes)
     for (int code = 0; code <= 255; ++code) {
         const std::string ch = CharFromCode(code);
         EXPECT_EQ(FirstCharCode(ch), code) << code;
-        EXPECT_EQ(EncodeCp1250(ch), std::string(1, static_cast<char>(code))) << code;
-        EXPECT_EQ(DecodeCp1250(std::string(1, static_cast<char>(code))), ch) << code;
+        EXPECT_EQ(support::EncodeCp1250(ch), std::string(1, static_cast<char>(code))) << code;
+        EXPECT_EQ(Decoded(std::string(1, static_cast<char>(code))), ch) << code;
     }
     EXPECT_THROW(CharFromCode(256), Failure);
     EXPECT_THROW(CharFromCode(-1), Failure);
+}
+
+// The one UTF-8 rule that the core and the dump share: well-formed characters whole,
+// anything else a byte at a time.
+TEST(Utf8CharLength, WellFormedCharactersWholeEverythingElseOneByte)
+{
+    const struct {
+        const char* text;
+        size_t length;
+    } cases[] = {
+        {"A", 1},           {"\u0161", 2},        {"\u20AC", 3},       {"\U0001F41E", 4},
+        {"\uFFFD", 3},      {"\U0010FFFF", 4},    {"\x80", 1},         {"\xBF\x80", 1},
+        {"\xC0\x80", 1},    {"\xC1\xBF", 1},      {"\xE0\x80\x80", 1}, {"\xE0\x9F\xBF", 1},
+        {"\xED\xA0\x80", 1}, {"\xF0\x80\x80\x80", 1}, {"\xF4\x90\x80\x80", 1}, {"\xF5\x80\x80\x80", 1},
+        {"\xFF", 1},        {"\xE2\x82", 1},      {"\xC5", 1},         {"\xC5" "A", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8CharLength(c.text, 0), c.length) << c.text;
+    // The rule reads from the position it is given and never past the end of the text.
+    EXPECT_EQ(Utf8CharLength("x\u0161", 1), 2u);
+    EXPECT_EQ(Utf8CharLength(std::string_view("\u0161", 1), 0), 1u);
+}
+
+// A character the code page lacks, and bytes that spell no character at all, have the
+// code of "?": never the code of a character they resemble.
+TEST(CodePage, TextsWithoutACodeAreQuestionMarks)
+{
+    const struct {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"\u0160ipka", 0x8A},     // the first character only
+        {"\u0080", '?'},          // a control character outside the code page
+        {"\u00C3", '?'},          // a Latin-1 letter Windows-1250 lacks
+        {"\U0001F41E", '?'},      // four bytes
+        {"\xC0\x81", '?'},        // an overlong "\x01"
+        {"\xE0\x82\x81", '?'},    // an overlong U+0081, which is the code 0x81
+        {"\xC5", '?'},            // a lead byte cut short
+        {"\x8A", '?'},            // a Windows-1250 byte that was never decoded
+        {"\xE2\x82", '?'},        // the euro sign cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstCharCode(c.text), c.code) << c.text;
 }
 
 }  // namespace

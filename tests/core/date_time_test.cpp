@@ -6,8 +6,14 @@
 // third party
 #include <gtest/gtest.h>
 
+// std
+#include <cstdint>
+#include <string>
+
 namespace quillmoor {
 namespace {
+
+constexpr int64_t kNone = INT64_MIN;
 
 DateTime Parts(const char* y, const char* d, const char* m, const char* h = "0", const char* mi = "0",
                const char* s = "0")
@@ -57,6 +63,71 @@ TEST(DateTime, InvalidDatesAreTypeMismatch)
             EXPECT_EQ(f.description(), "Type mismatch");
         }
     }
+}
+
+// The edges of the calendar: the first and last day, the leap days of the century years,
+// two-digit years, dates before the zero date. Days count from 1899-12-30.
+TEST(DateTime, CalendarEdges)
+{
+    const struct {
+        const char* year;
+        const char* day;
+        const char* month;
+        int64_t days;  // days since the zero date; kNone for a date that does not exist
+    } cases[] = {
+        {"100", "1", "1", -657434},   {"1600", "29", "2", -109512}, {"1850", "15", "6", -18095},
+        {"1899", "31", "12", 1},      {"1900", "28", "2", 60},      {"1900", "1", "3", 61},
+        {"2000", "29", "2", 36585},   {"2003", "10", "3", 37690},   {"03", "10", "3", 37690},
+        {"2100", "1", "3", 73110},    {"9999", "31", "12", 2958465}, {"0", "29", "2", 36585},
+        {"1900", "29", "2", kNone},   {"2100", "29", "2", kNone},   {"1700", "29", "2", kNone},
+        {"100", "29", "2", kNone},    {"99", "29", "2", kNone},     {"2003", "32", "1", kNone},
+        {"2003", "300", "1", kNone},  {"2003", "1", "256", kNone},  {"2003", "31", "6", kNone},
+    };
+    for (const auto& c : cases) {
+        const std::string date = std::string(c.day) + "." + c.month + "." + c.year;
+        if (c.days == kNone) {
+            EXPECT_THROW(Parts(c.year, c.day, c.month), Failure) << date;
+            continue;
+        }
+        const DateTime t = Parts(c.year, c.day, c.month, "12", "0", "0");
+        EXPECT_EQ(t.SecondsSinceZero(), c.days * 86400 + 12 * 3600) << date;
+        EXPECT_EQ(t.Day(), std::stoi(c.day)) << date;
+        EXPECT_EQ(t.Month(), std::stoi(c.month)) << date;
+    }
+}
+
+// Every day from 1.1.100 to 31.12.9999, one after the other: each is read back as the
+// date it was made from, and the days of each month follow the leap-year rule.
+TEST(DateTime, EveryDayOfTheCalendar)
+{
+    const auto daysIn = [](int year, int month) {
+        static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : kDays[month - 1];
+    };
+    int year = 100;
+    int month = 1;
+    int day = 1;
+    const DateTime first = DateTime::FromCivil(100, 1, 1, 0, 0, 0);
+    int64_t checked = 0;
+    for (DateTime t = first;; t = t.AddDays(1)) {
+        if (t.Year() != year || t.Month() != month || t.Day() != day
+            || DateTime::FromCivil(year, month, day, 0, 0, 0) != t) {
+            ADD_FAILURE() << day << "." << month << "." << year << " reads as " << t.ToIsoText();
+            return;
+        }
+        ++checked;
+        if (year == 9999 && month == 12 && day == 31)
+            break;
+        if (++day > daysIn(year, month)) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 3615900);
 }
 
 TEST(DateTime, ArithmeticAndParts)

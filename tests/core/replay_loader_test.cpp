@@ -96,30 +96,103 @@ TEST(LoadReplay, HourRule)
         const char* inserted;  // "" for none
         int count;
     } cases[] = {
-        {"10-15", "13-05", "2003-01-01 13:00:00", 3},  // 10:15 -> 11, 12, 13
-        {"10-00", "11-00", "2003-01-01 11:00:00", 1},
+        {"10-15", "13-05", "13:00:00", 3},  // 10:15 -> 11, 12, 13
+        {"10-00", "11-00", "11:00:00", 1},
         {"10-59", "10-59", "", 0},
-        {"11-00", "10-00", "", 0},                     // earlier line: nothing
+        {"11-00", "10-00", "", 0},          // earlier line: nothing
         {"10-30", "10-59", "", 0},
+        {"23-15", "0-00", "", 0},           // midnight of the same day is earlier
+    };
+    // Before 1900 the times lie before the zero date-time: the whole hours count the same.
+    for (const char* year : {"2003", "1850", "100"}) {
+        for (const auto& c : cases) {
+            Loaded l;
+            const std::string content = std::string(";W;9;2;2;1\n")
+                + year + "-1-1-9-0-0;start\n"
+                + year + "-1-1-" + c.before + "-00;noop\n"
+                + year + "-1-1-" + c.line + "-00;noop\n";
+            Load(l, "hours.txt", content);
+            ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
+            // Events: start, [add_rounds for "before"], noop, [add_rounds], noop
+            const auto& ev = l.world.Events;
+            const int64_t last = ev.Last();
+            SCOPED_TRACE(std::string(year) + ": " + c.before + " " + c.line);
+            if (*c.inserted) {
+                ASSERT_EQ(ev[last - 1].Command, "add_rounds");
+                EXPECT_EQ(ev[last - 1].Time.ToIsoText().substr(11), c.inserted);
+                EXPECT_EQ(ev[last - 1].Time.Year(), ev[last].Time.Year());
+                EXPECT_EQ(ev[last - 1].Count, c.count);
+            } else {
+                EXPECT_NE(ev[last - 1].Command, "add_rounds");
+            }
+        }
+    }
+}
+
+// A replay of 1850 across a day's end and an exact hour: the counts and times of the hours
+// are those of any other year.
+TEST(LoadReplay, HoursBefore1900)
+{
+    Loaded l;
+    Load(l, "1850.txt",
+         ";W;9;2;2;1\n"
+         "1850-31-12-22-0-0;start\n"
+         "1850-31-12-22-10-0;x\n"  // a list of one event gets no hour event
+         "1850-31-12-23-0-0;x\n"   // the exact hour: its own hour event
+         "1851-1-1-1-30-0;x\n"     // 0:00 and 1:00 of the new year
+         "1851-1-1-1-30-0;x\n");
+    const std::vector<std::string> expected = {
+        "start 1850-12-31 22:00:00", "x 1850-12-31 22:10:00",          "add_rounds 1850-12-31 23:00:00",
+        "x 1850-12-31 23:00:00",     "add_rounds 1851-01-01 01:00:00", "x 1851-01-01 01:30:00",
+        "x 1851-01-01 01:30:00",
+    };
+    EXPECT_EQ(Summary(l.world), expected);
+    EXPECT_EQ(l.world.Events[3].Count, 1);
+    EXPECT_EQ(l.world.Events[5].Count, 2);
+}
+
+// The order of the loader's own rules where they meet: a start line before the last
+// command post, the automatic start after it, and the protection of the earlier start
+// ending on the same line.
+TEST(LoadReplay, RulesMeetingOnOneLine)
+{
+    const struct {
+        const char* name;
+        const char* lines;
+        std::vector<std::string> events;
+    } cases[] = {
+        // The automatic start's day of protection ends the earlier start's day on the
+        // same line: end_hld_fire takes the later end, although it was the earlier that
+        // had passed.
+        {"a start line does not stand for the automatic start",
+         "2003-1-1-9-0-0;start\n"
+         "2003-1-1-10-0-0;create_hq;P;les;A0\n"
+         "2003-3-1-12-0-0;x\n",
+         {"start 2003-01-01 09:00:00", "create_hq 2003-01-01 10:00:00", "start 2003-01-01 10:00:00",
+          "add_rounds 2003-01-03 12:00:00", "end_hld_fire 2003-01-02 10:00:00", "x 2003-01-03 12:00:00"}},
+        {"a later start moves the end of protection but brings no second one",
+         "2003-1-1-10-0-0;create_hq;P;les;A0\n"
+         "2003-1-1-10-0-0;x\n"
+         "2003-2-1-10-30-0;start\n"
+         "2003-3-1-10-40-0;x\n"
+         "2003-5-1-10-0-0;x\n",
+         {"create_hq 2003-01-01 10:00:00", "start 2003-01-01 10:00:00", "x 2003-01-01 10:00:00",
+          "add_rounds 2003-01-02 10:00:00", "end_hld_fire 2003-01-02 10:00:00", "start 2003-01-02 10:30:00",
+          "add_rounds 2003-01-03 10:00:00", "x 2003-01-03 10:40:00", "add_rounds 2003-01-05 10:00:00",
+          "x 2003-01-05 10:00:00"}},
+        {"an end_hld_fire line of the file holds the inserted one back for one line",
+         "2003-1-1-10-0-0;start\n"
+         "2003-1-1-11-0-0;end_hld_fire\n"
+         "2003-3-1-10-30-0;x\n"
+         "2003-3-1-10-40-0;x\n",
+         {"start 2003-01-01 10:00:00", "end_hld_fire 2003-01-01 11:00:00", "add_rounds 2003-01-03 10:00:00",
+          "x 2003-01-03 10:30:00", "end_hld_fire 2003-01-02 10:00:00", "x 2003-01-03 10:40:00"}},
     };
     for (const auto& c : cases) {
         Loaded l;
-        const std::string content = std::string(";W;9;2;2;1\n")
-            + "2003-1-1-9-0-0;start\n"
-            + "2003-1-1-" + c.before + "-00;noop\n"
-            + "2003-1-1-" + c.line + "-00;noop\n";
-        Load(l, "hours.txt", content);
-        ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
-        // Events: start, [add_rounds for "before"], noop, [add_rounds], noop
-        const auto& ev = l.world.Events;
-        const int64_t last = ev.Last();
-        if (*c.inserted) {
-            ASSERT_EQ(ev[last - 1].Command, "add_rounds") << c.before << " " << c.line;
-            EXPECT_EQ(ev[last - 1].Time.ToIsoText(), c.inserted);
-            EXPECT_EQ(ev[last - 1].Count, c.count);
-        } else {
-            EXPECT_NE(ev[last - 1].Command, "add_rounds") << c.before << " " << c.line;
-        }
+        Load(l, "meeting.txt", std::string(";W;1;2;2;1\n") + c.lines);
+        ASSERT_TRUE(l.messages.texts.empty()) << c.name << ": " << l.messages.texts[0];
+        EXPECT_EQ(Summary(l.world), c.events) << c.name;
     }
 }
 
@@ -340,6 +413,8 @@ TEST(LoadReplay, FileProblems)
     } cases[] = {
         {"/nonexistent/quillmoor/replay.txt", "File not found"},
         {"", "File not found"},
+        // a path that goes on through a regular file names no file, as a missing one
+        {test::WriteBytes("file.txt", ";W;9;1;1;1\n") + "/x", "File not found"},
         {test::TempFolder(), "Path is a folder, not a file"},
         {fifo, "Path is not a regular file"},
         {"/dev/null", "Path is not a regular file"},
@@ -359,6 +434,38 @@ TEST(LoadReplay, FileProblems)
         EXPECT_EQ(l.world.Events.Last(), 0);
         EXPECT_FALSE(l.world.Loaded);
     }
+}
+
+// A CR LF pair whose LF is the first byte of the reader's next chunk of 64 KiB is one line
+// end: no empty line appears between the chunks, and the lines after it keep their numbers.
+TEST(LineReader, CrLfAcrossTheChunkEdge)
+{
+    constexpr size_t kChunk = 64 * 1024;
+    // The offset of the CR: the last byte of the first or the second chunk, or just before.
+    for (size_t cr : {kChunk - 2, kChunk - 1, kChunk, 2 * kChunk - 1}) {
+        SCOPED_TRACE("CR at " + std::to_string(cr));
+        const std::string bytes = std::string(cr, 'a') + "\r\nb\r\n\r\nc";
+        LineReader reader(test::WriteBytes("edge.txt", bytes));
+        std::vector<std::string> lines;
+        std::vector<int64_t> numbers;
+        for (std::string line; reader.ReadLine(line);) {
+            lines.push_back(line.size() > 1 ? std::to_string(line.size()) + " x a" : line);
+            numbers.push_back(reader.LineNumber());
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(cr) + " x a", "b", "", "c"}));
+        EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2, 3, 4}));
+    }
+    // The same through the loader: the event after the edge keeps its line.
+    std::string replay = ";W;9;1;1;1\r\n";
+    const std::string line = "2003-1-1-9-0-0;x\r\n";
+    replay += std::string(kChunk - 1 - replay.size() - (line.size() - 2), ' ') + line + "2003-1-1-9-0-0;y\r\n";
+    ASSERT_EQ(replay[kChunk - 1], '\r');
+    Loaded l;
+    const LoadOutcome outcome = LoadReplay(l.world, test::WriteBytes("edge.txt", replay), l.messages.sink());
+    ASSERT_EQ(l.world.EventCount, 2);
+    EXPECT_EQ(l.world.Events[1].SourceLine, 2);
+    EXPECT_EQ(l.world.Events[2].SourceLine, 3);
+    EXPECT_EQ(outcome.line, 3);
 }
 
 // The entries of /proc/self/fd: a file left open shows up here (reopening it would not
@@ -446,6 +553,8 @@ TEST(LoadReplay, SourceLinesAndOutcome)
         {"lone cr", ";W;9;1;1;1\r2003-1-1-9-0-0;a\r\r2003-1-1-9-0-0;b", {"a 2", "b 4"}, false, 4},
         {"lone lf", ";W;9;1;1;1\n2003-1-1-9-0-0;start\n2003-1-2-9-0-1;a\n",
          {"start 2", "end_hld_fire 3 inserted", "a 3"}, false, 3},
+        {"blank lines after the final attack",
+         ";W;9;1;1;1\n2003-1-1-9-0-0;attack;A0;B0;1;1;1\n\n  \n\n", {"attack 2", "end 2 inserted"}, false, 5},
         {"header only", ";W;9;1;1;1", {}, false, 1},
         {"empty file", "", {}, true, 1},
         {"header failure", ";W;x;1;1;1\n2003-1-1-9-0-0;a\n", {}, true, 1},

@@ -1,7 +1,7 @@
 #include "test_helpers.h"
 
 // own
-#include "model/code_page.h"
+#include "cp1250_text.h"
 
 // third party
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ std::string WriteReplay(const std::string& name, const std::string& utf8Content)
         else
             withEnds.push_back(ch);
     }
-    return WriteBytes(name, EncodeCp1250(withEnds));
+    return WriteBytes(name, support::EncodeCp1250(withEnds));
 }
 
 World MakeWorld(int cols, int rows)

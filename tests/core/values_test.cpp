@@ -8,6 +8,7 @@
 
 // std
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace quillmoor {
@@ -43,6 +44,48 @@ TEST(CheckedWidths, OutOfRangeIsOverflowNeverWrap)
     } catch (const Failure& f) {
         EXPECT_EQ(f.description(), "Overflow");
     }
+}
+
+// The one digit reader behind every number of the file: any length, every radix the
+// game reads, and the 64-bit edge.
+TEST(ReadDigits, ReadsDigitsOfTheRadixAtAnyLength)
+{
+    const std::string zeros(1000, '0');
+    const struct {
+        std::string in;
+        int radix;
+        std::optional<uint64_t> out;
+    } cases[] = {
+        {"0", 10, 0},
+        {"2003", 10, 2003},
+        {zeros + "42", 10, 42},
+        {"18446744073709551615", 10, UINT64_MAX},
+        {"ffFF", 16, 0xFFFF},
+        {zeros + "FFFFFFFFFFFFFFFF", 16, UINT64_MAX},
+        {"17", 8, 15},
+        {"", 10, std::nullopt},
+        {"+1", 10, std::nullopt},
+        {"-1", 10, std::nullopt},
+        {" 1", 10, std::nullopt},
+        {"1 ", 10, std::nullopt},
+        {"12a", 10, std::nullopt},
+        {"0x1F", 16, std::nullopt},
+        {"g", 16, std::nullopt},
+        {"8", 8, std::nullopt},
+        {zeros + "9", 8, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadDigits(c.in, c.radix), c.out) << c.in.size() << " characters, radix " << c.radix;
+    // Beyond 64 bits is "Overflow", the characters being checked first.
+    for (const std::string& huge : {std::string("18446744073709551616"), std::string(5000, '9')}) {
+        try {
+            ReadDigits(huge);
+            ADD_FAILURE() << huge.size() << " digits";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.description(), "Overflow");
+        }
+    }
+    EXPECT_EQ(ReadDigits(std::string(5000, '9') + "x"), std::nullopt);
 }
 
 TEST(ReadWholeNumber, AcceptsDigitsSignAndSurroundingSpaces)
@@ -94,6 +137,19 @@ TEST(ReadLeadingNumber, ReadsTheNumberAtTheStartLeniently)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ReadLeadingNumber(c.in), c.out) << c.in;
+    // Plain digits of every length read as the same double as the general way spells them:
+    // the 19 digits that still fit 64 bits, the 20 that do not, leading zeros of any count.
+    const struct {
+        std::string in;
+        double out;
+    } digitRuns[] = {
+        {"9999999999999999999", 9999999999999999999.0},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {std::string(40, '0') + "7", 7.0},
+    };
+    for (const auto& c : digitRuns)
+        EXPECT_EQ(ReadLeadingNumber(c.in), c.out) << c.in;
     EXPECT_THROW(ReadLeadingNumber("1e999"), Failure);
     EXPECT_DOUBLE_EQ(ReadLeadingNumber("1e-999"), 0.0);
     // Too small to represent is 0 (or the nearest subnormal), never "Overflow".

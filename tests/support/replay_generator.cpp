@@ -1,7 +1,7 @@
 #include "replay_generator.h"
 
 // own
-#include "model/code_page.h"
+#include "cp1250_text.h"
 #include "model/date_time.h"
 
 // std
@@ -203,7 +203,7 @@ std::string GenerateSmallGame(uint32_t seed)
     const auto line = [&](const std::string& rest) {
         out << t.Year() << "-" << t.Day() << "-" << t.Month() << "-" << t.Hour() << "-" << t.Minute() << "-"
             << t.Second() << ";" << rest << "\r\n";
-        t = t.AddMinutes(13);
+        t = t.AddSeconds(13 * 60);
     };
     std::string terrain;
     for (int k = 0; k < 30; ++k)

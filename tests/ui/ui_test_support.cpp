@@ -1,7 +1,7 @@
 #include "ui_test_support.h"
 
 // own
-#include "model/code_page.h"
+#include "cp1250_text.h"
 #include "model/world.h"
 
 // Qt
@@ -17,7 +17,7 @@ QString WriteReplay(const QTemporaryDir& dir, const QString& name, const std::ve
 {
     std::string bytes;
     for (const std::string& line : lines)
-        bytes += EncodeCp1250(line) + "\r\n";
+        bytes += support::EncodeCp1250(line) + "\r\n";
     const QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -1,0 +1,228 @@
+#include "summary_output.h"
+
+// own
+#include "dump.h"
+#include "json_writer.h"
+#include "summary/game_summary.h"
+
+// std
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace quillmoor::dump {
+
+namespace {
+
+// The player's counts after Moves, Nectar and Territory, in the order of the format: the
+// JSON keys and the CSV columns both come from this one list.
+struct Count {
+    const char* key;
+    int64_t PlayerSummary::*member;
+};
+constexpr Count kCounts[] = {
+    {"fields", &PlayerSummary::fields},
+    {"units", &PlayerSummary::units},
+    {"attacks", &PlayerSummary::attacks},
+    {"attacks_won", &PlayerSummary::attacksWon},
+    {"attacks_lost", &PlayerSummary::attacksLost},
+    {"fields_taken", &PlayerSummary::fieldsTaken},
+    {"fields_lost", &PlayerSummary::fieldsLost},
+    {"units_bought", &PlayerSummary::unitsBought},
+    {"nectar_bought", &PlayerSummary::nectarBought},
+    {"units_sold", &PlayerSummary::unitsSold},
+    {"nectar_sold", &PlayerSummary::nectarSold},
+    {"nectar_sent", &PlayerSummary::nectarSent},
+    {"nectar_received", &PlayerSummary::nectarReceived},
+    {"conversions", &PlayerSummary::conversions},
+    {"moves_spent", &PlayerSummary::movesSpent},
+    {"nectar_converted", &PlayerSummary::nectarConverted},
+};
+
+// The value, or null when there is none.
+template <typename T, typename Write>
+void Optional(JsonWriter& w, const std::optional<T>& value, Write write)
+{
+    if (value)
+        write(*value);
+    else
+        w.null();
+}
+
+void WriteTime(JsonWriter& w, const std::optional<DateTime>& time)
+{
+    Optional(w, time, [&](const DateTime& t) { w.string(t.ToIsoText()); });
+}
+
+void WritePlayer(JsonWriter& w, const PlayerSummary& p)
+{
+    static const JsonShape kHead{"index", "Name", "Team", "HQ", "playing"};
+    static const JsonShape kOut{"index", "line", "time", "by", "by_index"};
+    static const JsonShape kValues{"Moves", "Nectar", "Territory"};
+    w.beginObject();
+    w.members(kHead, p.index, p.Name, p.Team, p.HQ, p.playing);
+    w.key("out");
+    Optional(w, p.out, [&](const PlayerOut& o) {
+        w.object(kOut, o.event.index, o.event.line, o.event.time.ToIsoText(), o.by, o.byIndex);
+    });
+    w.members(kValues, p.Moves, p.Nectar, p.Territory);
+    for (const Count& c : kCounts) {
+        w.key(c.key);
+        w.integer(p.*c.member);
+    }
+    w.endObject();
+}
+
+void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g)
+{
+    static const JsonShape kHead{"file", "WorldName", "MapCols", "MapRows", "events", "problems"};
+    static const JsonShape kEndEvent{"index", "line"};
+    static const JsonShape kTeam{"Team", "players", "playing", "fields", "Nectar"};
+    static const JsonShape kProblem{"index", "line", "text"};
+    w.beginObject();
+    w.members(kHead, path, g.WorldName, g.MapCols, g.MapRows, g.events, g.problems);
+    w.key("start");
+    WriteTime(w, g.start);
+    w.key("end");
+    WriteTime(w, g.end);
+    w.key("duration_s");
+    Optional(w, g.durationSeconds, [&](int64_t s) { w.integer(s); });
+    w.key("finished");
+    w.boolean(g.finished);
+    w.key("winner");
+    Optional(w, g.winner, [&](const std::string& team) { w.string(team); });
+    w.key("end_event");
+    Optional(w, g.endEvent, [&](const EventPlace& e) { w.object(kEndEvent, e.index, e.line); });
+    w.key("players");
+    w.beginArray();
+    for (const PlayerSummary& p : g.players)
+        WritePlayer(w, p);
+    w.endArray();
+    w.key("teams");
+    w.beginArray();
+    for (const TeamSummary& t : g.teams)
+        w.object(kTeam, t.Team, t.players, t.playing, t.fields, t.Nectar);
+    w.endArray();
+    w.key("EventCount");
+    w.integer(g.EventCount);
+    w.key("first_problem");
+    Optional(w, g.firstProblem, [&](const SummaryProblem& p) { w.object(kProblem, p.index, p.line, p.text); });
+    w.endObject();
+    w.endLine();
+}
+
+// One CSV record (RFC 4180): a field holding a comma, a quote or a line break is quoted,
+// its quotes doubled; records end with CR LF. Texts are written as valid UTF-8.
+class CsvRow {
+public:
+    explicit CsvRow(std::ostream& out) : m_out(out) {}
+    ~CsvRow() { m_out << "\r\n"; }
+
+    CsvRow& text(std::string_view value)
+    {
+        separate();
+        const std::string valid = ValidUtf8(value);
+        if (valid.find_first_of(",\"\r\n") == std::string::npos) {
+            m_out << valid;
+            return *this;
+        }
+        m_out << '"';
+        for (char c : valid) {
+            if (c == '"')
+                m_out << '"';
+            m_out << c;
+        }
+        m_out << '"';
+        return *this;
+    }
+    CsvRow& number(int64_t value)
+    {
+        separate();
+        m_out << value;
+        return *this;
+    }
+    CsvRow& flag(bool value) { return text(value ? "true" : "false"); }
+    CsvRow& empty() { return text({}); }
+
+private:
+    void separate()
+    {
+        if (!m_first)
+            m_out << ',';
+        m_first = false;
+    }
+    std::ostream& m_out;
+    bool m_first = true;
+};
+
+void WriteCsvHeader(std::ostream& out)
+{
+    CsvRow row(out);
+    for (const char* key : {"file", "world", "winner", "index", "Name", "Team", "HQ", "playing", "out_index",
+                            "out_line", "out_time", "out_by", "Moves", "Nectar", "Territory"})
+        row.text(key);
+    for (const Count& c : kCounts)
+        row.text(c.key);
+}
+
+void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
+{
+    for (const PlayerSummary& p : g.players) {
+        CsvRow row(out);
+        row.text(path).text(g.WorldName).text(g.winner.value_or(""));
+        row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
+        if (p.out)
+            row.number(p.out->event.index).number(p.out->event.line).text(p.out->event.time.ToIsoText()).text(p.out->by);
+        else
+            row.empty().empty().empty().empty();
+        row.number(p.Moves).number(p.Nectar).number(p.Territory);
+        for (const Count& c : kCounts)
+            row.number(p.*c.member);
+    }
+}
+
+}  // namespace
+
+bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOptions& options, std::ostream& out,
+                      std::ostream& err)
+{
+    bool written = true;
+    JsonWriter json(out, false);
+    if (options.csv)
+        WriteCsvHeader(out);
+    for (const std::string& path : paths) {
+        World world;
+        std::vector<std::string> loadTexts;
+        const LoadOutcome loaded = LoadForDump(world, path, [&](const std::string& t) { loadTexts.push_back(t); });
+        if (loaded.unreadable) {
+            err << "quillmoor-dump: " << path << ": " << (loadTexts.empty() ? "cannot be read" : loadTexts.front()) << '\n';
+            written = false;
+            continue;
+        }
+        const int64_t count = world.EventCount;
+        if (options.at && (*options.at < 1 || *options.at > count)) {
+            err << "quillmoor-dump: " << path << ": --at " << *options.at << " is outside the list: "
+                << (count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count)) << '\n';
+            written = false;
+            continue;
+        }
+        const GameSummary summary = SummarizeGame(world, loadTexts, loaded.line, options.at.value_or(count));
+        if (options.csv) {
+            WriteCsv(out, path, summary);
+            out.flush();
+        } else {
+            WriteJson(json, path, summary);
+            json.flush();
+        }
+        if (json.failed() || !out)
+            break;
+    }
+    if (json.failed() || !json.flush() || !out) {
+        const int error = json.error() != 0 ? json.error() : errno;
+        err << "quillmoor-dump: cannot write the output: " << (error != 0 ? std::strerror(error) : "write error") << '\n';
+        return false;
+    }
+    return written;
+}
+
+}  // namespace quillmoor::dump

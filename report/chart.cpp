@@ -1,0 +1,157 @@
+#include "chart.h"
+
+// own
+#include "page_text.h"
+
+// std
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quillmoor::report {
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kLeft = 72;
+constexpr int kRight = 24;
+constexpr int kTop = 12;
+constexpr int kPlotHeight = 220;
+constexpr int kAxisHeight = 28;
+constexpr int kLegendRow = 18;
+constexpr int kLegendColumns = 3;
+constexpr int kPlotWidth = kWidth - kLeft - kRight;
+
+// A step of the value axis of 1, 2 or 5 times a power of ten giving at most 6 steps.
+int64_t ValueStep(int64_t span)
+{
+    int64_t power = 1;
+    while (true) {
+        for (const int64_t m : {1, 2, 5}) {
+            if (span / (m * power) <= 5)
+                return m * power;
+        }
+        power *= 10;
+    }
+}
+
+// A step of the time axis giving at most 8 steps: minutes, hours, days.
+int64_t TimeStep(int64_t span)
+{
+    static constexpr std::array<int64_t, 17> kSteps = {
+        60, 300, 600, 1800, 3600, 7200, 10800, 21600, 43200, 86400, 2 * 86400, 3 * 86400,
+        7 * 86400, 14 * 86400, 30 * 86400, 91 * 86400, 365 * 86400};
+    for (const int64_t s : kSteps) {
+        if (span / s <= 8)
+            return s;
+    }
+    return (span / 8 / (365 * 86400) + 1) * 365 * 86400;
+}
+
+// Rounds a coordinate to a whole pixel: the chart is drawn at one pixel per unit.
+long Px(double v)
+{
+    return std::lround(v);
+}
+
+}  // namespace
+
+std::string ValueText(ValueKind kind, int64_t value)
+{
+    switch (kind) {
+    case ValueKind::Fields:
+        return CzechNumber(value) + (value == 1 ? " pole" : value >= 2 && value <= 4 ? " pole" : " poli");
+    case ValueKind::Nectar:
+        return CzechNumber(value) + " ml";
+    case ValueKind::Share:
+        return std::to_string(value / 10) + "," + std::to_string(value % 10) + " %";
+    }
+    return {};
+}
+
+void WriteChart(std::ostream& out, const Chart& chart)
+{
+    int64_t low = 0;
+    int64_t high = 1;
+    for (const ChartLine& line : chart.lines) {
+        for (const StepPoint& p : line.points) {
+            low = std::min(low, p.value);
+            high = std::max(high, p.value);
+        }
+    }
+    if (chart.kind == ValueKind::Share) {
+        low = 0;
+        high = 1000;
+    }
+    const int64_t valueStep = ValueStep(high - low);
+    low = low / valueStep * valueStep - (low % valueStep < 0 ? valueStep : 0);
+    high = (high + valueStep - 1) / valueStep * valueStep;
+
+    const int64_t first = chart.firstTime;
+    const int64_t last = std::max(chart.lastTime, chart.firstTime + 1);
+    const auto x = [&](int64_t t) { return Px(kLeft + static_cast<double>(t - first) * kPlotWidth / static_cast<double>(last - first)); };
+    const auto y = [&](int64_t v) {
+        return Px(kTop + kPlotHeight - static_cast<double>(v - low) * kPlotHeight / static_cast<double>(high - low));
+    };
+
+    const int legendRows = static_cast<int>((chart.lines.size() + kLegendColumns - 1) / kLegendColumns);
+    const int height = kTop + kPlotHeight + kAxisHeight + legendRows * kLegendRow + 6;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" width=\"" << kWidth << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << kWidth << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+        << "<title>" << Escape(chart.title) << "</title>\n"
+        << "<rect x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
+
+    // Grid and axes.
+    out << "<g stroke=\"#dddddd\" stroke-width=\"1\">";
+    for (int64_t v = low; v <= high; v += valueStep)
+        out << "<path d=\"M" << kLeft << ' ' << y(v) << "H" << kLeft + kPlotWidth << "\"/>";
+    const int64_t timeStep = TimeStep(last - first);
+    // Ticks at whole steps of game time, counted from the start of the game.
+    const int64_t firstTick = chart.originTime + ((first - chart.originTime) / timeStep +
+                                                  ((first - chart.originTime) % timeStep > 0 ? 1 : 0)) * timeStep;
+    for (int64_t t = firstTick; t <= last; t += timeStep)
+        out << "<path d=\"M" << x(t) << ' ' << kTop << "V" << kTop + kPlotHeight << "\"/>";
+    out << "</g>\n<g fill=\"#333333\">";
+    for (int64_t v = low; v <= high; v += valueStep) {
+        const std::string label = chart.kind == ValueKind::Share ? std::to_string(v / 10) + " %" : CzechNumber(v);
+        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << y(v) + 4 << "\" text-anchor=\"end\">" << label << "</text>";
+    }
+    for (int64_t t = firstTick; t <= last; t += timeStep)
+        out << "<text x=\"" << x(t) << "\" y=\"" << kTop + kPlotHeight + 16 << "\" text-anchor=\"middle\">"
+            << GameSpan(t - chart.originTime) << "</text>";
+    out << "</g>\n<path d=\"M" << kLeft << ' ' << kTop << "V" << kTop + kPlotHeight << "H" << kLeft + kPlotWidth
+        << "\" fill=\"none\" stroke=\"#666666\"/>\n";
+
+    // The lines: a step line to the last event shown, and a marker at every change.
+    for (const ChartLine& line : chart.lines) {
+        if (line.points.empty())
+            continue;
+        const std::string name = Escape(line.name);
+        const std::string label = line.team.empty() ? name : name + " (" + Escape(line.team) + ")";
+        out << "<path fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\" d=\"M" << x(line.points.front().time)
+            << ' ' << y(line.points.front().value);
+        for (size_t i = 1; i < line.points.size(); ++i)
+            out << 'H' << x(line.points[i].time) << 'V' << y(line.points[i].value);
+        out << 'H' << x(last) << "\"><title>" << label << ": " << Escape(chart.title) << "</title></path>\n<g fill=\""
+            << line.colour << "\">";
+        for (const StepPoint& p : line.points)
+            out << "<circle cx=\"" << x(p.time) << "\" cy=\"" << y(p.value) << "\" r=\"2.5\"><title>" << name << ": "
+                << ValueText(chart.kind, p.value) << ", " << GameSpan(p.time - chart.originTime) << " (udalost " << p.event
+                << ")</title></circle>";
+        out << "</g>\n";
+    }
+
+    // The legend.
+    const int legendTop = kTop + kPlotHeight + kAxisHeight;
+    for (size_t i = 0; i < chart.lines.size(); ++i) {
+        const long lx = kLeft + static_cast<long>(i % kLegendColumns) * (kPlotWidth / kLegendColumns);
+        const long ly = legendTop + static_cast<long>(i / kLegendColumns) * kLegendRow;
+        out << "<rect x=\"" << lx << "\" y=\"" << ly << "\" width=\"14\" height=\"10\" fill=\"" << chart.lines[i].colour
+            << "\"/><text x=\"" << lx + 20 << "\" y=\"" << ly + 9 << "\" fill=\"#222222\">" << Escape(chart.lines[i].name)
+            << (chart.lines[i].team.empty() ? "" : " (" + Escape(chart.lines[i].team) + ")")
+            << "</text>\n";
+    }
+    out << "</svg>\n";
+}
+
+}  // namespace quillmoor::report

@@ -1,0 +1,135 @@
+// quillmoor-report: one self-contained HTML page about a Quillmoor replay.
+//
+//   quillmoor-report FILE [-o OUT.html] [--at N]   the page, to OUT.html or standard output
+//   quillmoor-report --help | --version
+//
+// Exit status: 0 written; 1 a file that cannot be read, --at outside the list, a failed
+// write, no memory; 2 a wrong call.
+#include "report.h"
+
+// own
+#include "event_number.h"
+#include "model/version.h"
+
+// third party
+#include <CLI/CLI.hpp>
+
+// std
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <new>
+
+namespace {
+
+constexpr const char* kFooter = R"(
+The page holds the result, the players' figures by team, charts of the fields and the
+nectar of every player and of the teams' share of the held fields, the map after the
+last event (or event N) in the three view modes, and a timeline of the key events. It
+needs nothing but itself: no network, no script. A FILE of "-" is read from standard
+input. man quillmoor-report tells more.
+
+Exit status:
+  0  the page was written
+  1  the file cannot be opened or read, --at is outside the events, the page could not
+     be written, or memory ran out
+  2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
+     whole number)";
+
+int Run(int argc, char** argv)
+{
+    CLI::App app{"Writes one self-contained HTML page about a Quillmoor replay: result, players, charts, map, timeline."};
+    app.name("quillmoor-report");
+    app.footer(kFooter);
+    quillmoor::report::Options options;
+    bool version = false;
+    std::string atText;
+    std::string output;
+    std::vector<std::string> files;
+    app.add_option("-o,--output", output, "Write the page to OUT.html instead of standard output")->type_name("OUT.html");
+    app.add_option("--at", atText, "The page at event N: the map and the figures after event N")->type_name("N");
+    app.add_flag("--version", version, "Print the version and exit");
+    app.add_option("FILE", files, "The replay file (- for standard input)");
+
+    try {
+        app.parse(argc, argv);
+        if (version) {
+            std::cout << "quillmoor-report " << quillmoor::kVersion << '\n';
+            std::cout.flush();
+            if (!std::cout) {
+                std::cerr << "quillmoor-report: cannot write the output: " << std::strerror(errno) << '\n';
+                return 1;
+            }
+            return 0;
+        }
+        if (app.count("--at") > 0) {
+            if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
+                throw CLI::ValidationError("--at", problem);
+        }
+        if (files.size() != 1)
+            throw CLI::ValidationError("FILE", "exactly one replay file");
+        if (app.count("--output") > 0 && output.empty())
+            throw CLI::ValidationError("--output", "takes the name of the page to write");
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "quillmoor-report: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+
+    // The page goes to a file only once it is whole: a failed report leaves no file behind
+    // and never overwrites one that was there.
+    using Status = quillmoor::report::ReportOutcome::Status;
+    quillmoor::report::ReportOutcome outcome;
+    if (output.empty()) {
+        errno = 0;
+        outcome = quillmoor::report::WriteReport(files.front(), options, std::cout);
+    } else {
+        const std::string partial = output + ".part";
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "quillmoor-report: " << output << ": " << std::strerror(errno) << '\n';
+            return 1;
+        }
+        errno = 0;
+        try {
+            outcome = quillmoor::report::WriteReport(files.front(), options, file);
+        } catch (...) {
+            // Out of memory: no half page stays behind either.
+            file.close();
+            std::remove(partial.c_str());
+            throw;
+        }
+        file.close();
+        if (outcome.status == Status::Written && !file)
+            outcome = {Status::WriteFailed, "quillmoor-report: cannot write the output: " + std::string(std::strerror(errno))};
+        if (outcome.status == Status::Written && std::rename(partial.c_str(), output.c_str()) != 0)
+            outcome = {Status::WriteFailed, "quillmoor-report: " + output + ": " + std::strerror(errno)};
+        if (outcome.status != Status::Written)
+            std::remove(partial.c_str());
+    }
+    if (outcome.status == Status::Written)
+        return 0;
+    std::cerr << outcome.message << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Nothing may end the tool with an abort: running out of memory, or any other failure
+    // that reaches this far, is reported and ends it with status 1.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quillmoor-report: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "quillmoor-report: " << e.what() << '\n';
+    }
+    return 1;
+}

@@ -1,0 +1,30 @@
+// Texts of the report's page: escaping for HTML and SVG, and the Czech forms of times,
+// spans of game time and numbers.
+#pragma once
+
+// own
+#include "model/date_time.h"
+
+// std
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmoor::report {
+
+// The text with &, <, >, " and ' escaped: safe in element content and in quoted attributes.
+// Control characters other than tab become a blank, so a title stays one line.
+std::string Escape(std::string_view text);
+
+// "10. 3. 2003 10:40:00": the Czech order of a date, the time to the second.
+std::string CzechDateTime(DateTime time);
+
+// A span of game time in days, hours and minutes: "0 h", "6 h", "1 d", "1 d 6 h",
+// "2 d 0 h 15 min"; a negative span starts with "-". Zero minutes are not shown, nor zero
+// hours after whole days.
+std::string GameSpan(int64_t seconds);
+
+// Groups of three digits separated by a no-break space, as Czech writes numbers: "12 500".
+std::string CzechNumber(int64_t value);
+
+}  // namespace quillmoor::report

@@ -1,0 +1,322 @@
+// The game summary, gathered around each event: beforeEvent notes the few values the
+// event may change (the players' moves, nectar and flag, the units on its source field,
+// the owner of its target), afterEvent compares them with the world after it and credits
+// the difference to the player the game found.
+//
+// The notes are taken only for the commands that change them, and the owners of the whole
+// map only before an attack that may take a command post: the cost per event stays a pass
+// over the players, as the engine's own player lookup is.
+#include "summary/game_summary.h"
+
+// own
+#include "model/cell_address.h"
+
+// std
+#include <algorithm>
+#include <string_view>
+
+namespace quillmoor {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+enum class Kind { Other, Start, End, Attack, Move, Buy, Retreat, Trade, Convert };
+
+Kind KindOf(std::string_view command)
+{
+    if (command == "attack"sv)
+        return Kind::Attack;
+    if (command == "move"sv)
+        return Kind::Move;
+    if (command == "buy"sv)
+        return Kind::Buy;
+    if (command == "retreat"sv)
+        return Kind::Retreat;
+    if (command == "trade"sv)
+        return Kind::Trade;
+    if (command == "convert_gnd"sv)
+        return Kind::Convert;
+    if (command == "start"sv)
+        return Kind::Start;
+    if (command == "end"sv)
+        return Kind::End;
+    return Kind::Other;
+}
+
+// The Cells index of a field name, or -1 when the name designates no element of Cells
+// (outside the map, or not a field name at all): the engine then stops at that lookup.
+int64_t FieldIndex(const World& world, std::string_view name)
+{
+    int64_t index = -1;
+    const auto failure = CatchFailure([&] { index = CellIndex(world, name); });
+    if (failure || index < 0 || index > world.Cells.Last())
+        return -1;
+    return index;
+}
+
+bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index <= world.Events.Last(); }
+
+}  // namespace
+
+GameSummaryRecorder::GameSummaryRecorder(const World& world)
+{
+    m_game.WorldName = world.WorldName;
+    m_game.MapCols = world.MapCols;
+    m_game.MapRows = world.MapRows;
+    m_game.EventCount = world.EventCount;
+}
+
+void GameSummaryRecorder::loadMessages(const std::vector<std::string>& texts, int64_t line)
+{
+    for (const std::string& text : texts) {
+        if (!m_game.firstProblem)
+            m_game.firstProblem = SummaryProblem{0, line, text};
+        ++m_game.problems;
+    }
+}
+
+void GameSummaryRecorder::noteProblem(const std::string& text)
+{
+    if (!m_game.firstProblem)
+        m_game.firstProblem = SummaryProblem{m_current, m_currentLine, text};
+    ++m_game.problems;
+}
+
+MessageSink GameSummaryRecorder::sink(MessageSink next)
+{
+    return [this, next = std::move(next)](const std::string& text) {
+        noteProblem(text);
+        if (next)
+            next(text);
+    };
+}
+
+PlayerSummary& GameSummaryRecorder::figures(int64_t player) { return m_game.players[static_cast<size_t>(player - 1)]; }
+
+void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
+{
+    m_current = index;
+    m_currentLine = 0;
+    m_messagesAtStart = m_game.problems;
+    m_kind = 0;
+    m_snapshot = false;
+    m_mayCapture = false;
+    m_actor = 0;
+    m_sourceIndex = -1;
+    m_targetIndex = -1;
+    if (!ValidEvent(world, index))
+        return;  // the engine fails before anything changes
+    const ReplayEvent& event = world.Events[index];
+    m_currentLine = event.SourceLine;
+    const Kind kind = KindOf(event.Command);
+    m_kind = static_cast<int>(kind);
+    if (kind == Kind::Other || kind == Kind::Start || kind == Kind::End)
+        return;
+
+    m_before.resize(static_cast<size_t>(world.Players.Last() + 1));
+    for (int64_t k = 0; k <= world.Players.Last(); ++k) {
+        const Player& p = world.Players[k];
+        m_before[static_cast<size_t>(k)] = {p.Moves, p.Nectar, p.Active};
+    }
+    m_snapshot = true;
+    if (kind == Kind::Trade)
+        return;
+
+    m_sourceIndex = FieldIndex(world, event.Arg1);
+    if (m_sourceIndex >= 0) {
+        const Cell& source = world.Cells[m_sourceIndex];
+        m_actor = FindPlayer(world, source.Owner);
+        m_sourceUnits = source.ArmyCount;
+    }
+    if (kind != Kind::Attack)
+        return;
+    m_targetIndex = FieldIndex(world, event.Arg2);
+    if (m_targetIndex >= 0)
+        m_targetOwner = world.Cells[m_targetIndex].Owner;
+    // A won attack on a field that is some player's command post frees that player's
+    // fields all over the map: note every owner for it.
+    if (event.Won) {
+        for (int64_t k = 1; k <= world.Players.Last() && !m_mayCapture; ++k)
+            m_mayCapture = world.Players[k].HQ == event.Arg2;
+    }
+    if (m_mayCapture) {
+        m_ownersBefore.resize(static_cast<size_t>(world.Cells.Last() + 1));
+        for (int64_t j = 0; j <= world.Cells.Last(); ++j)
+            m_ownersBefore[static_cast<size_t>(j)] = world.Cells[j].Owner;
+    }
+}
+
+void GameSummaryRecorder::creditOwnerChange(const World& world, const std::string& before, const std::string& after)
+{
+    if (before == after)
+        return;
+    if (const int64_t loser = FindPlayer(world, before); loser > 0 && !before.empty())
+        ++figures(loser).fieldsLost;
+    if (const int64_t taker = FindPlayer(world, after); taker > 0 && !after.empty())
+        ++figures(taker).fieldsTaken;
+}
+
+void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
+{
+    ++m_game.events;
+    // The players of the world now: a "create_world" empties them, a "create_hq" adds one.
+    const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
+    if (static_cast<int64_t>(m_game.players.size()) > lastPlayer)
+        m_game.players.resize(static_cast<size_t>(lastPlayer));
+    while (static_cast<int64_t>(m_game.players.size()) < lastPlayer) {
+        PlayerSummary& added = m_game.players.emplace_back();
+        added.index = static_cast<int64_t>(m_game.players.size());
+    }
+    if (!ValidEvent(world, index))
+        return;
+
+    const ReplayEvent& event = world.Events[index];
+    const EventPlace place{index, event.SourceLine, event.Time};
+    const bool failed = m_game.problems > m_messagesAtStart;
+    m_game.end = event.Time;
+    const auto kind = static_cast<Kind>(m_kind);
+
+    if (kind == Kind::Start && !m_game.start)
+        m_game.start = event.Time;
+    if (kind == Kind::End && !failed) {
+        // The text shows the PlayerName of the event applied, which the handler has just
+        // set when the event is the last of the list.
+        m_game.finished = true;
+        m_game.winner = event.PlayerName;
+        m_game.endEvent = place;
+    }
+    if (!m_snapshot)
+        return;
+
+    const int64_t compared = std::min<int64_t>(static_cast<int64_t>(m_before.size()) - 1, lastPlayer);
+    const bool actor = m_actor > 0 && m_actor <= compared;
+    for (int64_t k = 1; k <= compared; ++k) {
+        const Player& now = world.Players[k];
+        const PlayerValues& was = m_before[static_cast<size_t>(k)];
+        PlayerSummary& f = figures(k);
+        if (kind == Kind::Attack || kind == Kind::Move || kind == Kind::Buy || kind == Kind::Convert)
+            f.movesSpent += int64_t{was.Moves} - now.Moves;
+        if (was.Active && !now.Active && !f.out) {
+            PlayerOut out{place, actor ? m_actor : 0, {}};
+            if (actor)
+                out.by = world.Players[m_actor].Name;
+            f.out = std::move(out);
+        }
+    }
+
+    switch (kind) {
+    case Kind::Attack:
+        if (actor) {
+            PlayerSummary& f = figures(m_actor);
+            ++f.attacks;
+            ++(event.Won ? f.attacksWon : f.attacksLost);
+        }
+        if (m_mayCapture) {
+            const int64_t last = std::min<int64_t>(static_cast<int64_t>(m_ownersBefore.size()) - 1, world.Cells.Last());
+            for (int64_t j = 1; j <= last; ++j)
+                creditOwnerChange(world, m_ownersBefore[static_cast<size_t>(j)], world.Cells[j].Owner);
+        } else if (m_targetIndex > 0) {
+            creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
+        }
+        break;
+    case Kind::Buy:
+        if (actor) {
+            PlayerSummary& f = figures(m_actor);
+            f.unitsBought += int64_t{world.Cells[m_sourceIndex].ArmyCount} - m_sourceUnits;
+            f.nectarBought += int64_t{m_before[static_cast<size_t>(m_actor)].Nectar} - world.Players[m_actor].Nectar;
+        }
+        break;
+    case Kind::Retreat:
+        if (actor) {
+            PlayerSummary& f = figures(m_actor);
+            f.unitsSold += int64_t{m_sourceUnits} - world.Cells[m_sourceIndex].ArmyCount;
+            f.nectarSold += int64_t{world.Players[m_actor].Nectar} - m_before[static_cast<size_t>(m_actor)].Nectar;
+        }
+        break;
+    case Kind::Convert:
+        if (actor) {
+            PlayerSummary& f = figures(m_actor);
+            if (!failed)
+                ++f.conversions;
+            f.nectarConverted += int64_t{m_before[static_cast<size_t>(m_actor)].Nectar} - world.Players[m_actor].Nectar;
+        }
+        break;
+    case Kind::Trade: {
+        // Sender and receiver as the game finds them; a trade to oneself changes nothing.
+        const int64_t sender = FindPlayer(world, event.Arg1);
+        const int64_t receiver = FindPlayer(world, event.Arg2);
+        if (sender == receiver)
+            break;
+        if (sender > 0 && sender <= compared)
+            figures(sender).nectarSent +=
+                int64_t{m_before[static_cast<size_t>(sender)].Nectar} - world.Players[sender].Nectar;
+        if (receiver > 0 && receiver <= compared)
+            figures(receiver).nectarReceived +=
+                int64_t{world.Players[receiver].Nectar} - m_before[static_cast<size_t>(receiver)].Nectar;
+        break;
+    }
+    default: break;
+    }
+}
+
+GameSummary GameSummaryRecorder::finish(const World& world) const
+{
+    GameSummary game = m_game;
+    if (game.start && game.end)
+        game.durationSeconds = game.end->SecondsSinceZero() - game.start->SecondsSinceZero();
+
+    const int64_t lastPlayer = std::min<int64_t>(world.Players.Last(), static_cast<int64_t>(game.players.size()));
+    for (int64_t k = 1; k <= lastPlayer; ++k) {
+        const Player& p = world.Players[k];
+        PlayerSummary& f = game.players[static_cast<size_t>(k - 1)];
+        f.Name = p.Name;
+        f.Team = p.Team;
+        f.HQ = p.HQ;
+        f.playing = p.Active;
+        f.Moves = p.Moves;
+        f.Nectar = p.Nectar;
+        f.Territory = p.Territory;
+    }
+    // The map as it stands: each field counts for the player its owner's name finds.
+    // Neighbouring fields often share an owner, so the last lookup is kept.
+    std::string_view lastOwner;
+    int64_t lastFound = 0;
+    for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
+        const Cell& cell = world.Cells[j];
+        if (cell.Owner.empty())
+            continue;
+        if (lastFound == 0 || cell.Owner != lastOwner) {
+            lastOwner = cell.Owner;
+            lastFound = FindPlayer(world, cell.Owner);
+            if (lastFound == 0)
+                lastOwner = {};
+        }
+        if (lastFound > 0 && lastFound <= lastPlayer) {
+            PlayerSummary& f = game.players[static_cast<size_t>(lastFound - 1)];
+            ++f.fields;
+            f.units += cell.ArmyCount;
+        }
+    }
+    for (const PlayerSummary& f : game.players) {
+        auto team = std::find_if(game.teams.begin(), game.teams.end(), [&](const TeamSummary& t) { return t.Team == f.Team; });
+        if (team == game.teams.end())
+            team = game.teams.insert(game.teams.end(), TeamSummary{f.Team});
+        ++team->players;
+        team->playing += f.playing ? 1 : 0;
+        team->fields += f.fields;
+        team->Nectar += f.Nectar;
+    }
+    return game;
+}
+
+GameSummary SummarizeGame(World& world, const std::vector<std::string>& loadTexts, int64_t loadLine, int64_t last,
+                          const MessageSink& message)
+{
+    GameSummaryRecorder recorder(world);
+    recorder.loadMessages(loadTexts, loadLine);
+    ApplyEvents(world, 1, last, recorder.sink(message), recorder);
+    return recorder.finish(world);
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,193 @@
+// The result and the statistics of one game, gathered in one pass while ApplyEvents runs
+// events 1..N of a loaded replay. Every figure is derived from what an event changed (the
+// world right before and right after it) and from the event's record; no handler knows
+// about it. The dump tool's --summary and the report print these figures and never
+// compute one of their own.
+//
+// Invariants a reader must keep:
+// - The summary holds figures per player and per team, never an earlier state: besides
+//   them it keeps only what the event being applied may change (the players' moves and
+//   nectar, and before an attack that may take a command post the owners of the map, at
+//   most 255 names), so its memory does not grow with the length of the replay.
+// - Players are those of the world after the last event applied, in index order, the
+//   placeholder (element 0) excluded. A "create_world" in the middle of a list empties
+//   the players, and their figures start again with them.
+// - A player's figures are found through the player the game itself finds: the owner of
+//   a field is the first player of that name (FindPlayer), and what lands on the
+//   placeholder counts for nobody.
+#pragma once
+
+// own
+#include "engine/engine.h"
+#include "model/date_time.h"
+#include "model/failure.h"
+#include "model/world.h"
+
+// std
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmoor {
+
+// Where an event stands: its number in the list (from 1), the file line it came from
+// (ReplayEvent::SourceLine) and its time.
+struct EventPlace {
+    int64_t index = 0;
+    int32_t line = 0;
+    DateTime time;
+    friend bool operator==(const EventPlace&, const EventPlace&) = default;
+};
+
+// The fall of a player's command post: the attack that took it and the attacker, the
+// player holding the attacking field right before the attack (0 and "" when the field
+// was free or held by no player).
+struct PlayerOut {
+    EventPlace event;
+    int64_t byIndex = 0;
+    std::string by;
+    friend bool operator==(const PlayerOut&, const PlayerOut&) = default;
+};
+
+// One message box of the pass: index 0 for the loader's (line: where the load ended),
+// otherwise the event that showed it.
+struct SummaryProblem {
+    int64_t index = 0;
+    int64_t line = 0;
+    std::string text;
+    friend bool operator==(const SummaryProblem&, const SummaryProblem&) = default;
+};
+
+// One player's figures. Counts of events and units are plain sums of what the events
+// changed and may be negative where a forged record made a change go the other way.
+struct PlayerSummary {
+    int64_t index = 0;  // in Players, from 1
+    // The player's record after the last event applied.
+    std::string Name;
+    std::string Team;
+    std::string HQ;
+    bool playing = false;            // Active
+    std::optional<PlayerOut> out;    // set once the command post has fallen
+    int16_t Moves = 0;
+    int32_t Nectar = 0;
+    uint8_t Territory = 0;           // as the game counts it: a fallen player keeps it
+    // The map after the last event applied.
+    int64_t fields = 0;              // fields whose owner is this player
+    int64_t units = 0;               // units standing on them
+    // Attacks from a field the player held: every "attack" record counts, also one the
+    // engine stopped at a failure or warned about as forged; won/lost by its Won flag.
+    int64_t attacks = 0;
+    int64_t attacksWon = 0;
+    int64_t attacksLost = 0;
+    // Fields whose owner changed during an attack: to this player, or away from it
+    // (taken by the attacker, or freed when the command post fell).
+    int64_t fieldsTaken = 0;
+    int64_t fieldsLost = 0;
+    // "buy": units added to the field, nectar the player paid.
+    int64_t unitsBought = 0;
+    int64_t nectarBought = 0;
+    // "retreat": units taken off the field, nectar the player received.
+    int64_t unitsSold = 0;
+    int64_t nectarSold = 0;
+    // "trade": the fall of the sender's nectar, the rise of the receiver's.
+    int64_t nectarSent = 0;
+    int64_t nectarReceived = 0;
+    // "convert_gnd" events applied without a failure on a field the player held, and the
+    // nectar they cost the player.
+    int64_t conversions = 0;
+    int64_t nectarConverted = 0;
+    // Moves the player was charged by "attack", "move", "buy" and "convert_gnd".
+    int64_t movesSpent = 0;
+    friend bool operator==(const PlayerSummary&, const PlayerSummary&) = default;
+};
+
+// One team, in the order its first player appears in Players.
+struct TeamSummary {
+    std::string Team;
+    int64_t players = 0;
+    int64_t playing = 0;  // players still playing
+    int64_t fields = 0;   // the sum of its players' fields
+    int64_t Nectar = 0;   // the sum of its players' Nectar
+    friend bool operator==(const TeamSummary&, const TeamSummary&) = default;
+};
+
+struct GameSummary {
+    // The header values.
+    std::string WorldName;
+    uint8_t MapCols = 0;
+    uint8_t MapRows = 0;
+    int64_t events = 0;          // events applied: 1..events
+    int64_t EventCount = 0;      // events in the list
+    int64_t problems = 0;        // message boxes of the load and of the events applied
+    std::optional<SummaryProblem> firstProblem;
+    std::optional<DateTime> start;  // the first "start" event applied
+    std::optional<DateTime> end;    // the last event applied
+    std::optional<int64_t> durationSeconds;  // end - start, when both are known
+    bool finished = false;       // an "end" event was applied without a failure
+    std::optional<std::string> winner;  // the team the last such "end" names ("" possible)
+    std::optional<EventPlace> endEvent;
+    std::vector<PlayerSummary> players;
+    std::vector<TeamSummary> teams;
+    friend bool operator==(const GameSummary&, const GameSummary&) = default;
+};
+
+// Gathers a summary while events are applied. Give it to ApplyEvents as its observer,
+// and pass the messages of the pass through sink() so that they count as problems:
+//
+//   GameSummaryRecorder recorder(world);
+//   recorder.loadMessages(texts, outcome.line);
+//   ApplyEvents(world, 1, last, recorder.sink(show), recorder);
+//   GameSummary summary = recorder.finish(world);
+//
+// The events must be applied in order from 1, as a rebuild does.
+class GameSummaryRecorder : public EventObserver {
+public:
+    explicit GameSummaryRecorder(const World& world);
+
+    // The loader's message boxes; line is where the load ended (LoadOutcome::line).
+    void loadMessages(const std::vector<std::string>& texts, int64_t line);
+
+    // A sink that counts every message as a problem of the event being applied, then
+    // passes it on to next (when next is set).
+    MessageSink sink(MessageSink next = {});
+
+    void beforeEvent(const World& world, int16_t index) override;
+    void afterEvent(const World& world, int16_t index) override;
+
+    // The summary of the events applied so far.
+    GameSummary finish(const World& world) const;
+
+private:
+    struct PlayerValues {
+        int16_t Moves = 0;
+        int32_t Nectar = 0;
+        bool Active = false;
+    };
+    void noteProblem(const std::string& text);
+    PlayerSummary& figures(int64_t player);
+    void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
+
+    GameSummary m_game;               // figures of the game and its players so far
+    std::vector<PlayerValues> m_before;  // the players' values right before the event
+    std::vector<std::string> m_ownersBefore;  // owners before an attack that may capture
+    int64_t m_current = 0;            // the event being applied, 0 outside
+    int64_t m_currentLine = 0;        // its SourceLine
+    int m_kind = 0;                   // what kind of command it is
+    int64_t m_messagesAtStart = 0;    // problems counted when it began
+    int64_t m_actor = 0;              // the player holding the event's Arg1 field before it
+    int64_t m_sourceIndex = -1;       // Cells index of Arg1's field, -1 when it has none
+    int64_t m_targetIndex = -1;       // Cells index of Arg2's field, -1 when it has none
+    int16_t m_sourceUnits = 0;
+    std::string m_targetOwner;
+    bool m_snapshot = false;          // m_before holds this event's values
+    bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
+};
+
+// Applies events 1..last to a loaded world and summarizes them: the whole pass in one
+// call. loadTexts and loadLine are what the load showed; message receives every message
+// of the pass (may be empty).
+GameSummary SummarizeGame(World& world, const std::vector<std::string>& loadTexts, int64_t loadLine, int64_t last,
+                          const MessageSink& message = {});
+
+}  // namespace quillmoor

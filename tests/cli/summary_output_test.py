@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Tests of quillmoor-dump --summary as scripts and spreadsheets read it.
+
+Format:      the keys and their order (the contract other tools read), the JSON Schema
+             docs/quillmoor-dump-summary.schema.json and the tables of docs/dump-format.md
+             agree with the output; the schema rejects what is not the format.
+CrossChecks: on generated replays the summary agrees with the world that --at N shows.
+Files:       many files, one that cannot be read, --at outside one file's events, "-".
+Csv:         --csv read back with Python's csv module: the same figures as the JSON,
+             quoting, UTF-8, CR LF; the README's "Results of many games" run as written.
+
+Run by CTest as: summary_output_test.py CLASS, with QM_DUMP, QM_SOURCE_DIR and
+QM_GENERATE_REPLAY in the environment.
+"""
+
+import csv
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+DUMP = os.environ.get("QM_DUMP", "")
+SOURCE = os.environ.get("QM_SOURCE_DIR", "")
+GENERATE = os.environ.get("QM_GENERATE_REPLAY", "")
+EXAMPLES = ["broken-halfway.txt", "complete-game.txt", "rules-tour.txt", "typical-problems.txt"]
+
+# The keys as the issue that asked for --summary lists them, then the ones added after.
+GAME_KEYS = ["file", "WorldName", "MapCols", "MapRows", "events", "problems", "start", "end", "duration_s",
+             "finished", "winner", "end_event", "players", "teams", "EventCount", "first_problem"]
+PLAYER_KEYS = ["index", "Name", "Team", "HQ", "playing", "out", "Moves", "Nectar", "Territory", "fields", "units",
+               "attacks", "attacks_won", "attacks_lost", "fields_taken", "fields_lost", "units_bought",
+               "nectar_bought", "units_sold", "nectar_sold", "nectar_sent", "nectar_received", "conversions",
+               "moves_spent", "nectar_converted"]
+OUT_KEYS = ["index", "line", "time", "by", "by_index"]
+END_EVENT_KEYS = ["index", "line"]
+TEAM_KEYS = ["Team", "players", "playing", "fields", "Nectar"]
+PROBLEM_KEYS = ["index", "line", "text"]
+CSV_HEAD = ["file", "world", "winner", "index", "Name", "Team", "HQ", "playing", "out_index", "out_line",
+            "out_time", "out_by", "Moves", "Nectar", "Territory"]
+
+
+def run(args, input_bytes=None, cwd=SOURCE):
+    """Runs the dump; returns (exit status, stdout bytes, stderr text)."""
+    done = subprocess.run([DUMP] + args, cwd=cwd, input=input_bytes, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, check=False)
+    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+
+
+def summaries(test, args, input_bytes=None):
+    """The --summary lines of a clean run, parsed with their key order kept."""
+    status, out, err = run(["--summary"] + args, input_bytes)
+    test.assertEqual((status, err), (0, ""))
+    return [json.loads(line, object_pairs_hook=OrderedPairs) for line in out.decode("utf-8").splitlines()]
+
+
+class OrderedPairs(dict):
+    """A JSON object that remembers the order of its keys (dicts do; this names it)."""
+
+    def __init__(self, pairs):
+        super().__init__(pairs)
+        self.order = [k for k, _ in pairs]
+
+
+def example(name):
+    return os.path.join("examples", name)
+
+
+def generated_replay(folder, events, seed):
+    path = os.path.join(folder, "generated-%d-%d.txt" % (events, seed))
+    with open(path, "wb") as f:
+        subprocess.run([GENERATE, str(events), str(seed)], stdout=f, check=True)
+    return path
+
+
+def final_state(test, path, at):
+    """The world after event `at`, as the JSON Lines' last line shows it."""
+    status, out, err = run(["--jsonl", "--at", str(at), path])
+    test.assertEqual(status, 0, err)
+    return json.loads(out.splitlines()[-1])["final"]
+
+
+class Format(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        import jsonschema  # Debian: python3-jsonschema
+
+        with open(os.path.join(SOURCE, "docs", "quillmoor-dump-summary.schema.json"), encoding="utf-8") as f:
+            cls.schema = json.load(f)
+        jsonschema.Draft7Validator.check_schema(cls.schema)
+        cls.validator = jsonschema.Draft7Validator(cls.schema)
+        status, out, err = run(["--summary"] + [example(n) for n in EXAMPLES])
+        if (status, err) != (0, ""):
+            raise AssertionError("--summary of the examples: status %d, %s" % (status, err))
+        cls.lines = [json.loads(line, object_pairs_hook=OrderedPairs) for line in out.decode("utf-8").splitlines()]
+
+    def test_keys_come_in_the_contract_order(self):
+        self.assertEqual(len(self.lines), len(EXAMPLES))
+        for line in self.lines:
+            with self.subTest(file=line["file"]):
+                self.assertEqual(line.order, GAME_KEYS)
+                for player in line["players"]:
+                    self.assertEqual(player.order, PLAYER_KEYS)
+                    if player["out"] is not None:
+                        self.assertEqual(player["out"].order, OUT_KEYS)
+                for team in line["teams"]:
+                    self.assertEqual(team.order, TEAM_KEYS)
+                if line["end_event"] is not None:
+                    self.assertEqual(line["end_event"].order, END_EVENT_KEYS)
+                if line["first_problem"] is not None:
+                    self.assertEqual(line["first_problem"].order, PROBLEM_KEYS)
+
+    def test_schema_and_documentation_name_the_same_keys_in_order(self):
+        definitions = self.schema["definitions"]
+        self.assertEqual(list(self.schema["properties"]), GAME_KEYS)
+        self.assertEqual(self.schema["required"], GAME_KEYS)
+        for name, keys in (("player", PLAYER_KEYS), ("out", OUT_KEYS), ("team", TEAM_KEYS),
+                           ("end_event", END_EVENT_KEYS), ("problem", PROBLEM_KEYS)):
+            with self.subTest(definition=name):
+                self.assertEqual(list(definitions[name]["properties"]), keys)
+                self.assertEqual(definitions[name]["required"], keys)
+        with open(os.path.join(SOURCE, "docs", "dump-format.md"), encoding="utf-8") as f:
+            doc = f.read()
+        section = doc[doc.index("## `--summary`"):doc.index("## Exit status")]
+        rows = re.findall(r"^\| ((?:`[A-Za-z_]+`(?:, )?)+) \|", section, re.MULTILINE)
+        documented = [k for row in rows for k in re.findall(r"`([A-Za-z_]+)`", row)]
+        # The tables of a game, a player and a team, one after the other.
+        self.assertEqual(documented, GAME_KEYS + PLAYER_KEYS + TEAM_KEYS)
+        # The CSV's own columns; the counts after them follow the player's table.
+        for column in CSV_HEAD + ["fields", "nectar_converted"]:
+            self.assertIn("`%s`" % column, section[section.index("### `--csv`"):])
+
+    def test_every_summary_validates(self):
+        for line in self.lines:
+            with self.subTest(file=line["file"]):
+                self.assertEqual([e.message for e in self.validator.iter_errors(line)], [])
+
+    def test_schema_rejects_what_is_not_the_format(self):
+        good = self.lines[EXAMPLES.index("complete-game.txt")]
+
+        def changed(edit):
+            value = json.loads(json.dumps(good))
+            edit(value)
+            return value
+
+        cases = {
+            "no winner": lambda d: d.pop("winner"),
+            "an unknown key": lambda d: d.__setitem__("extra", 1),
+            "a player without attacks_won": lambda d: d["players"][0].pop("attacks_won"),
+            "an unknown player key": lambda d: d["players"][0].__setitem__("score", 3),
+            "out as a text": lambda d: d["players"][1].__setitem__("out", "27"),
+            "out without by": lambda d: d["players"][1]["out"].pop("by"),
+            "a Territory of 300": lambda d: d["players"][0].__setitem__("Territory", 300),
+            "a start in another form": lambda d: d.__setitem__("start", "10.3.2003 09:41:00"),
+            "winner as a number": lambda d: d.__setitem__("winner", 1),
+            "a team without Nectar": lambda d: d["teams"][0].pop("Nectar"),
+        }
+        self.assertTrue(self.validator.is_valid(good))
+        for what, edit in cases.items():
+            with self.subTest(case=what):
+                self.assertFalse(self.validator.is_valid(changed(edit)), what)
+
+    def test_the_examples_say_who_won_and_who_fell(self):
+        # The figures are worked out by hand in tests/core/game_summary_test.cpp; here the
+        # output carries them: the result, the fall of a post, and the values of an unfinished game.
+        by_file = {os.path.basename(line["file"]): line for line in self.lines}
+        complete = by_file["complete-game.txt"]
+        self.assertEqual((complete["finished"], complete["winner"], complete["end_event"]),
+                         (True, "les", {"index": 28, "line": 22}))
+        self.assertEqual(complete["players"][1]["out"],
+                         {"index": 27, "line": 21, "time": "2003-03-11 10:40:00", "by": "Brouk", "by_index": 1})
+        self.assertEqual([t["Team"] for t in complete["teams"]], ["les", "louka"])
+        broken = by_file["broken-halfway.txt"]
+        self.assertEqual((broken["finished"], broken["winner"], broken["end_event"], broken["problems"]),
+                         (False, None, None, 1))
+        self.assertEqual(broken["first_problem"],
+                         {"index": 0, "line": 5, "text": "Chyba pri nacitani replaye - Type mismatch"})
+
+
+class CrossChecks(unittest.TestCase):
+    """The summary against the world --at N shows, on the generated replays."""
+
+    def check(self, path, at, start_cells):
+        line = summaries(self, ["--at", str(at), path])[0]
+        world = final_state(self, path, at)
+        players = world["Players"]
+        self.assertEqual(line["events"], at)
+        self.assertEqual(len(line["players"]), len(players) - 1)
+
+        def holder(owner):  # the first player of that name, as the game finds one
+            return next((k for k, p in enumerate(players) if k > 0 and p["Name"] == owner), 0)
+
+        def owned(cells):
+            return sum(1 for c in cells[1:] if c["Owner"] and holder(c["Owner"]) > 0)
+
+        for p in line["players"]:
+            with self.subTest(player=p["Name"], at=at):
+                record = players[p["index"]]
+                fields = [c for c in world["Cells"][1:] if c["Owner"] and holder(c["Owner"]) == p["index"]]
+                self.assertEqual(p["fields"], len(fields))
+                self.assertEqual(p["units"], sum(c["ArmyCount"] for c in fields))
+                self.assertEqual(p["attacks_won"] + p["attacks_lost"], p["attacks"])
+                self.assertEqual([p["Name"], p["Team"], p["HQ"], p["playing"], p["Moves"], p["Nectar"],
+                                  p["Territory"]],
+                                 [record["Name"], record["Team"], record["HQ"], record["Active"], record["Moves"],
+                                  record["Nectar"], record["Territory"]])
+        for team in line["teams"]:
+            members = [p for p in line["players"] if p["Team"] == team["Team"]]
+            self.assertEqual([team["players"], team["fields"], team["Nectar"]],
+                             [len(members), sum(p["fields"] for p in members), sum(p["Nectar"] for p in members)])
+        # Fields change hands only in attacks once the game has started.
+        taken_minus_lost = sum(p["fields_taken"] - p["fields_lost"] for p in line["players"])
+        self.assertEqual(taken_minus_lost, owned(world["Cells"]) - owned(start_cells))
+        return line
+
+    def cells_at_start(self, path):
+        """The fields right after the "start" event."""
+        status, out, err = run(["--jsonl", path])
+        self.assertEqual(status, 0, err)
+        start = next(r["index"] for r in map(json.loads, out.splitlines()) if r.get("Command") == "start")
+        return final_state(self, path, start)["Cells"]
+
+    def test_generated_replays_agree_with_the_world_at_n(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for events, seed in ((32767, 1), (3000, 2), (3000, 3)):
+                path = generated_replay(folder, events, seed)
+                start_cells = self.cells_at_start(path)
+                for at in (events // 2, events):
+                    with self.subTest(events=events, seed=seed, at=at):
+                        line = self.check(path, at, start_cells)
+                        self.assertEqual(line["EventCount"], events)
+                        self.assertGreater(sum(p["attacks"] for p in line["players"]), 0)
+
+
+class Files(unittest.TestCase):
+    def test_a_file_that_cannot_be_read_is_reported_after_the_others_are_written(self):
+        status, out, err = run(["--summary", example("complete-game.txt"), example("no-such-file.txt"),
+                                "examples", example("rules-tour.txt")])
+        self.assertEqual(status, 1)
+        lines = out.decode("utf-8").splitlines()
+        self.assertEqual([json.loads(line)["file"] for line in lines],
+                         [example("complete-game.txt"), example("rules-tour.txt")])
+        self.assertRegex(err, r"^quillmoor-dump: examples/no-such-file.txt: [^\n]+\n"
+                              r"quillmoor-dump: examples: [^\n]+\n$")
+
+    def test_at_limits_every_file_and_a_file_too_short_is_reported(self):
+        status, out, err = run(["--summary", "--at", "24", example("complete-game.txt"),
+                                example("typical-problems.txt"), example("rules-tour.txt")])
+        self.assertEqual(status, 1)
+        lines = [json.loads(line) for line in out.decode("utf-8").splitlines()]
+        self.assertEqual([(line["file"], line["events"]) for line in lines],
+                         [(example("complete-game.txt"), 24), (example("rules-tour.txt"), 24)])
+        # Event 24 of the complete game is the end of the protection period: no winner yet.
+        self.assertEqual((lines[0]["finished"], lines[0]["winner"], lines[0]["end"]),
+                         (False, None, "2003-03-11 09:41:00"))
+        self.assertEqual(lines[1]["winner"], "les")
+        self.assertEqual(err, "quillmoor-dump: examples/typical-problems.txt: --at 24 is outside the list: "
+                              "the events are 1..11\n")
+
+    def test_standard_input_reads_like_the_file(self):
+        with open(os.path.join(SOURCE, example("rules-tour.txt")), "rb") as f:
+            from_stdin = summaries(self, ["-"], input_bytes=f.read())
+        from_file = summaries(self, [example("rules-tour.txt")])
+        from_file[0]["file"] = "-"
+        self.assertEqual(from_stdin, from_file)
+
+    def test_a_replay_without_events_has_no_times(self):
+        line = summaries(self, ["-"], input_bytes=b";Prazdny svet;2;3;3;1\r\n")[0]
+        self.assertEqual([line[k] for k in ("events", "start", "end", "duration_s", "finished", "players", "teams")],
+                         [0, None, None, None, False, [], []])
+
+
+class Csv(unittest.TestCase):
+    def read(self, args, input_bytes=None):
+        status, out, err = run(["--summary", "--csv"] + args, input_bytes)
+        self.assertEqual(status, 0, err)
+        text = out.decode("utf-8")
+        self.assertNotIn("\ufeff", text)
+        self.assertTrue(text.endswith("\r\n"))
+        self.assertNotIn("\n", text.replace("\r\n", ""))
+        return list(csv.reader(io.StringIO(text, newline="")))
+
+    def test_rows_hold_the_figures_of_the_json(self):
+        files = [example(n) for n in EXAMPLES]
+        rows = self.read(files)
+        counts = PLAYER_KEYS[PLAYER_KEYS.index("fields"):]
+        self.assertEqual(rows[0], CSV_HEAD + counts)
+        expected = []
+        for line in summaries(self, files):
+            for p in line["players"]:
+                out = p["out"] or {}
+                values = [line["file"], line["WorldName"], line["winner"] or "", p["index"], p["Name"], p["Team"],
+                          p["HQ"], "true" if p["playing"] else "false", out.get("index", ""), out.get("line", ""),
+                          out.get("time", ""), out.get("by", ""), p["Moves"], p["Nectar"], p["Territory"]]
+                expected.append([str(v) for v in values + [p[k] for k in counts]])
+        self.assertEqual(rows[1:], expected)
+        self.assertEqual(len(expected), 1 + 2 + 3 + 2)
+
+    def test_awkward_texts_are_quoted_and_stay_utf8(self):
+        # Names with a comma, double quotes and Czech letters (Windows-1250 in the file), and
+        # a file name that is not UTF-8 at all.
+        replay = ('Quillmoor replay;Svet "U Brouka", sever;2;3;3;1\r\n'
+                  "2004-01-05-08-00-00;create_world;NNNNNNNNN\r\n"
+                  '2004-01-05-08-01-00;create_hq;Čmelák, "starší";les;A0\r\n').encode("cp1250")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(os.fsencode(folder), b"hra-\xff.txt")
+            with open(path, "wb") as f:
+                f.write(replay)
+            rows = self.read([os.fsdecode(path)])
+        self.assertEqual(len(rows), 2)
+        self.assertEqual(rows[1][:6], [os.path.join(folder, "hra-\ufffd.txt"), 'Svet "U Brouka", sever', "", "1",
+                                       'Čmelák, "starší"', "les"])
+
+    def test_readme_results_of_many_games_run_as_written(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        section = readme[readme.index("### Results of many games"):]
+        section = section[:section.index("\n## ")]
+        block = re.findall(r"^    \$ (.+)$|^    (?!\$)(.+)$", section, re.MULTILINE)
+        commands = [c for c, _ in block if c]
+        shown = [o for c, o in block if not c]
+        self.assertIn("quillmoor-dump --summary --csv games/*.txt > results.csv", commands)
+        self.assertEqual(len(commands), 2)
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkdir(os.path.join(folder, "games"))
+            for name in EXAMPLES:
+                shutil.copy(os.path.join(SOURCE, example(name)), os.path.join(folder, "games"))
+            env = dict(os.environ, PATH=os.path.dirname(os.path.abspath(DUMP)) + os.pathsep + os.environ["PATH"])
+            outputs = []
+            for command in commands:
+                done = subprocess.run(["sh", "-c", command], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, check=False)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                outputs += done.stdout.decode("utf-8").splitlines()
+            with open(os.path.join(folder, "results.csv"), encoding="utf-8", newline="") as f:
+                table = list(csv.reader(f))
+        self.assertEqual(outputs, shown)
+        self.assertEqual(len(table), 1 + 8)
+        self.assertEqual(table[0][:3], ["file", "world", "winner"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:], verbosity=2)
