@@ -74,8 +74,9 @@ std::string ValidUtf8(std::string_view text)
     std::string valid;
     valid.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8Length(text, i);
-        if (n == 0) {
+        const size_t n = Utf8CharLength(text, i);
+        // From 0x80 on, a length of 1 says the byte begins no character.
+        if (n == 1 && static_cast<unsigned char>(text[i]) >= 0x80) {
             valid.append(kReplacement);
             ++i;
         } else {

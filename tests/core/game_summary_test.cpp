@@ -3,6 +3,7 @@
 // own
 #include "model/cell_address.h"
 #include "model/code_page.h"
+#include "cp1250_text.h"
 #include "model/replay_loader.h"
 #include "replay_generator.h"
 #include "summary/game_summary.h"
@@ -273,7 +274,7 @@ TEST(GameSummary, OddEventsCountAsDocumented)
             text += "2004-01-05-08-" + std::to_string(minute++) + "-00;" + line + "\n";
         World world;
         test::Messages load;
-        const LoadOutcome loaded = LoadReplayFromBytes(world, EncodeCp1250(text), load.sink());
+        const LoadOutcome loaded = LoadReplayFromBytes(world, support::EncodeCp1250(text), load.sink());
         ASSERT_TRUE(load.texts.empty()) << load.texts.front();
         const GameSummary summary = SummarizeGame(world, load.texts, loaded.line, world.EventCount);
         EXPECT_EQ(summary.problems, g.problems);
@@ -293,7 +294,7 @@ TEST(GameSummary, AnotherCreateWorldStartsThePlayersAgain)
                              "2004-01-05-08-12-00;create_hq;Vosa;louka;B1\n";
     World world;
     test::Messages load;
-    const LoadOutcome loaded = LoadReplayFromBytes(world, EncodeCp1250(text), load.sink());
+    const LoadOutcome loaded = LoadReplayFromBytes(world, support::EncodeCp1250(text), load.sink());
     const GameSummary again = SummarizeGame(world, load.texts, loaded.line, world.EventCount);
     ASSERT_EQ(again.players.size(), 1u);
     EXPECT_EQ(again.players[0].Name, "Vosa");
