@@ -171,6 +171,11 @@ void frmMain::buildLayout()
     cmbHraci->setInsertPolicy(QComboBox::NoInsert);
     // Nor does typing complete a name: a typed text chooses nobody.
     cmbHraci->setCompleter(nullptr);
+    // Nor does finishing the edit: an editable list of the toolkit chooses the entry that
+    // reads exactly as the edit field when the field finishes editing (Enter, or the
+    // focus leaving it). Here a typed name is typing whatever it spells; only picking
+    // from the drop-down, by the mouse or the arrow keys, chooses a player.
+    QObject::disconnect(cmbHraci->lineEdit(), &QLineEdit::editingFinished, cmbHraci, nullptr);
     cmbHraci->setEditText(kChoosePlayerHint);
     // Once a replay is open the list starts without a selection and its edit field is
     // empty; the hint keeps telling what the list is for.

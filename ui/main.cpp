@@ -7,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    quillmoor::toolkit::PrepareProcess();
     QApplication app(argc, argv);
     quillmoor::toolkit::PrepareToolkit(app);
     frmMain window;

@@ -9,6 +9,7 @@
 
 // own
 #include "ui/toolkit/caption.h"
+#include "ui/toolkit/fit_label.h"
 
 // Qt
 #include <QComboBox>
@@ -35,6 +36,8 @@ void frmMain::refillPlayerList()
         const QSignalBlocker quiet(cmbHraci);
         cmbHraci->clear();
         cmbHraci->addItems(entries);
+        // Names that differ only in the middle must not look alike in the drop-down.
+        toolkit::FitListEntries(cmbHraci);
         // i0 = -1 leaves nothing chosen, as does a list now shorter than i0.
         cmbHraci->setCurrentIndex(i0 < cmbHraci->count() ? i0 : -1);
     }
@@ -57,6 +60,8 @@ void frmMain::cmbHraci_Typed()
         // set from code is no typing, so this handler is not entered again).
         edit->setText(typed);
         edit->setCursorPosition(cursor);
+        // Still the user's typing: the field shows it as typed, never cut.
+        edit->setModified(true);
     }
     cmbHraci_Change();
 }

@@ -5,9 +5,10 @@
 //
 // Beside them, -->| on a small hostile file: 16000 players founding their post on one
 // field, and 16000 attacks that each capture all of them again (a 1.2 MB replay), and the
-// fitting of one such attack's description into its label; and the same step back at the
-// end of N players followed by N trades between the last two (goal at N = 16000: at most
-// 3 x the step back on the generated replay; the ratio is printed at the end).
+// fitting of one such attack's description into its label, and of a description holding
+// one very long word; and the same step back at the end of N players followed by N trades
+// between the last two (goal at N = 16000: at most 3 x the step back on the generated
+// replay; the ratio is printed at the end).
 #include "ui/frm_main.h"
 
 // own
@@ -126,14 +127,9 @@ void BM_EndOfCaptureStorm(benchmark::State& state)
 }
 BENCHMARK(BM_EndOfCaptureStorm)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The description of one attack of that storm, 16000 captured posts long, set into its
-// label: it is cut to what the label shows, at a cost that does not grow with its length.
-void BM_FitCaptureDescription(benchmark::State& state)
+// Times setting text into the window's description label, and the paints it asks for.
+void TimeDescription(benchmark::State& state, const QString& text)
 {
-    QString text = QStringLiteral("Utok z B0 (Bojovnik1) na A0 (Bojovnik2) s 0 jednotkami.\nUtok se zdaril prezilo 0 jednotek");
-    for (int k = 1; k <= state.range(0); ++k)
-        text += QStringLiteral("\nDobyto veleni hrace V%1").arg(k);
-    text += QStringLiteral("\nAkce stala 5 tah(u).");
     frmMain& window = *g_window;
     for (auto _ : state) {
         window.lbl->setText(text);
@@ -144,7 +140,75 @@ void BM_FitCaptureDescription(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// The description of one attack of that storm, 16000 captured posts long, set into its
+// label: it is cut to what the label shows, at a cost that does not grow with its length.
+void BM_FitCaptureDescription(benchmark::State& state)
+{
+    QString text = QStringLiteral("Utok z B0 (Bojovnik1) na A0 (Bojovnik2) s 0 jednotkami.\nUtok se zdaril prezilo 0 jednotek");
+    for (int k = 1; k <= state.range(0); ++k)
+        text += QStringLiteral("\nDobyto veleni hrace V%1").arg(k);
+    text += QStringLiteral("\nAkce stala 5 tah(u).");
+    TimeDescription(state, text);
+}
 BENCHMARK(BM_FitCaptureDescription)->Arg(5)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The description of a purchase whose army type is one word of that many letters (a
+// hostile file's `buy`), set into its label: the word is cut to what the label can show
+// before anything is laid out, so the cost does not grow with the word.
+void BM_FitLongWord(benchmark::State& state)
+{
+    const QString text = QStringLiteral("Nakup 1 jednotek typu ") + QString(state.range(0), QLatin1Char('W')) +
+                         QStringLiteral(" na B1. Cena 100ml nektaru.");
+    TimeDescription(state, text);
+}
+BENCHMARK(BM_FitLongWord)->Arg(1000)->Arg(250000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+
+// A hostile replay of long words: a `buy` of an army type of 50 million letters, then a
+// `trade` naming a player of 20 million. -->| shows the trade, <---- from there the buy,
+// and ----> the trade again; each should cost about what loading and applying the file
+// costs (quillmoor-dump --check on it), not what laying out the words would.
+constexpr int kLongArmyType = 50'000'000;
+constexpr int kLongPlayerName = 20'000'000;
+
+std::string LongWordReplay()
+{
+    std::string bytes = "x;Dlouha slova;2;2;2;3\r\n"
+                        "2003-10-03-09-00-00;create_world;NNNN\r\n"
+                        "2003-10-03-09-01-00;create_hq;Brouk;les;A0\r\n"
+                        "2003-10-03-09-02-00;create_hq;Cvrcek;louka;B1\r\n";
+    bytes += "2003-10-03-09-03-00;buy;A0;" + std::string(kLongArmyType, 'W') + ";1\r\n";
+    bytes += "2003-10-03-09-04-00;trade;Brouk;" + std::string(kLongPlayerName, 'P') + ";10\r\n";
+    return bytes;
+}
+
+// range(0): 0 -->| from the first event, 1 <---- from the last, 2 ----> from the one before.
+void BM_LongWordReplay(benchmark::State& state)
+{
+    static const support::GeneratedReplayFile file("long-words", LongWordReplay());
+    static frmMain* window = [] {
+        auto* w = new frmMain;
+        w->dialogs().message = [](const QString&) { ++g_windowMessages; };
+        w->dialogs().openFile = [] { return QString::fromStdString(file.path()); };
+        w->show();
+        w->mnuOtevritItem_Click();
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    using Step = void (frmMain::*)();
+    const Step from[] = {&frmMain::cmdBegin_Click, &frmMain::cmdEnd_Click, &frmMain::cmdBack_Click};
+    const Step timed[] = {&frmMain::cmdEnd_Click, &frmMain::cmdBack_Click, &frmMain::cmdForw_Click};
+    const auto step = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        (window->*from[step])();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        (window->*timed[step])();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LongWordReplay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

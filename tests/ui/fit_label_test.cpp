@@ -10,6 +10,7 @@
 #include "ui_test_support.h"
 
 // Qt
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -81,6 +82,9 @@ private slots:
     void noReplayClearsTheCutValues();
     void descriptionOfRulesTourEvent23();
     void longEntryInThePlayerList();
+    void namesTooLongForTheListShowTheirStart();
+    void aLongWordIsCutToWhatTheLabelShows_data();
+    void aLongWordIsCutToWhatTheLabelShows();
 };
 
 void FitLabelTest::longValuesFitTheirLabels_data()
@@ -238,6 +242,103 @@ void FitLabelTest::longEntryInThePlayerList()
     edit->setText(QStringLiteral("Cv"));
     QCOMPARE(edit->font(), design);
     QCOMPARE(edit->toolTip(), QString());
+}
+
+void FitLabelTest::namesTooLongForTheListShowTheirStart()
+{
+    frmMain& w = *m_window;
+    QComboBox* list = w.cmbHraci;
+    QLineEdit* edit = list->lineEdit();
+    // Two names too long for the edit field even at 6 pt, alike but for the middle.
+    const QString first = QString::fromUtf8("Mravenec Velký z Dlouhého Lesa za Kopci u Řeky Opy");
+    const QString second = QString::fromUtf8("Mravenec Malý z Dlouhého Lesa za Kopci u Řeky Opy");
+    OpenThroughMenu(w, *m_dialogs,
+                    WriteReplay(*m_dir, QStringLiteral("dlouha.txt"),
+                                {";Dlouha jmena;2;2;2;3", "2003-10-03-09-00-00;create_world;NNNN",
+                                 "2003-10-03-09-05-12;create_hq;" + first.toStdString() + ";les;A0",
+                                 "2003-10-03-09-06-12;create_hq;" + second.toStdString() + ";les;B1"}));
+    StepTo(w, 3);
+    QCOMPARE(list->count(), 2);
+
+    // The drop-down: wide enough for every entry whole, with the margins of its items.
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    QVERIFY2(view->sizeHintForColumn(0) <= view->viewport()->width(),
+             qPrintable(QStringLiteral("entries need %1 pixels, the list has %2")
+                            .arg(view->sizeHintForColumn(0))
+                            .arg(view->viewport()->width())));
+    QVERIFY(view->width() > list->width());
+    QCOMPARE(view->textElideMode(), Qt::ElideRight);
+    // Shown whole: no tooltip needed.
+    QCOMPARE(list->itemData(0, Qt::ToolTipRole), QVariant());
+    // Picked with the mouse: the edit field shows the name's start and the mark, the
+    // whole name in its tooltip.
+    const QRect item = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!view->isVisible());
+    const QString entry = second + QStringLiteral(" (les)");
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(edit->text(), entry);
+    QCOMPARE(edit->toolTip(), entry);
+    QCOMPARE(edit->font().pointSizeF(), toolkit::kSmallestFittedPointSize);
+    const QString shown = toolkit::ShownText(edit);
+    QVERIFY2(shown.endsWith(QString::fromUtf8("…")) && shown.size() > 10, qPrintable(shown));
+    QVERIFY2(entry.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(QFontMetrics(edit->font()).horizontalAdvance(shown) < edit->width());
+    QVERIFY(!edit->grab().isNull());
+    // Typing: the field shows what is typed, as usual.
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(toolkit::ShownText(edit), entry.chopped(1));
+}
+
+void FitLabelTest::aLongWordIsCutToWhatTheLabelShows_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    const QString word(1'000'000, QLatin1Char('W'));
+    // A hostile file's purchase of an army type one word long, as the description shows
+    // it, and as the field inspector's army type.
+    QTest::newRow("description of a purchase") << "lbl" << "Nakup 1 jednotek typu " + word + " na B1. Cena 0ml nektaru.";
+    QTest::newRow("army type") << "lblPTypArmady" << word;
+    QTest::newRow("owner") << "lblPVlastnik" << QString::fromUtf8("Král ") + word;
+    // The word after short lines, and short lines after the word.
+    QTest::newRow("description, lines then the word") << "lbl" << "Poslani surovin:\nBrouk -> \n" + word;
+    QTest::newRow("description, the word then lines") << "lbl" << word + "\nAkce stala 1 tah(u).";
+    QTest::newRow("one line, short line then the word") << "lblCas" << "2003\n" + word;
+}
+
+void FitLabelTest::aLongWordIsCutToWhatTheLabelShows()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    FitLabel* l = LabelNamed(*m_window, label);
+    l->setText(text);
+    QCOMPARE(l->text(), text);
+    QVERIFY(l->fit().elided);
+    QCOMPARE(l->fit().font.pointSizeF(), toolkit::kSmallestFittedPointSize);
+    // What is drawn is the start of the text, as many whole lines as fit, the mark last.
+    const QString drawn = l->fit().text;
+    QVERIFY(drawn.endsWith(QString::fromUtf8("…")));
+    QString start = drawn;
+    start.chop(1);
+    QStringList lines = start.split(QLatin1Char('\n'));
+    QString rest = text;
+    for (const QString& line : lines) {
+        QVERIFY2(!line.isEmpty() || lines.size() > 1, "an empty drawing");
+        const qsizetype at = rest.indexOf(line.trimmed());
+        QVERIFY2(at >= 0 && at <= 2, qPrintable(line.left(40)));
+        rest = rest.mid(at + line.trimmed().size());
+    }
+    QVERIFY(drawn.size() < 20000);
+    VerifyDrawnInsideTheBox(l);
+    // The tooltip holds the text up to the length a screen can show, and the mark.
+    QCOMPARE(l->toolTip(), toolkit::TipFor(text));
+    QCOMPARE(l->toolTip().size(), 10001);
+    QVERIFY(text.startsWith(l->toolTip().chopped(1)));
+    QVERIFY(!l->grab().isNull());
 }
 
 QTEST_MAIN(FitLabelTest)

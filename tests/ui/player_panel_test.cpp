@@ -51,6 +51,14 @@ void Choose(frmMain& w, int i)
 
 const QString kCvrcek = QString::fromUtf8("Cvrček (louka)");
 
+// Types text into widget key by key, letters beyond ASCII too ("č" has no key code of
+// its own: it arrives as the key's text, as from a Czech keyboard).
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 }  // namespace
 
 class PlayerPanelTest : public WindowTest {
@@ -72,6 +80,7 @@ private slots:
     void typingWithNothingChosenChangesNothing();
     void typingLeavesNothingChosen_data();
     void typingLeavesNothingChosen();
+    void arrowKeysChooseAfterTyping();
     void secondReplayKeepsTheIndex_data();
     void secondReplayKeepsTheIndex();
     void valueTemplates_data();
@@ -199,18 +208,24 @@ void PlayerPanelTest::typingWithNothingChosenChangesNothing()
 void PlayerPanelTest::typingLeavesNothingChosen_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("finish");  // "" none, "enter", or "leave": the focus goes on
     // The start of an entry: no completion to "Cvrček (louka)".
-    QTest::newRow("start of an entry") << "Cv" << false;
-    QTest::newRow("start of an entry, Enter") << "Cv" << true;
+    QTest::newRow("start of an entry") << "Cv" << "";
+    QTest::newRow("start of an entry, Enter") << "Cv" << "enter";
     // A name nobody has, confirmed with Enter: not added to the list.
-    QTest::newRow("unknown name, Enter") << "Kobylka" << true;
+    QTest::newRow("unknown name, Enter") << "Kobylka" << "enter";
+    // An entry typed whole, letter for letter, is still typing: finishing the edit
+    // chooses nobody, neither the player chosen before nor another.
+    QTest::newRow("whole entry, Enter") << "Brouk (les)" << "enter";
+    QTest::newRow("whole entry of another, Enter") << kCvrcek << "enter";
+    QTest::newRow("whole entry, focus leaves") << "Brouk (les)" << "leave";
+    QTest::newRow("whole entry of another, focus leaves") << kCvrcek << "leave";
 }
 
 void PlayerPanelTest::typingLeavesNothingChosen()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, enter);
+    QFETCH(QString, finish);
     frmMain& w = *m_window;
     openComplete();
     StepTo(w, 8);
@@ -218,10 +233,19 @@ void PlayerPanelTest::typingLeavesNothingChosen()
     const QStringList shown = Panel(w);
     const QStringList entries = Entries(w);
     QLineEdit* edit = w.cmbHraci->lineEdit();
+    // Typed into the field with the keyboard's focus, as a person types.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    edit->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
     edit->selectAll();
-    QTest::keyClicks(edit, typed);
-    if (enter)
+    Type(edit, typed);
+    if (finish == QStringLiteral("enter")) {
         QTest::keyClick(edit, Qt::Key_Return);
+    } else if (finish == QStringLiteral("leave")) {
+        w.txtPolicko->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!edit->hasFocus());
+    }
     QCOMPARE(edit->text(), typed);
     QCOMPARE(w.cmbHraci->currentIndex(), -1);
     QCOMPARE(Panel(w), shown);
@@ -235,6 +259,31 @@ void PlayerPanelTest::typingLeavesNothingChosen()
     Choose(w, 1);
     QCOMPARE(w.cmbHraci->currentText(), kCvrcek);
     QCOMPARE(Panel(w), QStringList({"20 (+ 3/hod)", "456 (+ 12/hod)", "E3", "1"}));
+}
+
+void PlayerPanelTest::arrowKeysChooseAfterTyping()
+{
+    // The arrow keys in the field pick from the list, as the mouse does, also after a
+    // typed name has left nothing chosen.
+    frmMain& w = *m_window;
+    openComplete();
+    StepTo(w, 8);
+    QLineEdit* edit = w.cmbHraci->lineEdit();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    edit->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    Type(edit, QStringLiteral("Brouk (les)"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(w.cmbHraci->currentIndex(), -1);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(w.cmbHraci->currentIndex(), 0);
+    // Brouk's panel at event 8.
+    QCOMPARE(Panel(w).first(), QStringLiteral("12 (+ 3/hod)"));
+    QVERIFY(!w.lblVeleni->text().isEmpty());
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(w.cmbHraci->currentIndex(), 1);
+    QCOMPARE(w.cmbHraci->currentText(), kCvrcek);
 }
 
 void PlayerPanelTest::secondReplayKeepsTheIndex_data()

@@ -1,6 +1,8 @@
 // The toolkit layer under the window: twips, control arrays, the handler guard, the
-// image list, the two real modal dialogs, the settings that stay off the disk and the
-// toolkit's Czech texts.
+// image list, the two real modal dialogs, the settings that stay off the disk, the
+// toolkit's Czech texts, and what the viewer keeps from the desktop: its platform theme,
+// its native dialogs, a session bus launched for it, file contents read for the dialog.
+// The test starts as the viewer does: the process is prepared before the application.
 // own
 #include "ui_test_support.h"
 #include "model/failure.h"
@@ -18,10 +20,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -29,8 +35,13 @@
 #include <QTimer>
 
 // std
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quillmoor;
 using namespace quillmoor::toolkit;
@@ -75,6 +86,12 @@ private slots:
 
     void messageBoxHasTitleTextAndOneOkButton();
     void fileDialogIsModalWithoutFilterAndCancelGivesEmpty();
+    void fileDialogIsTheToolkitsOwnOnEveryDesktop();
+    void fileDialogTypesFilesByTheirNamesOnly_data();
+    void fileDialogTypesFilesByTheirNamesOnly();
+
+    void sessionBusIsDisabledOnlyWhereThereIsNone_data();
+    void sessionBusIsDisabledOnlyWhereThereIsNone();
 
     void settingsOfTheToolkitStayOffTheDisk();
     // Last: the Czech texts stay loaded for the rest of the run.
@@ -372,6 +389,178 @@ void ToolkitTest::fileDialogIsModalWithoutFilterAndCancelGivesEmpty()
     QVERIFY(checked);
 }
 
+void ToolkitTest::fileDialogIsTheToolkitsOwnOnEveryDesktop()
+{
+    // Prepared as the viewer is (main() below): the desktop's theme was never asked for,
+    // and no platform theme may put its own dialog in place of the toolkit's.
+    QVERIFY(!QGuiApplication::desktopSettingsAware());
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the file dialog is not the toolkit's own, open as a modal dialog");
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        checked = true;
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(dialog->isVisible());
+    });
+    QCOMPARE(ChooseFileToOpen(nullptr), QString());
+    QVERIFY(checked);
+}
+
+void ToolkitTest::fileDialogTypesFilesByTheirNamesOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    // Contents that tell another type than the name: a picture's and a document's
+    // signature in files without an extension, and in a file named as text.
+    QTest::newRow("picture's bytes, no extension") << "picture" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("document's bytes, no extension") << "paper" << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    QTest::newRow("picture's bytes named as text") << "game.txt" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("a replay") << "complete-game.txt" << QByteArray("x;Svet;2;3;3;1\r\n");
+}
+
+void ToolkitTest::fileDialogTypesFilesByTheirNamesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    const QMimeDatabase mimes;
+    const QMimeType byName = mimes.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+    const QMimeType byContent = mimes.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchContent);
+    // The case shows the fault only where the content tells another type.
+    if (name != QStringLiteral("complete-game.txt"))
+        QVERIFY2(byName != byContent, qPrintable(byContent.name()));
+    const QString expected = byName.comment().isEmpty() ? byName.name() : byName.comment();
+
+    NameOnlyIconProvider provider;
+    QCOMPARE(provider.type(QFileInfo(file.fileName())), expected);
+    QVERIFY(!provider.icon(QFileInfo(file.fileName())).isNull());
+
+    // The dialog itself, as a person looks into the folder: the type column is the
+    // name's type.
+    QString shown;
+    QTimer::singleShot(0, [&shown, &folder, &name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
+        // Closed whatever the checks find, back in the folder it started in: within a run
+        // the dialog remembers the last folder for the next one.
+        const auto close = qScopeGuard([dialog] {
+            dialog->setDirectory(QDir::currentPath());
+            dialog->reject();
+        });
+        dialog->setDirectory(folder.path());
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        const QString path = QDir(folder.path()).filePath(name);
+        QTRY_VERIFY(model->index(path).isValid());
+        const QModelIndex type = model->index(path).siblingAtColumn(2);
+        QTRY_VERIFY(!model->data(type).toString().isEmpty());
+        shown = model->data(type).toString();
+    });
+    QCOMPARE(ChooseFileToOpen(nullptr), QString());
+    QCOMPARE(shown, expected);
+}
+
+namespace {
+
+// A listening socket at path, as a session bus's; closed when the object goes.
+class BusSocket {
+public:
+    explicit BusSocket(const QByteArray& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (m_fd < 0 || path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+            return;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        m_bound = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BusSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+}  // namespace
+
+void ToolkitTest::sessionBusIsDisabledOnlyWhereThereIsNone_data()
+{
+    QTest::addColumn<QByteArray>("address");  // DBUS_SESSION_BUS_ADDRESS; "-" unset
+    QTest::addColumn<QString>("runtime");     // what the runtime folder holds; "-" unset
+    QTest::addColumn<bool>("hasBus");
+    QTest::newRow("address given") << QByteArray("unix:path=/nowhere/bus") << "-" << true;
+    QTest::newRow("address given, runtime without bus") << QByteArray("unix:path=/nowhere/bus") << "empty" << true;
+    QTest::newRow("bus socket in the runtime folder") << QByteArray("-") << "socket" << true;
+    QTest::newRow("empty address, bus socket in the runtime folder") << QByteArray("") << "socket" << true;
+    QTest::newRow("no address, no runtime folder") << QByteArray("-") << "-" << false;
+    QTest::newRow("empty address, no runtime folder") << QByteArray("") << "-" << false;
+    QTest::newRow("runtime folder without bus") << QByteArray("-") << "empty" << false;
+    QTest::newRow("a plain file named bus") << QByteArray("-") << "file" << false;
+    QTest::newRow("runtime folder missing") << QByteArray("-") << "missing" << false;
+}
+
+void ToolkitTest::sessionBusIsDisabledOnlyWhereThereIsNone()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QString, runtime);
+    QFETCH(bool, hasBus);
+    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const bool hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] {
+        hadAddress ? qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress) : qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        hadRuntime ? qputenv("XDG_RUNTIME_DIR", savedRuntime) : qunsetenv("XDG_RUNTIME_DIR");
+    });
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray bus = QFile::encodeName(folder.filePath(QStringLiteral("bus")));
+    std::unique_ptr<BusSocket> socket;
+    if (runtime == QStringLiteral("socket")) {
+        socket = std::make_unique<BusSocket>(bus);
+        QVERIFY(socket->bound());
+    } else if (runtime == QStringLiteral("file")) {
+        QFile plain(QFile::decodeName(bus));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    if (address == "-")
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    if (runtime == QStringLiteral("-"))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else if (runtime == QStringLiteral("missing"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("gone"))));
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+
+    QCOMPARE(KeepSessionBusFromLaunching(), hasBus);
+    if (hasBus) {
+        // A session with a bus keeps finding it as before.
+        QCOMPARE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), address != "-");
+        if (address != "-")
+            QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), address);
+    } else {
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+    }
+    // Nothing was made: the runtime folder holds what the case put there.
+    if (runtime == QStringLiteral("missing"))
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("gone"))));
+}
+
 void ToolkitTest::settingsOfTheToolkitStayOffTheDisk()
 {
     // The file dialog above has opened and closed, which reads and writes the settings
@@ -424,5 +613,15 @@ void ToolkitTest::fileDialogSpeaksCzech()
     QVERIFY(checked);
 }
 
-QTEST_MAIN(ToolkitTest)
+// As the viewer's main(): the process is prepared before the application is made.
+int main(int argc, char* argv[])
+{
+    PrepareProcess();
+    QApplication app(argc, argv);
+    // The rest as QTEST_MAIN does it.
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    ToolkitTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "toolkit_test.moc"

@@ -5,7 +5,11 @@
 // number. Here such a text is drawn in the largest smaller size of the same face that
 // fits, down to 6 pt; a text that does not fit even at 6 pt is cut at the end of its last
 // visible line and marked with "…". Whenever the text is drawn smaller or cut, the
-// control's tooltip holds the whole text.
+// control's tooltip holds the whole text (see TipFor).
+//
+// Fitting costs what the control shows, not what the text holds: a text longer than the
+// box can show at any size (a word of millions of letters) is cut before anything of it
+// is laid out or measured.
 //
 // Invariants a reader must keep:
 // - A text that fits at the control's own (design) font is drawn exactly as the plain
@@ -20,6 +24,7 @@
 #include <QSize>
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 
 namespace quillmoor::toolkit {
@@ -40,6 +45,10 @@ struct TextFit {
 // Fits text into a box of size box under the drawing flags (alignment, and
 // Qt::TextWordWrap for a label whose long lines wrap), starting from the design font.
 TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags);
+
+// The tooltip of a control whose text is reduced: the whole text, up to a length no
+// screen shows anyway; a longer one is cut there and marked with "…".
+QString TipFor(const QString& text);
 
 // Whether text, drawn with font under flags, lies wholly inside a box of size box.
 bool TextFits(const QFont& font, const QString& text, const QSize& box, int flags);
@@ -75,8 +84,18 @@ private:
 
 // Makes a one-line edit field (the player list's) fit its text the same way: smaller
 // sizes of its font down to 6 pt, and the tooltip with the whole text while it is drawn
-// smaller. The text the user edits is never cut: at 6 pt the field scrolls as usual.
+// smaller. A text put there from code that does not fit even at 6 pt shows its start and
+// "…", as a label does; the text the user types is never cut: the field scrolls as usual.
 // The edit field's font at the time of the call is its design font.
 void FitLineEditText(QLineEdit* edit);
+
+// What such an edit field shows of its text: the text, or its start and "…" while it is
+// cut.
+QString ShownText(const QLineEdit* edit);
+
+// Makes a drop-down list show its entries whole: the list as wide as its widest entry,
+// up to the room its screen leaves right of it; an entry wider even than that shows its
+// start and "…" and holds the whole entry in its tooltip. Call after filling the list.
+void FitListEntries(QComboBox* list);
 
 }  // namespace quillmoor::toolkit
