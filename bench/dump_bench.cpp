@@ -3,8 +3,8 @@
 // (per_event) and its output rate, next to --check on the same file in the same run, the
 // yardstick of the goals: --states --tiles at most 100 x --check, --at LAST --tiles at most
 // 2 x --check, --summary at most 1.5 x --check.
+#include "counted_output.h"
 #include "dump.h"
-#include "replay_generator.h"
 #include "summary_output.h"
 
 // third party
@@ -13,36 +13,13 @@
 // std
 #include <optional>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
 namespace {
 
-constexpr int kEvents = 32767;
-
-const std::string& ReplayPath()
-{
-    static const quillmoor::support::GeneratedReplayFile file(kEvents);
-    return file.path();
-}
-
-// Swallows the output, counting it.
-class CountingBuffer : public std::streambuf {
-public:
-    int64_t bytes = 0;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        ++bytes;
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char*, std::streamsize n) override
-    {
-        bytes += n;
-        return n;
-    }
-};
+using quillmoor::bench::CountingBuffer;
+using quillmoor::bench::kEvents;
+using quillmoor::bench::ReplayPath;
 
 void Report(benchmark::State& state, int64_t bytes)
 {

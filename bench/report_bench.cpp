@@ -2,8 +2,8 @@
 // file in the same run, the yardstick of the goal: the page in at most 2 x the time of
 // --check, and at most 1 MB (the counter page_bytes). The output goes to a sink that
 // only counts its bytes.
+#include "counted_output.h"
 #include "dump.h"
-#include "replay_generator.h"
 #include "report.h"
 
 // third party
@@ -11,35 +11,13 @@
 
 // std
 #include <ostream>
-#include <streambuf>
 #include <string>
 
 namespace {
 
-constexpr int kEvents = 32767;
-
-const std::string& ReplayPath()
-{
-    static const quillmoor::support::GeneratedReplayFile file(kEvents);
-    return file.path();
-}
-
-class CountingBuffer : public std::streambuf {
-public:
-    int64_t bytes = 0;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        ++bytes;
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char*, std::streamsize n) override
-    {
-        bytes += n;
-        return n;
-    }
-};
+using quillmoor::bench::CountingBuffer;
+using quillmoor::bench::kEvents;
+using quillmoor::bench::ReplayPath;
 
 void BM_Check(benchmark::State& state)
 {
