@@ -49,6 +49,10 @@ fi
 build=$1 source=$2 version=$3 cpack=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The tools below keep temporary files of their own (lintian its caches, mldbm-elf-*) and
+# do not always remove them: they go into the scratch folder, which goes.
+mkdir "$scratch/tmp"
+export TMPDIR="$scratch/tmp"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
