@@ -492,13 +492,19 @@ def screenshot(folder, html_path, size="1400,2400"):
                "--window-size=" + size, "--screenshot=" + shot]
     if os.getuid() == 0:
         command.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    # Chromium keeps its crash reports under the home's configuration whatever the profile:
+    # a home of its own in the scratch folder leaves the user's untouched.
+    home = tempfile.mkdtemp(prefix="home-", dir=folder)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"))
     done = subprocess.run(command + ["file://" + html_path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          stdin=subprocess.DEVNULL, timeout=240, check=False)
+                          stdin=subprocess.DEVNULL, timeout=240, check=False, env=env)
     console = [l for l in done.stderr.decode("utf-8", "replace").splitlines() if ":CONSOLE" in l]
     with open(shot, "rb") as f:
         rows = decode_png(f.read())[2]
     os.remove(shot)
     shutil.rmtree(profile, ignore_errors=True)
+    shutil.rmtree(home, ignore_errors=True)
     return rows, console
 
 
