@@ -4,7 +4,7 @@
 # "&Soubor" / "&Otevrit", choose "Jako les", step to event 20, pick the first player and
 # inspect field D3. Needs xvfb-run, xdotool, xwd and ImageMagick's convert.
 #
-# Usage: xvfb-run -a -s "-screen 0 1024x768x24" docs/take_screenshot.sh VIEWER [OUT.png]
+# Usage: xvfb-run -a -s "-screen 0 1024x768x24 -noreset" docs/take_screenshot.sh VIEWER [OUT.png]
 set -euo pipefail
 
 viewer=$1

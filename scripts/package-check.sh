@@ -77,8 +77,10 @@ if [ "${1:-}" = "--hook" ]; then
     mkdir -p "$root/tmp/fb" "$root/tmp/home" "$root/tmp/runtime"
     chmod 700 "$root/tmp/runtime"
     # Xvfb picks a display free on this machine (-displayfd): its abstract socket is
-    # shared with the machine's other X servers.
-    sysexec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir /tmp/fb \
+    # shared with the machine's other X servers. -noreset: a server that starts afresh
+    # when its last client goes closes the connections being set up, the viewer's among
+    # them, while xdotool polls.
+    sysexec Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp -fbdir /tmp/fb \
         3>"$outdir/display" >"$outdir/xvfb.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$outdir/display" ] && break; sleep 0.1; done

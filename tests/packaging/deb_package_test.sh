@@ -222,8 +222,10 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 [ -n "$exec_line" ] || fail "the menu entry has no Exec"
 if [ -n "$exec_line" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     mkdir -m 700 "$scratch/runtime"
+    # -noreset: an X server that starts afresh when its last client goes closes the
+    # connections being set up, the viewer's among them, while xdotool polls.
     if ! PATH="$root/usr/bin:$PATH" XDG_RUNTIME_DIR="$scratch/runtime" \
-        xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --window "$exec_line" "Quillmoor - Replay v$version"; then
+        xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --window "$exec_line" "Quillmoor - Replay v$version"; then
         fail "the window of the menu entry's command (above)"
     fi
 else
