@@ -6,11 +6,11 @@
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
 #include "terminal_text.h"
+#include "tool_exit.h"
 
 // std
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -238,7 +238,7 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
     w.endObject();
     w.endLine();
     if (!w.flush())
-        return {DumpOutcome::Status::WriteFailed, WriteFailure(w.error())};
+        return {DumpOutcome::Status::WriteFailed, cli::WriteFailure("quillmoor-dump", w.error())};
     return {};
 }
 
@@ -310,15 +310,9 @@ DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& ou
             return OutOfMemory(path);
         }
         if (output.failed())
-            return {DumpOutcome::Status::WriteFailed, WriteFailure(output.error())};
+            return {DumpOutcome::Status::WriteFailed, cli::WriteFailure("quillmoor-dump", output.error())};
     }
     return {clean ? DumpOutcome::Status::Written : DumpOutcome::Status::ProblemsFound, {}};
-}
-
-std::string WriteFailure(int error)
-{
-    // A stream that failed without a system call's reason failed on the way out.
-    return std::string("quillmoor-dump: cannot write the output: ") + std::strerror(error != 0 ? error : EIO);
 }
 
 }  // namespace quillmoor::dump

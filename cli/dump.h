@@ -51,10 +51,6 @@ DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ost
 // cannot be read at all) and "FILE: N events, M problems" per file.
 DumpOutcome CheckReplays(const std::vector<std::string>& paths, std::ostream& out);
 
-// The line for standard error when a write to standard output failed, with the reason
-// (errno): one wording for every output.
-std::string WriteFailure(int error);
-
 // Loads path into world as the dump and the check do: "-" reads standard input.
 LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message);
 

@@ -14,16 +14,15 @@
 #include "event_number.h"
 #include "model/version.h"
 #include "terminal_text.h"
+#include "tool_exit.h"
 
 // third party
 #include <CLI/CLI.hpp>
 
 // std
-#include <cerrno>
 #include <charconv>
 #include <iostream>
 #include <limits>
-#include <new>
 #include <stdexcept>
 
 namespace {
@@ -64,16 +63,9 @@ std::string UnknownOptions(const std::vector<std::string>& extras)
     return (extras.size() == 1 ? "unknown option " : "unknown options ") + names;
 }
 
-// Flushes standard output and ends with status, or with 1 and a message on standard error
-// when something written there did not get out (a full disk): the output is lost then.
 int Finish(int status)
 {
-    errno = 0;
-    std::cout.flush();
-    if (std::cout)
-        return status;
-    std::cerr << quillmoor::dump::WriteFailure(errno) << '\n';
-    return 1;
+    return quillmoor::cli::FinishOutput("quillmoor-dump", status);
 }
 
 int Run(int argc, char** argv)
@@ -178,14 +170,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // Nothing may end the tool with an abort: running out of memory, or any other failure
-    // that reaches this far, is reported and ends it with status 1.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "quillmoor-dump: out of memory\n";
-    } catch (const std::exception& e) {
-        std::cerr << "quillmoor-dump: " << e.what() << '\n';
-    }
-    return 1;
+    return quillmoor::cli::RunTool("quillmoor-dump", Run, argc, argv);
 }

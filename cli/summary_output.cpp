@@ -5,10 +5,10 @@
 #include "json_writer.h"
 #include "summary/game_summary.h"
 #include "terminal_text.h"
+#include "tool_exit.h"
 
 // std
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -237,7 +237,7 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
     }
     if (json.failed() || !json.flush() || !out) {
         const int error = json.error() != 0 ? json.error() : errno;
-        err << "quillmoor-dump: cannot write the output: " << (error != 0 ? std::strerror(error) : "write error") << '\n';
+        err << cli::WriteFailure("quillmoor-dump", error) << '\n';
         return false;
     }
     return written;

@@ -10,6 +10,7 @@
 // own
 #include "event_number.h"
 #include "model/version.h"
+#include "tool_exit.h"
 
 // third party
 #include <CLI/CLI.hpp>
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <new>
 
 namespace {
 
@@ -57,12 +57,7 @@ int Run(int argc, char** argv)
         app.parse(argc, argv);
         if (version) {
             std::cout << "quillmoor-report " << quillmoor::kVersion << '\n';
-            std::cout.flush();
-            if (!std::cout) {
-                std::cerr << "quillmoor-report: cannot write the output: " << std::strerror(errno) << '\n';
-                return 1;
-            }
-            return 0;
+            return quillmoor::cli::FinishOutput("quillmoor-report", 0);
         }
         if (app.count("--at") > 0) {
             if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
@@ -75,8 +70,7 @@ int Run(int argc, char** argv)
             throw CLI::ValidationError("--output", "takes the name of the page to write");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        std::cout.flush();
-        return std::cout ? 0 : 1;
+        return quillmoor::cli::FinishOutput("quillmoor-report", 0);
     } catch (const CLI::ParseError& e) {
         std::cerr << "quillmoor-report: " << e.what() << "\n\n" << app.help();
         return 2;
@@ -107,7 +101,7 @@ int Run(int argc, char** argv)
         }
         file.close();
         if (outcome.status == Status::Written && !file)
-            outcome = {Status::WriteFailed, "quillmoor-report: cannot write the output: " + std::string(std::strerror(errno))};
+            outcome = {Status::WriteFailed, quillmoor::cli::WriteFailure("quillmoor-report", errno)};
         if (outcome.status == Status::Written && std::rename(partial.c_str(), output.c_str()) != 0)
             outcome = {Status::WriteFailed, "quillmoor-report: " + output + ": " + std::strerror(errno)};
         if (outcome.status != Status::Written)
@@ -123,14 +117,5 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // Nothing may end the tool with an abort: running out of memory, or any other failure
-    // that reaches this far, is reported and ends it with status 1.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "quillmoor-report: out of memory\n";
-    } catch (const std::exception& e) {
-        std::cerr << "quillmoor-report: " << e.what() << '\n';
-    }
-    return 1;
+    return quillmoor::cli::RunTool("quillmoor-report", Run, argc, argv);
 }

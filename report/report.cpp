@@ -13,13 +13,13 @@
 #include "step_series.h"
 #include "summary/game_summary.h"
 #include "terminal_text.h"
+#include "tool_exit.h"
 
 // std
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <new>
 #include <unordered_map>
@@ -655,10 +655,8 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
     out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
 
     out.flush();
-    if (!out) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
-        return {ReportOutcome::Status::WriteFailed, "quillmoor-report: cannot write the output: " + reason};
-    }
+    if (!out)
+        return {ReportOutcome::Status::WriteFailed, cli::WriteFailure("quillmoor-report", errno)};
     return {};
 }
 
