@@ -144,8 +144,12 @@ int Run(int argc, char** argv)
         return 2;
     }
 
-    if (summary)
-        return Finish(quillmoor::dump::SummarizeReplays(files, {options.at, options.atText, csv}, std::cout, std::cerr) ? 0 : 1);
+    if (summary) {
+        // A file not written has been said by the summary, a failed write included; the
+        // stream stays failed, and one more flush would say it twice.
+        const bool written = quillmoor::dump::SummarizeReplays(files, {options.at, options.atText, csv}, std::cout, std::cerr);
+        return written ? Finish(0) : 1;
+    }
     options.layout = jsonl     ? quillmoor::dump::Layout::Lines
                      : compact ? quillmoor::dump::Layout::Compact
                                : quillmoor::dump::Layout::Indented;

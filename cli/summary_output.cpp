@@ -192,6 +192,9 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
 {
     bool written = true;
     JsonWriter json(out, false);
+    // The CSV goes to out itself: the reason of its failed write is errno's at the time,
+    // kept before the JSON writer's flush below starts afresh with errno 0.
+    int csvError = 0;
     if (options.csv)
         WriteCsvHeader(out);
     for (const std::string& path : paths) {
@@ -226,8 +229,11 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
             return false;
         }
         if (options.csv) {
+            errno = 0;
             WriteCsv(out, path, *summary);
             out.flush();
+            if (!out)
+                csvError = errno;
         } else {
             WriteJson(json, path, *summary);
             json.flush();
@@ -236,7 +242,7 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
             break;
     }
     if (json.failed() || !json.flush() || !out) {
-        const int error = json.error() != 0 ? json.error() : errno;
+        const int error = json.error() != 0 ? json.error() : csvError;
         err << cli::WriteFailure("quillmoor-dump", error) << '\n';
         return false;
     }
