@@ -19,18 +19,19 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+
+from tool_runs import EXAMPLES, SOURCE, example, generated_replay, schema_validator  # noqa: E402
+import tool_runs  # noqa: E402
+
 DUMP = os.environ.get("QM_DUMP", "")
-SOURCE = os.environ.get("QM_SOURCE_DIR", "")
-GENERATE = os.environ.get("QM_GENERATE_REPLAY", "")
 EXPECTED = os.path.join(SOURCE, "tests", "cli", "expected")
-EXAMPLES = ["complete-game.txt", "rules-tour.txt", "typical-problems.txt", "broken-halfway.txt"]
 
 
 def run(args, stdin=None, input_bytes=None):
     """Runs the dump in the source folder; returns (exit status, stdout bytes, stderr text)."""
-    done = subprocess.run([DUMP] + args, cwd=SOURCE, stdin=stdin, input=input_bytes,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+    return tool_runs.run(DUMP, args, input_bytes=input_bytes, stdin=stdin)
 
 
 def dump_json(test, args):
@@ -39,27 +40,12 @@ def dump_json(test, args):
     return out
 
 
-def example(name):
-    return os.path.join("examples", name)
-
-
-def generated_replay(folder, events):
-    """Writes the generated test replay of that many events into folder; returns its path."""
-    path = os.path.join(folder, "generated-%d.txt" % events)
-    with open(path, "wb") as f:
-        subprocess.run([GENERATE, str(events)], stdout=f, check=True)
-    return path
-
-
 class Schema(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         import jsonschema  # Debian: python3-jsonschema
 
-        with open(os.path.join(SOURCE, "docs", "quillmoor-dump.schema.json"), encoding="utf-8") as f:
-            cls.schema = json.load(f)
-        jsonschema.Draft7Validator.check_schema(cls.schema)
-        cls.whole = jsonschema.Draft7Validator(cls.schema)
+        cls.schema, cls.whole = schema_validator("quillmoor-dump.schema.json")
         # One validator per kind of value: a reference to one definition, next to them all.
         cls.kind = {
             name: jsonschema.Draft7Validator({"$ref": "#/definitions/" + name,

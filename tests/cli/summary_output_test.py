@@ -24,10 +24,13 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+
+from tool_runs import EXAMPLES, SOURCE, example, generated_replay, schema_validator  # noqa: E402
+import tool_runs  # noqa: E402
+
 DUMP = os.environ.get("QM_DUMP", "")
-SOURCE = os.environ.get("QM_SOURCE_DIR", "")
-GENERATE = os.environ.get("QM_GENERATE_REPLAY", "")
-EXAMPLES = ["broken-halfway.txt", "complete-game.txt", "rules-tour.txt", "typical-problems.txt"]
 
 # The keys as the issue that asked for --summary lists them, then the ones added after.
 GAME_KEYS = ["file", "WorldName", "MapCols", "MapRows", "events", "problems", "start", "end", "duration_s",
@@ -46,9 +49,7 @@ CSV_HEAD = ["file", "world", "winner", "index", "Name", "Team", "HQ", "playing",
 
 def run(args, input_bytes=None, cwd=SOURCE):
     """Runs the dump; returns (exit status, stdout bytes, stderr text)."""
-    done = subprocess.run([DUMP] + args, cwd=cwd, input=input_bytes, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, check=False)
-    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+    return tool_runs.run(DUMP, args, input_bytes=input_bytes, cwd=cwd)
 
 
 def summaries(test, args, input_bytes=None):
@@ -66,17 +67,6 @@ class OrderedPairs(dict):
         self.order = [k for k, _ in pairs]
 
 
-def example(name):
-    return os.path.join("examples", name)
-
-
-def generated_replay(folder, events, seed):
-    path = os.path.join(folder, "generated-%d-%d.txt" % (events, seed))
-    with open(path, "wb") as f:
-        subprocess.run([GENERATE, str(events), str(seed)], stdout=f, check=True)
-    return path
-
-
 def final_state(test, path, at):
     """The world after event `at`, as the JSON Lines' last line shows it."""
     status, out, err = run(["--jsonl", "--at", str(at), path])
@@ -87,12 +77,7 @@ def final_state(test, path, at):
 class Format(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        import jsonschema  # Debian: python3-jsonschema
-
-        with open(os.path.join(SOURCE, "docs", "quillmoor-dump-summary.schema.json"), encoding="utf-8") as f:
-            cls.schema = json.load(f)
-        jsonschema.Draft7Validator.check_schema(cls.schema)
-        cls.validator = jsonschema.Draft7Validator(cls.schema)
+        cls.schema, cls.validator = schema_validator("quillmoor-dump-summary.schema.json")
         status, out, err = run(["--summary"] + [example(n) for n in EXAMPLES])
         if (status, err) != (0, ""):
             raise AssertionError("--summary of the examples: status %d, %s" % (status, err))

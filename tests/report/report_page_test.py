@@ -35,11 +35,12 @@ import zlib
 
 import html5lib
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from tool_runs import EXAMPLES, SOURCE, generated_replay, run  # noqa: E402
+
 REPORT = os.environ.get("QM_REPORT", "")
 DUMP = os.environ.get("QM_DUMP", "")
-SOURCE = os.environ.get("QM_SOURCE_DIR", "")
-GENERATE = os.environ.get("QM_GENERATE_REPLAY", "")
-EXAMPLES = ["complete-game.txt", "rules-tour.txt", "typical-problems.txt", "broken-halfway.txt"]
 XHTML = "{http://www.w3.org/1999/xhtml}"
 SVG_NS = "http://www.w3.org/2000/svg"
 SVG = "{%s}" % SVG_NS
@@ -49,12 +50,6 @@ MODES = [("all", "Videt vse"), ("les", "Jako les"), ("louka", "Jako louka")]
 TILE = 20
 ROW_LABELS = 28
 COLUMN_LABELS = 18
-
-
-def run(program, args, input_bytes=None):
-    done = subprocess.run([program] + args, cwd=SOURCE, input=input_bytes, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, check=False)
-    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
 
 
 def make_report(test, args):
@@ -141,22 +136,9 @@ def decode_png(data):
     return w, h, rows
 
 
-class Scratch:
+def scratch():
     """A folder of its own under TMPDIR, removed however the test ends."""
-
-    def __enter__(self):
-        self.path = tempfile.mkdtemp(prefix="qm-report-")
-        return self.path
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path, ignore_errors=True)
-
-
-def generated_replay(folder, events, seed=1):
-    path = os.path.join(folder, "generated-%d.txt" % events)
-    with open(path, "wb") as f:
-        subprocess.run([GENERATE, str(events), str(seed)], stdout=f, check=True)
-    return path
+    return tempfile.TemporaryDirectory(prefix="qm-report-", ignore_cleanup_errors=True)
 
 
 def sections(tree):
@@ -286,7 +268,7 @@ class Page(unittest.TestCase):
         with open(path, "rb") as f:
             status, from_stdin, err = run(REPORT, ["-"], f.read())
         self.assertEqual(status, 0, err)
-        with Scratch() as folder:
+        with scratch() as folder:
             out = os.path.join(folder, "game.html")
             status, printed, err = run(REPORT, [path, "-o", out])
             self.assertEqual((status, printed, err), (0, b"", ""))
@@ -306,7 +288,6 @@ class Page(unittest.TestCase):
         tree = self.check_page(page)
         self.assertIn("<script>alert(1)</script>", text_of(tree))
         self.assertIn("<b>Svet</b> & \"spol\"", text_of(tree.find(XHTML + "body").find(XHTML + "header")))
-
 
     def test_map_that_cannot_be_drawn(self):
         # The first Brouk's command post does not read as a field, and he is the one the map
@@ -363,7 +344,7 @@ class Figures(unittest.TestCase):
         return tree
 
     def test_matches_the_dump(self):
-        with Scratch() as folder:
+        with scratch() as folder:
             generated = generated_replay(folder, 4000, 7)
             cases = [(os.path.join("examples", n), None) for n in EXAMPLES[:3]]
             cases += [("examples/complete-game.txt", 20), ("examples/rules-tour.txt", 12), (generated, None),
@@ -398,7 +379,7 @@ class Figures(unittest.TestCase):
                          "E3: Vlastnik nezname uzemi")
 
     def test_at_outside_and_unreadable(self):
-        with Scratch() as folder:
+        with scratch() as folder:
             out = os.path.join(folder, "page.html")
             for args, message in [(["--at", "29", "examples/complete-game.txt"], "--at 29 is outside"),
                                   (["--at", "0", "examples/complete-game.txt"], "--at 0 is outside"),
@@ -466,7 +447,7 @@ class Pixels(unittest.TestCase):
             self.assertGreater(len(colours), 8, caption)
 
     def test_tiles_equal_the_dump(self):
-        with Scratch() as folder:
+        with scratch() as folder:
             generated = generated_replay(folder, 3000, 3)
             for path, at in [("examples/complete-game.txt", None), ("examples/complete-game.txt", 12),
                              ("examples/rules-tour.txt", None), (generated, None), (generated, 1500)]:
@@ -510,7 +491,7 @@ def screenshot(folder, html_path, size="1400,2400"):
 
 class Browser(unittest.TestCase):
     def test_pages_open_clean(self):
-        with Scratch() as folder:
+        with scratch() as folder:
             control = os.path.join(folder, "control.html")
             with open(control, "w") as f:
                 f.write('<!DOCTYPE html><html lang="cs"><head><meta charset="utf-8"><title>x</title></head>'
@@ -539,7 +520,7 @@ class Browser(unittest.TestCase):
 
 class Largest(unittest.TestCase):
     def test_size_and_points(self):
-        with Scratch() as folder:
+        with scratch() as folder:
             generated = generated_replay(folder, 32767)
             page = make_report(self, [generated])
         self.assertLessEqual(len(page), 1000000)
