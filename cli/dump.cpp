@@ -18,23 +18,8 @@ namespace quillmoor::dump {
 
 namespace {
 
-// Loads path, or standard input for "-", read as it comes: a line costs its own length,
-// and more than a replay may hold stops the reading as it does for a file.
-LoadOutcome Load(World& world, const std::string& path, const MessageSink& message)
-{
-    if (path == "-")
-        return LoadReplayFromStandardInput(world, message);
-    return LoadReplay(world, path, message);
-}
-
-// Running out of memory, in the loader or in an event, is the tool's failure and not a
-// problem of the replay: it leaves the run as the allocation failure it was.
-void RaiseIfOutOfMemory(const LoadOutcome& loaded)
-{
-    if (loaded.outOfMemory)
-        throw std::bad_alloc();
-}
-
+// Running out of memory in an event is the tool's failure and not a problem of the
+// replay: it leaves the run as the allocation failure it was.
 void RaiseIfOutOfMemory(Applied applied)
 {
     if (applied == Applied::OutOfMemory)
@@ -174,18 +159,11 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
 {
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
-    RaiseIfOutOfMemory(loaded);
-    if (loaded.unreadable) {
-        const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
-        return {DumpOutcome::Status::Unreadable, "quillmoor-dump: " + TerminalText(path) + ": " + reason};
-    }
+    const LoadOutcome loaded = LoadForDump(world, path, loadMessages);
     const int64_t count = world.EventCount;
-    if (options.at && (*options.at < 1 || *options.at > count)) {
-        const std::string events = count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count);
-        return {DumpOutcome::Status::AtOutsideEvents,
-                "quillmoor-dump: " + TerminalText(path) + ": --at " + TerminalText(options.atText)
-                    + " is outside the list: " + events};
+    if (const std::string why = NotShown(loaded, loadMessages, count, options.at, options.atText); !why.empty()) {
+        return {loaded.unreadable ? DumpOutcome::Status::Unreadable : DumpOutcome::Status::AtOutsideEvents,
+                "quillmoor-dump: " + TerminalText(path) + ": " + why};
     }
     const int64_t last = options.at.value_or(count);
     const bool lines = options.layout == Layout::Lines;
@@ -254,8 +232,7 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
     const std::string shown = TerminalText(path);
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = Load(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
-    RaiseIfOutOfMemory(loaded);
+    const LoadOutcome loaded = LoadForDump(world, path, loadMessages);
     for (const std::string& t : loadMessages) {
         std::string line = shown;
         if (!loaded.unreadable)
@@ -281,9 +258,26 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 
 }  // namespace
 
-LoadOutcome LoadForDump(World& world, const std::string& path, const MessageSink& message)
+LoadOutcome LoadForDump(World& world, const std::string& path, std::vector<std::string>& loadMessages)
 {
-    return Load(world, path, message);
+    const MessageSink collect = [&](const std::string& t) { loadMessages.push_back(t); };
+    const LoadOutcome loaded =
+        path == "-" ? LoadReplayFromStandardInput(world, collect) : LoadReplay(world, path, collect);
+    if (loaded.outOfMemory)
+        throw std::bad_alloc();
+    return loaded;
+}
+
+std::string NotShown(const LoadOutcome& loaded, const std::vector<std::string>& loadMessages, int64_t eventCount,
+                     const std::optional<int64_t>& at, const std::string& atText)
+{
+    if (loaded.unreadable)
+        return loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
+    if (at && (*at < 1 || *at > eventCount)) {
+        return "--at " + TerminalText(atText) + " is outside the list: "
+               + (eventCount == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(eventCount));
+    }
+    return {};
 }
 
 DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out)

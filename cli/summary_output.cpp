@@ -203,19 +203,10 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
         try {
             World world;
             std::vector<std::string> loadTexts;
-            const LoadOutcome loaded = LoadForDump(world, path, [&](const std::string& t) { loadTexts.push_back(t); });
-            if (loaded.outOfMemory)
-                throw std::bad_alloc();
-            if (loaded.unreadable) {
-                err << "quillmoor-dump: " << shown << ": " << (loadTexts.empty() ? "cannot be read" : loadTexts.front())
-                    << '\n';
-                written = false;
-                continue;
-            }
+            const LoadOutcome loaded = LoadForDump(world, path, loadTexts);
             const int64_t count = world.EventCount;
-            if (options.at && (*options.at < 1 || *options.at > count)) {
-                err << "quillmoor-dump: " << shown << ": --at " << TerminalText(options.atText) << " is outside the list: "
-                    << (count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count)) << '\n';
+            if (const std::string why = NotShown(loaded, loadTexts, count, options.at, options.atText); !why.empty()) {
+                err << "quillmoor-dump: " << shown << ": " << why << '\n';
                 written = false;
                 continue;
             }

@@ -603,19 +603,11 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
 {
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = dump::LoadForDump(world, path, [&](const std::string& t) { loadMessages.push_back(t); });
-    if (loaded.outOfMemory)
-        throw std::bad_alloc();  // the machine's failure, not the replay's: the run ends
-    if (loaded.unreadable) {
-        const std::string reason = loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
-        return {ReportOutcome::Status::Unreadable, "quillmoor-report: " + dump::TerminalText(path) + ": " + reason};
-    }
+    const LoadOutcome loaded = dump::LoadForDump(world, path, loadMessages);  // out of memory ends the run
     const int64_t count = world.EventCount;
-    if (options.at && (*options.at < 1 || *options.at > count)) {
-        const std::string events = count == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(count);
-        return {ReportOutcome::Status::AtOutsideEvents,
-                "quillmoor-report: " + dump::TerminalText(path) + ": --at " + dump::TerminalText(options.atText)
-                    + " is outside the list: " + events};
+    if (const std::string why = dump::NotShown(loaded, loadMessages, count, options.at, options.atText); !why.empty()) {
+        return {loaded.unreadable ? ReportOutcome::Status::Unreadable : ReportOutcome::Status::AtOutsideEvents,
+                "quillmoor-report: " + dump::TerminalText(path) + ": " + why};
     }
     const int64_t last = options.at.value_or(count);
 
