@@ -82,7 +82,8 @@ fail() {
 }
 
 # Waits until the command succeeds, trying every 0.1 s for at most SECONDS seconds;
-# fails when the viewer has ended on the way, returns 1 when the time ran out.
+# fails when the viewer ($pid, while it is set) has ended on the way, returns 1 when the
+# time ran out.
 wait_for() {
   local seconds=$1 tries
   shift
@@ -239,7 +240,7 @@ play_session() {
   session_dir="$work/$session"
   opened_shot="$outdir/e2e_${session}_opened.png"
   end_shot="$outdir/e2e_${session}_end.png"
-  local started=$SECONDS folder left
+  local started=$SECONDS folder left viewer_pid
   mkdir -p "$session_dir/home" "$session_dir/config" "$session_dir/cache" "$session_dir/runtime"
   chmod 700 "$session_dir/runtime"
 
@@ -307,17 +308,17 @@ play_session() {
   wait_until 60 "the last event's counter and the player's nectar were not drawn whole" end_shown
   echo "e2e [$session]: last event and a player shown whole, screenshot $end_shot"
 
-  # 3. "&Konec" ends the program, and with it every process of the session.
+  # 3. "&Konec" ends the program, and with it every process of the session. From here the
+  # viewer is meant to end, so the waits no longer take its end for a failure: its pid is
+  # kept aside for the exit status, and a way out before that ends whatever is left of the
+  # session by the session's marker.
   xdotool windowfocus --sync "$main_window"
+  viewer_pid=$pid
+  pid=""
   xdotool key --clearmodifiers alt+s k
   wait_until 60 "the viewer did not end on \"&Konec\"" viewer_gone
   # The bus of dbus-run-session ends with the viewer; strace once nothing it traces runs.
-  local tries=300
-  while ! session_gone && [ "$tries" -gt 0 ]; do
-    tries=$((tries - 1))
-    sleep 0.1
-  done
-  if ! session_gone; then
+  if ! wait_for 30 session_gone; then
     local p left_over=""
     for p in $(session_processes); do
       left_over+=" [$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null || true)]"
@@ -325,8 +326,7 @@ play_session() {
     fail "processes outlived the viewer:$left_over"
   fi
   local status=0
-  wait "$pid" || status=$?
-  pid=""
+  wait "$viewer_pid" || status=$?
   [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
 
   # Nothing written: the session's folders are as empty as they started.
