@@ -1,7 +1,8 @@
 # Installs the build into a fresh folder and checks that the program lands where a desktop
 # expects it: executables in bin/, the menu entry, icons and metainfo in the XDG places,
-# the examples. The executables carry no RUNPATH and, when the build strips on install,
-# no symbol table; the menu entry and the metainfo pass their validators where these are.
+# the examples, the manual pages and the documents. The executables carry no RUNPATH and,
+# when the build strips on install, no symbol table; the menu entry and the metainfo pass
+# their validators where these are.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
