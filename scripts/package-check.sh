@@ -101,9 +101,8 @@ if [ "${1:-}" = "--hook" ]; then
     [ -n "$window" ] || { cat "$outdir/viewer.log"; fail "no window \"$title\""; }
     x xdotool windowfocus --sync "$window"
     # "&Soubor" / "&Otevrit", then the path typed into Qt's file dialog once it is there.
-    x xdotool key --clearmodifiers alt+s
-    sleep 0.5
-    x xdotool key o
+    # Qt hands the keys that follow Alt+S to the menu it opened, in order, so no key waits.
+    x xdotool key --clearmodifiers alt+s o
     dialog=""
     for _ in $(seq 100); do
         for id in $(x xdotool search --onlyvisible --name '.+' 2>/dev/null || true); do
@@ -134,9 +133,7 @@ if [ "${1:-}" = "--hook" ]; then
     convert "xwd:$screen" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "png:$shot"
     echo "viewer: the complete example open, $tiles fields on the screen; screenshot of its ${WIDTH} x ${HEIGHT} window taken"
     x xdotool windowfocus --sync "$window" || true
-    x xdotool key --clearmodifiers alt+s
-    sleep 0.5
-    x xdotool key k
+    x xdotool key --clearmodifiers alt+s k
     for _ in $(seq 100); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$viewer" 2>/dev/null && fail "the viewer did not end on \"&Konec\""
     status=0
