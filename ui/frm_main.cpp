@@ -12,6 +12,7 @@
 #include "model/replay_loader.h"
 #include "model/version.h"
 #include "ui/toolkit/caption.h"
+#include "ui/toolkit/fit_label.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/twips.h"
 
@@ -164,7 +165,7 @@ void frmMain::buildLayout()
 
     f = MakeFrame(w, "f", "Hraci", {120, 2640, 2895, 1575});
     Label1 = MakeLabel(f, "Label1", "Hrac", kLeft, {120, 240, 975, 255});
-    cmbHraci = new QComboBox(f);
+    cmbHraci = new toolkit::FittedComboBox(f);
     cmbHraci->setObjectName(QStringLiteral("cmbHraci"));
     cmbHraci->setEditable(true);
     // The edit field only chooses; pressing Enter must not add an entry to the list.

@@ -9,7 +9,6 @@
 
 // own
 #include "ui/toolkit/caption.h"
-#include "ui/toolkit/fit_label.h"
 
 // Qt
 #include <QComboBox>
@@ -35,9 +34,9 @@ void frmMain::refillPlayerList()
         // once, below, for the final selection.
         const QSignalBlocker quiet(cmbHraci);
         cmbHraci->clear();
+        // Names that differ only in the middle must not look alike in the drop-down: it
+        // fits its entries when it opens (toolkit::FittedComboBox).
         cmbHraci->addItems(entries);
-        // Names that differ only in the middle must not look alike in the drop-down.
-        toolkit::FitListEntries(cmbHraci);
         // i0 = -1 leaves nothing chosen, as does a list now shorter than i0.
         cmbHraci->setCurrentIndex(i0 < cmbHraci->count() ? i0 : -1);
     }

@@ -19,12 +19,12 @@
 #pragma once
 
 // Qt
+#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QSize>
 #include <QString>
 
-class QComboBox;
 class QLineEdit;
 
 namespace quillmoor::toolkit {
@@ -97,5 +97,18 @@ QString ShownText(const QLineEdit* edit);
 // up to the room its screen leaves right of it; an entry wider even than that shows its
 // start and "…" and holds the whole entry in its tooltip. Call after filling the list.
 void FitListEntries(QComboBox* list);
+
+// A drop-down list that fits its entries (FitListEntries) each time it opens: only then
+// are they seen, and the room right of it is where the list stands at that moment. A list
+// refilled on every event step of a long game is not measured on every step.
+class FittedComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        FitListEntries(this);
+        QComboBox::showPopup();
+    }
+};
 
 }  // namespace quillmoor::toolkit
