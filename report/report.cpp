@@ -226,8 +226,8 @@ private:
     // The one field an attack may give to another owner, when the attack named one.
     void updateField(const World& world, const std::string& name)
     {
-        int64_t j = -1;
-        if (CatchFailure([&] { j = CellIndex(world, name); }) || j < 1 || j >= static_cast<int64_t>(m_owners.size()))
+        const int64_t j = CellIndexOrNone(world, name);
+        if (j < 1 || j >= static_cast<int64_t>(m_owners.size()))
             return;
         const std::string& owner = world.Cells[j].Owner;
         std::string& before = m_owners[static_cast<size_t>(j)];

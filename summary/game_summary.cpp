@@ -44,17 +44,6 @@ Kind KindOf(std::string_view command)
     return Kind::Other;
 }
 
-// The Cells index of a field name, or -1 when the name designates no element of Cells
-// (outside the map, or not a field name at all): the engine then stops at that lookup.
-int64_t FieldIndex(const World& world, std::string_view name)
-{
-    int64_t index = -1;
-    const auto failure = CatchFailure([&] { index = CellIndex(world, name); });
-    if (failure || index < 0 || index > world.Cells.Last())
-        return -1;
-    return index;
-}
-
 bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index <= world.Events.Last(); }
 
 }  // namespace
@@ -123,7 +112,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     if (kind == Kind::Trade)
         return;
 
-    m_sourceIndex = FieldIndex(world, event.Arg1);
+    m_sourceIndex = CellIndexOrNone(world, event.Arg1);
     if (m_sourceIndex >= 0) {
         const Cell& source = world.Cells[m_sourceIndex];
         m_actor = FindPlayer(world, source.Owner);
@@ -131,7 +120,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     }
     if (kind != Kind::Attack)
         return;
-    m_targetIndex = FieldIndex(world, event.Arg2);
+    m_targetIndex = CellIndexOrNone(world, event.Arg2);
     if (m_targetIndex >= 0)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
     // A won attack on a field that is some player's command post frees that player's
