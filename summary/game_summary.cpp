@@ -4,8 +4,9 @@
 // the difference to the player the game found.
 //
 // The notes are taken only for the commands that change them, and the owners of the whole
-// map only before an attack that may take a command post: the cost per event stays a pass
-// over the players, as the engine's own player lookup is.
+// map only before an attack that may take a command post: the cost per event stays one
+// pass over the players' values, and every player, by name or by post, is found through
+// the player list's indexes, as the engine finds them.
 #include "summary/game_summary.h"
 
 // own
@@ -125,10 +126,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
     // A won attack on a field that is some player's command post frees that player's
     // fields all over the map: note every owner for it.
-    if (event.Won) {
-        for (int64_t k = 1; k <= world.Players.Last() && !m_mayCapture; ++k)
-            m_mayCapture = world.Players[k].HQ == event.Arg2;
-    }
+    m_mayCapture = event.Won && world.Players.FirstOnPost(event.Arg2) != 0;
     if (m_mayCapture) {
         m_ownersBefore.resize(static_cast<size_t>(world.Cells.Last() + 1));
         for (int64_t j = 0; j <= world.Cells.Last(); ++j)
