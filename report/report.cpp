@@ -462,11 +462,12 @@ void WriteTileDefinitions(std::ostream& out)
     out << "</defs></svg>\n";
 }
 
+// A map of at least one column and one field (WriteMapSection draws no other).
 void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* caption)
 {
     const int64_t cols = world.MapCols;
     const int64_t fields = world.Cells.Last();
-    const int64_t rows = cols > 0 ? (fields + cols - 1) / cols : 0;
+    const int64_t rows = CellPlaceOf(world, fields).row + 1;
     // A mode that cannot be drawn (a command post whose field name does not read) shows the
     // failure's description, the text the viewer's box shows, in place of its map.
     std::vector<int> tiles;
@@ -496,11 +497,10 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
         out << "<text x=\"" << kRowLabels / 2 << "\" y=\"" << kColumnLabels + r * kTile + 14 << "\">" << r << "</text>";
     out << "</g>\n";
     for (int64_t k = 1; k <= fields; ++k) {
-        const int64_t c = (k - 1) % cols;
-        const int64_t r = (k - 1) / cols;
+        const CellPlace place = CellPlaceOf(world, k);
         const FieldInfo& info = infos[static_cast<size_t>(k - 1)];
-        out << "<use href=\"#t" << tiles[static_cast<size_t>(k - 1)] << "\" x=\"" << kRowLabels + c * kTile << "\" y=\""
-            << kColumnLabels + r * kTile << "\"><title>" << Escape(CellName(world, k));
+        out << "<use href=\"#t" << tiles[static_cast<size_t>(k - 1)] << "\" x=\"" << kRowLabels + place.column * kTile
+            << "\" y=\"" << kColumnLabels + place.row * kTile << "\"><title>" << Escape(CellName(world, k));
         // The field inspector's four labels, each with its caption; empty ones left out.
         const std::array<std::pair<const char*, std::string>, 4> labels = {{{"Typ", info.Terrain.value_or("")},
                                                                              {"Vlastnik", info.Owner},
