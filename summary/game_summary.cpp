@@ -59,24 +59,21 @@ GameSummaryRecorder::GameSummaryRecorder(const World& world)
 
 void GameSummaryRecorder::loadMessages(const std::vector<std::string>& texts, int64_t line)
 {
-    for (const std::string& text : texts) {
-        if (!m_game.firstProblem)
-            m_game.firstProblem = SummaryProblem{0, line, text};
-        ++m_game.problems;
-    }
+    for (const std::string& text : texts)
+        noteProblem(0, line, text);
 }
 
-void GameSummaryRecorder::noteProblem(const std::string& text)
+void GameSummaryRecorder::noteProblem(int64_t index, int64_t line, const std::string& text)
 {
     if (!m_game.firstProblem)
-        m_game.firstProblem = SummaryProblem{m_current, m_currentLine, text};
+        m_game.firstProblem = SummaryProblem{index, line, text};
     ++m_game.problems;
 }
 
 MessageSink GameSummaryRecorder::sink(MessageSink next)
 {
     return [this, next = std::move(next)](const std::string& text) {
-        noteProblem(text);
+        noteProblem(m_current, m_currentLine, text);
         if (next)
             next(text);
     };
