@@ -63,6 +63,10 @@ void WhenModalOpens(const std::function<void(Dialog*)>& check)
 
 class ToolkitTest : public QObject {
     Q_OBJECT
+public:
+    // As the viewer's main(): the process is prepared before the application is made.
+    static void initMain() { PrepareProcess(); }
+
 private slots:
     void initTestCase();
     void twipsToPixels_data();
@@ -613,15 +617,5 @@ void ToolkitTest::fileDialogSpeaksCzech()
     QVERIFY(checked);
 }
 
-// As the viewer's main(): the process is prepared before the application is made.
-int main(int argc, char* argv[])
-{
-    PrepareProcess();
-    QApplication app(argc, argv);
-    // The rest as QTEST_MAIN does it.
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    ToolkitTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(ToolkitTest)
 #include "toolkit_test.moc"

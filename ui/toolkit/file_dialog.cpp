@@ -19,11 +19,6 @@ QMimeType TypeByName(const QFileInfo& info)
 
 }  // namespace
 
-QIcon NameOnlyIconProvider::icon(IconType type) const
-{
-    return QFileIconProvider::icon(type);
-}
-
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 {
     if (info.isDir())

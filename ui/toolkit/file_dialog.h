@@ -21,7 +21,7 @@ QString ChooseFileToOpen(QWidget* parent);
 // of a folder the user merely looks into.
 class NameOnlyIconProvider : public QFileIconProvider {
 public:
-    QIcon icon(IconType type) const override;
+    using QFileIconProvider::icon;  // the icons by type stay the toolkit's own
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
 };

@@ -290,17 +290,31 @@ protected:
     }
 
 private:
-    // The width the edit field gives its text: its contents less the text margins, the
-    // frame when it has one, and the two pixels QLineEdit keeps on either side of the
-    // text, and one for the cursor.
-    int textWidth() const
+    // The field's panel as QLineEdit draws it.
+    QStyleOptionFrame panel() const
     {
-        const QMargins margins = m_edit->textMargins();
-        int width = m_edit->contentsRect().width() - margins.left() - margins.right() - 2 * 2 - 1;
-        if (m_edit->hasFrame())
-            width -= 2 * m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit);
-        return width;
+        QStyleOptionFrame option;
+        option.initFrom(m_edit);
+        option.rect = m_edit->rect();
+        option.lineWidth =
+            m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        return option;
     }
+
+    // Where QLineEdit puts its text: the panel's contents less the text margins and the
+    // two pixels it keeps on either side of the text.
+    QRect textRect(const QStyleOptionFrame& option) const
+    {
+        return m_edit->style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, m_edit)
+            .marginsRemoved(m_edit->textMargins())
+            .adjusted(2, 0, -2, 0);
+    }
+
+    // The width the edit field gives its text: its text's place, less one for the cursor.
+    int textWidth() const { return textRect(panel()).width() - 1; }
 
     void refit()
     {
@@ -326,16 +340,9 @@ private:
     void paintCut()
     {
         QPainter painter(m_edit);
-        QStyle* style = m_edit->style();
-        QStyleOptionFrame panel;
-        panel.initFrom(m_edit);
-        panel.rect = m_edit->rect();
-        panel.lineWidth = m_edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, m_edit) : 0;
-        panel.midLineWidth = 0;
-        panel.state |= QStyle::State_Sunken;
-        style->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, m_edit);
-        QRect text = style->subElementRect(QStyle::SE_LineEditContents, &panel, m_edit).marginsRemoved(m_edit->textMargins());
-        text.adjust(2, 0, -2, 0);
+        const QStyleOptionFrame option = panel();
+        m_edit->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, m_edit);
+        const QRect text = textRect(option);
         painter.setFont(m_edit->font());
         const QPalette::ColorGroup group = m_edit->isEnabled() ? QPalette::Normal : QPalette::Disabled;
         painter.setPen(m_edit->palette().color(group, QPalette::Text));
