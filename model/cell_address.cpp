@@ -2,6 +2,7 @@
 
 // own
 #include "model/code_page.h"
+#include "model/failure.h"
 #include "model/values.h"
 
 namespace quillmoor {
@@ -31,6 +32,15 @@ int16_t CellIndex(const World& world, std::string_view name)
         Raise(desc::kOverflow);
     const int16_t index = Checked16(column + row * world.MapCols);
     return Add16(index, 1);
+}
+
+int64_t CellIndexOrNone(const World& world, std::string_view name)
+{
+    int64_t index = -1;
+    const auto failure = CatchFailure([&] { index = CellIndex(world, name); });
+    if (failure || index < 0 || index > world.Cells.Last())
+        return -1;
+    return index;
 }
 
 int16_t FindPlayer(const World& world, std::string_view name)

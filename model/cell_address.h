@@ -23,6 +23,11 @@ inline constexpr int64_t kCodeOfA = 65;
 // 16-bit range raises "Overflow".
 int16_t CellIndex(const World& world, std::string_view name);
 
+// The Cells index of a field name, or -1 when the name designates no element of Cells
+// (outside the map, or not a field name at all): the engine then stops at that lookup.
+// An empty or all-blank name gives 0, the placeholder, as CellIndex does.
+int64_t CellIndexOrNone(const World& world, std::string_view name);
+
 // Index into Players of the first player whose Name equals the name exactly; 0 for none.
 int16_t FindPlayer(const World& world, std::string_view name);
 

@@ -60,7 +60,8 @@ std::string ValueText(ValueKind kind, int64_t value)
 {
     switch (kind) {
     case ValueKind::Fields:
-        return CzechNumber(value) + (value == 1 ? " pole" : value >= 2 && value <= 4 ? " pole" : " poli");
+        // Czech counts 1 to 4 fields as "pole", 0 and 5 on as "poli".
+        return CzechNumber(value) + (value >= 1 && value <= 4 ? " pole" : " poli");
     case ValueKind::Nectar:
         return CzechNumber(value) + " ml";
     case ValueKind::Share:

@@ -23,19 +23,12 @@ std::string Escape(std::string_view text)
     return out;
 }
 
-namespace {
-
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
-
 std::string CzechDateTime(DateTime time)
 {
+    // The time of day is the "HH:MM:SS" that ends the ISO text; the date is written without
+    // the leading zeros that text gives the day, the month and a year below 1000.
     return std::to_string(time.Day()) + ". " + std::to_string(time.Month()) + ". " + std::to_string(time.Year()) + " " +
-           TwoDigits(time.Hour()) + ":" + TwoDigits(time.Minute()) + ":" + TwoDigits(time.Second());
+           time.ToIsoText().substr(11);
 }
 
 std::string GameSpan(int64_t seconds)

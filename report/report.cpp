@@ -22,7 +22,6 @@
 #include <cmath>
 #include <map>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 namespace quillmoor::report {
@@ -184,26 +183,20 @@ private:
     void trackPlayers(const World& world)
     {
         const auto count = static_cast<size_t>(std::max<int64_t>(world.Players.Last(), 0));
-        if (count < m_names.size()) {
-            m_names.clear();
+        if (count < m_players) {
+            m_players = 0;
             m_fields.clear();
             m_nectar.clear();
-            m_index.clear();
             m_owners.clear();  // counted afresh
             m_active.clear();
         }
         m_active.resize(count + 1, 0);
         m_held.resize(count + 1, 0);
-        for (size_t i = m_names.size(); i < count; ++i) {
-            const Player& player = world.Players[static_cast<int64_t>(i + 1)];
-            m_names.push_back(player.Name);
-            // The first player of a name is the one that holds its fields.
-            m_index.try_emplace(player.Name, static_cast<int64_t>(i + 1));
-            if (i < kChartPlayers) {
-                m_fields.emplace_back(m_first, m_last);
-                m_nectar.emplace_back(m_first, m_last);
-            }
+        for (size_t i = m_players; i < count && i < kChartPlayers; ++i) {
+            m_fields.emplace_back(m_first, m_last);
+            m_nectar.emplace_back(m_first, m_last);
         }
+        m_players = count;
     }
 
     bool ownersChanged(const World& world)
@@ -233,8 +226,8 @@ private:
     // The one field an attack may give to another owner, when the attack named one.
     void updateField(const World& world, const std::string& name)
     {
-        int64_t j = -1;
-        if (CatchFailure([&] { j = CellIndex(world, name); }) || j < 1 || j >= static_cast<int64_t>(m_owners.size()))
+        const int64_t j = CellIndexOrNone(world, name);
+        if (j < 1 || j >= static_cast<int64_t>(m_owners.size()))
             return;
         const std::string& owner = world.Cells[j].Owner;
         std::string& before = m_owners[static_cast<size_t>(j)];
@@ -245,16 +238,17 @@ private:
         before = owner;
     }
 
-    // A field more or less for its owner, found as the game finds it, and for its team.
+    // A field more or less for its owner, found as the game finds it (the first player of
+    // that name; 0, the placeholder, for none), and for its team.
     void credit(const World& world, const std::string& owner, int64_t delta)
     {
         if (owner.empty())
             return;
-        const auto found = m_index.find(owner);
-        if (found == m_index.end())
+        const int64_t player = FindPlayer(world, owner);
+        if (player == 0)
             return;
-        m_held[static_cast<size_t>(found->second)] += delta;
-        const std::string& team = world.Players[found->second].Team;
+        m_held[static_cast<size_t>(player)] += delta;
+        const std::string& team = world.Players[player].Team;
         if (team == "les"sv)
             m_lesHeld += delta;
         else if (team == "louka"sv)
@@ -265,8 +259,7 @@ private:
     std::vector<std::string> m_messages;  // of the event being applied
     int64_t m_first;
     int64_t m_last;
-    std::vector<std::string> m_names;
-    std::unordered_map<std::string, int64_t> m_index;
+    size_t m_players = 0;  // the players of the world at the last event
     std::vector<std::string> m_owners;
     std::vector<int64_t> m_held;  // by player index
     std::vector<char> m_active;   // by player index
@@ -469,11 +462,12 @@ void WriteTileDefinitions(std::ostream& out)
     out << "</defs></svg>\n";
 }
 
+// A map of at least one column and one field (WriteMapSection draws no other).
 void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* caption)
 {
     const int64_t cols = world.MapCols;
     const int64_t fields = world.Cells.Last();
-    const int64_t rows = cols > 0 ? (fields + cols - 1) / cols : 0;
+    const int64_t rows = CellPlaceOf(world, fields).row + 1;
     // A mode that cannot be drawn (a command post whose field name does not read) shows the
     // failure's description, the text the viewer's box shows, in place of its map.
     std::vector<int> tiles;
@@ -503,11 +497,10 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
         out << "<text x=\"" << kRowLabels / 2 << "\" y=\"" << kColumnLabels + r * kTile + 14 << "\">" << r << "</text>";
     out << "</g>\n";
     for (int64_t k = 1; k <= fields; ++k) {
-        const int64_t c = (k - 1) % cols;
-        const int64_t r = (k - 1) / cols;
+        const CellPlace place = CellPlaceOf(world, k);
         const FieldInfo& info = infos[static_cast<size_t>(k - 1)];
-        out << "<use href=\"#t" << tiles[static_cast<size_t>(k - 1)] << "\" x=\"" << kRowLabels + c * kTile << "\" y=\""
-            << kColumnLabels + r * kTile << "\"><title>" << Escape(CellName(world, k));
+        out << "<use href=\"#t" << tiles[static_cast<size_t>(k - 1)] << "\" x=\"" << kRowLabels + place.column * kTile
+            << "\" y=\"" << kColumnLabels + place.row * kTile << "\"><title>" << Escape(CellName(world, k));
         // The field inspector's four labels, each with its caption; empty ones left out.
         const std::array<std::pair<const char*, std::string>, 4> labels = {{{"Typ", info.Terrain.value_or("")},
                                                                              {"Vlastnik", info.Owner},

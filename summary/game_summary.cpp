@@ -4,8 +4,9 @@
 // the difference to the player the game found.
 //
 // The notes are taken only for the commands that change them, and the owners of the whole
-// map only before an attack that may take a command post: the cost per event stays a pass
-// over the players, as the engine's own player lookup is.
+// map only before an attack that may take a command post: the cost per event stays one
+// pass over the players' values, and every player, by name or by post, is found through
+// the player list's indexes, as the engine finds them.
 #include "summary/game_summary.h"
 
 // own
@@ -44,17 +45,6 @@ Kind KindOf(std::string_view command)
     return Kind::Other;
 }
 
-// The Cells index of a field name, or -1 when the name designates no element of Cells
-// (outside the map, or not a field name at all): the engine then stops at that lookup.
-int64_t FieldIndex(const World& world, std::string_view name)
-{
-    int64_t index = -1;
-    const auto failure = CatchFailure([&] { index = CellIndex(world, name); });
-    if (failure || index < 0 || index > world.Cells.Last())
-        return -1;
-    return index;
-}
-
 bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index <= world.Events.Last(); }
 
 }  // namespace
@@ -69,24 +59,21 @@ GameSummaryRecorder::GameSummaryRecorder(const World& world)
 
 void GameSummaryRecorder::loadMessages(const std::vector<std::string>& texts, int64_t line)
 {
-    for (const std::string& text : texts) {
-        if (!m_game.firstProblem)
-            m_game.firstProblem = SummaryProblem{0, line, text};
-        ++m_game.problems;
-    }
+    for (const std::string& text : texts)
+        noteProblem(0, line, text);
 }
 
-void GameSummaryRecorder::noteProblem(const std::string& text)
+void GameSummaryRecorder::noteProblem(int64_t index, int64_t line, const std::string& text)
 {
     if (!m_game.firstProblem)
-        m_game.firstProblem = SummaryProblem{m_current, m_currentLine, text};
+        m_game.firstProblem = SummaryProblem{index, line, text};
     ++m_game.problems;
 }
 
 MessageSink GameSummaryRecorder::sink(MessageSink next)
 {
     return [this, next = std::move(next)](const std::string& text) {
-        noteProblem(text);
+        noteProblem(m_current, m_currentLine, text);
         if (next)
             next(text);
     };
@@ -123,7 +110,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     if (kind == Kind::Trade)
         return;
 
-    m_sourceIndex = FieldIndex(world, event.Arg1);
+    m_sourceIndex = CellIndexOrNone(world, event.Arg1);
     if (m_sourceIndex >= 0) {
         const Cell& source = world.Cells[m_sourceIndex];
         m_actor = FindPlayer(world, source.Owner);
@@ -131,15 +118,12 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     }
     if (kind != Kind::Attack)
         return;
-    m_targetIndex = FieldIndex(world, event.Arg2);
+    m_targetIndex = CellIndexOrNone(world, event.Arg2);
     if (m_targetIndex >= 0)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
     // A won attack on a field that is some player's command post frees that player's
     // fields all over the map: note every owner for it.
-    if (event.Won) {
-        for (int64_t k = 1; k <= world.Players.Last() && !m_mayCapture; ++k)
-            m_mayCapture = world.Players[k].HQ == event.Arg2;
-    }
+    m_mayCapture = event.Won && world.Players.FirstOnPost(event.Arg2) != 0;
     if (m_mayCapture) {
         m_ownersBefore.resize(static_cast<size_t>(world.Cells.Last() + 1));
         for (int64_t j = 0; j <= world.Cells.Last(); ++j)

@@ -164,7 +164,9 @@ private:
         int32_t Nectar = 0;
         bool Active = false;
     };
-    void noteProblem(const std::string& text);
+    // A message box at event index (0 for the load) and file line: counted, and kept when
+    // it is the first.
+    void noteProblem(int64_t index, int64_t line, const std::string& text);
     PlayerSummary& figures(int64_t player);
     void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
 

@@ -52,6 +52,20 @@ TEST(CellIndex, CzechLettersCountByTheirCodePageByte)
     EXPECT_EQ(CellIndex(w, "Š0"), 0x8A - 65 + 1);
 }
 
+TEST(CellIndexOrNone, AFieldOfTheMapOrNone)
+{
+    const World w = test::MakeWorld(6, 5);
+    const struct {
+        const char* name;
+        int64_t index;
+    } cases[] = {{"A0", 1}, {"F4", 30}, {"G0", 7},  // past the last column: the next row's field
+                 {"", 0}, {"   ", 0},                // the placeholder, as CellIndex gives it
+                 {"A5", -1}, {"Z9", -1}, {"A-1", -1},  // outside Cells
+                 {"A", -1}, {"A1x", -1}, {"A9999", -1}};  // not read at all
+    for (const auto& c : cases)
+        EXPECT_EQ(CellIndexOrNone(w, c.name), c.index) << c.name;
+}
+
 TEST(CellName, InverseOfTheIndex)
 {
     const World w = test::MakeWorld(6, 5);
