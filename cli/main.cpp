@@ -45,9 +45,8 @@ Exit status:
   1  the file cannot be opened or read, --at is outside the events, a write to standard
      output failed, or memory ran out; with --check: some file showed a message; with
      --summary: some file was not written
-  2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
-     whole number, options that exclude each other, --csv without --summary,
-     --csv-bom without --csv)";
+  2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a whole
+     number, options that exclude each other, --csv without --summary or --csv-bom without it)";
 
 // A wrong call, said in the tool's own words: CLI11's texts name its internals ("At Most 1
 // required but received 2").

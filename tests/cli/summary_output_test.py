@@ -316,6 +316,66 @@ class Csv(unittest.TestCase):
                          [os.path.join(folder, "hra-\ufffd.txt"), 'Svet "U Brouka", sever', "", "1",
                           'Čmelák, "starší"', "les"])
 
+    def test_a_byte_order_mark_on_request(self):
+        plain = run(["--summary", "--csv", example("complete-game.txt")])
+        marked = run(["--summary", "--csv", "--csv-bom", example("complete-game.txt")])
+        self.assertEqual((marked[0], marked[2]), (0, ""))
+        self.assertEqual(marked[1], b"\xef\xbb\xbf" + plain[1])
+        status, out, err = run(["--summary", "--csv-bom", example("complete-game.txt")])
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn("--csv-bom", err)
+
+    def test_formulas_and_control_characters_are_defused(self):
+        # Texts a spreadsheet would run or could not show, in every text column that comes
+        # from the replay; the JSON keeps them exact.
+        names = ["=HYPERLINK(\"http://x\",\"klik\")", "+1+1", "-2-2", "@SUM(A1)", "\tTab", "\x1b[31mEsc\x7fDel"]
+        lines = [";=Svet;2;6;5;3", "2004-01-05-08-00-00;create_world;" + "N" * 30]
+        for k, name in enumerate(names):
+            lines.append("2004-01-05-08-01-00;create_hq;%s;-tym;%s0" % (name, "ABCDEF"[k]))
+        replay = ("\r\n".join(lines) + "\r\n").encode("cp1250") + b"2004-01-05-08-02-00;create_hq;C1\x81;les;A1\r\n"
+        rows = self.read(["-"], input_bytes=replay)
+        self.assertEqual(rows[0], CSV_HEAD + PLAYER_KEYS[PLAYER_KEYS.index("fields"):])
+        names_in = [r[CSV_HEAD.index("Name")] for r in rows[1:]]
+        self.assertEqual(names_in, ["'=HYPERLINK(\"http://x\",\"klik\")", "'+1+1", "'-2-2", "'@SUM(A1)", "' Tab",
+                                    "\ufffd[31mEsc\ufffdDel", "C1\ufffd"])
+        self.assertEqual({r[CSV_HEAD.index("world")] for r in rows[1:]}, {"'=Svet"})
+        self.assertEqual([r[CSV_HEAD.index("Team")] for r in rows[1:6]], ["'-tym"] * 5)
+        # Numbers stay numbers: no cell of a number column gets the mark.
+        numeric = [k for k, c in enumerate(rows[0]) if c in ("events", "problems", "index", "Moves", "Nectar")]
+        for row in rows[1:]:
+            for k in numeric:
+                self.assertRegex(row[k], r"^-?[0-9]+$")
+        line = summaries(self, ["-"], input_bytes=replay)[0]
+        self.assertEqual([p["Name"] for p in line["players"]][:6], names)
+        self.assertEqual(line["WorldName"], "=Svet")
+
+    def test_a_long_name_is_written_whole_once(self):
+        # A world and an attacker of 20,000 bytes: whole on the game's first row and in
+        # the attacker's own Name; cut to 64 bytes and "…" wherever else they repeat.
+        with tempfile.TemporaryDirectory() as folder:
+            paths = {}
+            for kind in ("world", "attacker"):
+                paths[kind] = os.path.join(folder, kind + ".txt")
+                with open(paths[kind], "wb") as f:
+                    subprocess.run([tool_runs.GENERATE, "--long", kind, "20000"], stdout=f, check=True)
+            world = self.read([paths["world"]])
+            attacker = self.read([paths["attacker"]])
+            json_line = summaries(self, [paths["attacker"]])[0]
+        column = CSV_HEAD.index("world")
+        self.assertEqual(len(world), 1 + 16380)
+        self.assertEqual(world[1][column], "n" * 20000)
+        self.assertEqual({r[column] for r in world[2:]}, {"n" * 64 + "\u2026"})
+        by, by_index, name = (CSV_HEAD.index(c) for c in ("out_by", "out_by_index", "Name"))
+        outs = [r for r in attacker[1:] if r[by_index]]
+        self.assertEqual(len(outs), 16380)
+        # The first attack takes every post at once.
+        self.assertEqual({(r[by], r[by_index]) for r in outs}, {("n" * 64 + "\u2026", "16381")})
+        self.assertEqual(attacker[16381][name], "n" * 20000)
+        # The JSON: the name once, in the players; by is null where it would repeat it.
+        self.assertEqual(json_line["players"][16380]["Name"], "n" * 20000)
+        self.assertEqual({(p["out"]["by"], p["out"]["by_index"]) for p in json_line["players"][:16380]},
+                         {(None, 16381)})
+
     def test_readme_results_of_many_games_run_as_written(self):
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
             readme = f.read()
