@@ -259,7 +259,7 @@ std::string GenerateSmallGame(uint32_t seed)
 
 namespace {
 
-std::string CaptureReplay(int players, const std::string& attacker)
+std::string CaptureReplay(int players, const std::string& attacker, int attacks)
 {
     const std::string time = "2004-1-1-10-0-0;";
     std::string out = ";M;0;6;5;3\r\n";
@@ -270,21 +270,21 @@ std::string CaptureReplay(int players, const std::string& attacker)
     out += time + "create_hq;" + attacker + ";louka;B0\r\n";
     out += time + "create_hq;Bojovnik2;louka;C0\r\n";
     out += time + "start\r\n";
-    for (int k = 0; k < players; ++k)
+    for (int k = 0; k < attacks; ++k)
         out += time + (k % 2 == 0 ? "attack;B0;A0;0;1;0\r\n" : "attack;C0;A0;0;1;0\r\n");
     return out;
 }
 
 }  // namespace
 
-std::string GenerateCaptureReplay(int players) { return CaptureReplay(players, "Bojovnik1"); }
+std::string GenerateCaptureReplay(int players) { return CaptureReplay(players, "Bojovnik1", players); }
 
 std::string GenerateLongNameReplay(LongName which, size_t length, int players)
 {
     const std::string name(length, 'n');
     const std::string time = "2004-1-1-10-0-0;";
     switch (which) {
-    case LongName::Attacker: return CaptureReplay(players, name);
+    case LongName::Attacker: return CaptureReplay(players, name, 2);
     case LongName::Owner: {
         std::string out = ";M;0;15;17;3\r\n";
         out += time + "create_world;" + std::string(15 * 17, 'N') + "\r\n";
