@@ -2,9 +2,10 @@
 // output going to a sink that only counts its bytes. Each case reports its time per event
 // (per_event) and its output rate, next to --check on the same file in the same run, the
 // yardstick of the goals: --states --tiles at most 100 x --check, --at LAST --tiles at most
-// 2 x --check, --summary at most 1.5 x --check.
+// 2 x --check, --summary at most 1.5 x --check, also on many players.
 #include "counted_output.h"
 #include "dump.h"
+#include "replay_generator.h"
 #include "summary_output.h"
 
 // third party
@@ -121,6 +122,39 @@ void BM_SummaryCsv(benchmark::State& state)
     Summary(state, true);
 }
 BENCHMARK(BM_SummaryCsv)->Unit(benchmark::kMillisecond);
+
+// --check and --summary on the capture storm (Arg 0: 16,380 players on one post, taken by
+// every attack) and on 16,380 trades (Arg 1): the summary at most 1.5 x --check on both.
+const std::string& PlayersPath(int64_t which)
+{
+    static const quillmoor::support::GeneratedReplayFile capture("bench-capture",
+                                                                 quillmoor::support::GenerateCaptureReplay(16380));
+    static const quillmoor::support::GeneratedReplayFile trade("bench-trade", quillmoor::support::GenerateTradeReplay(16380));
+    return which == 0 ? capture.path() : trade.path();
+}
+
+void BM_CheckPlayers(benchmark::State& state)
+{
+    const std::string& path = PlayersPath(state.range(0));
+    for (auto _ : state) {
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        benchmark::DoNotOptimize(quillmoor::dump::CheckReplays({path}, out));
+    }
+}
+BENCHMARK(BM_CheckPlayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryPlayers(benchmark::State& state)
+{
+    const std::string& path = PlayersPath(state.range(0));
+    for (auto _ : state) {
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        if (!quillmoor::dump::SummarizeReplays({path}, {std::nullopt, {}, false}, out, out))
+            state.SkipWithError("the summary was not written");
+    }
+}
+BENCHMARK(BM_SummaryPlayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 //
 //   quillmoor-dump [--states] [--tiles] [--at N] [--compact | --jsonl] FILE   the replay as JSON
 //   quillmoor-dump --check FILE...        the problems of each file; exit 1 if any
-//   quillmoor-dump --summary [--csv] [--at N] FILE...   the result and statistics of each game
+//   quillmoor-dump --summary [--csv [--csv-bom]] [--at N] FILE...   the result and statistics of each game
 //   quillmoor-dump --help | --version
 //
 // Exit status: 0 written (or a clean check), 1 a file that cannot be read, --at outside
@@ -35,7 +35,8 @@ Outputs:
                      (event N (inserted add_rounds) for an event the loader added, with
                      the line it was added before), then FILE: N events, M problems
   --summary FILE...  JSON Lines: the result and the statistics of each game, one line per
-                     file; with --csv one table, a row per player per file
+                     file; with --csv one table, a row per player per file (UTF-8,
+                     comma-separated; --csv-bom starts it with a byte order mark)
   A FILE of "-" is read from standard input. Every key, its type and meaning:
   docs/dump-format.md (installed in share/doc/quillmoor-replay), man quillmoor-dump.
 
@@ -44,8 +45,8 @@ Exit status:
   1  the file cannot be opened or read, --at is outside the events, a write to standard
      output failed, or memory ran out; with --check: some file showed a message; with
      --summary: some file was not written
-  2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
-     whole number, options that exclude each other, --csv without --summary)";
+  2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a whole
+     number, options that exclude each other, --csv without --summary or --csv-bom without it)";
 
 // A wrong call, said in the tool's own words: CLI11's texts name its internals ("At Most 1
 // required but received 2").
@@ -77,6 +78,7 @@ int Run(int argc, char** argv)
     bool check = false;
     bool summary = false;
     bool csv = false;
+    bool csvBom = false;
     bool compact = false;
     bool jsonl = false;
     bool version = false;
@@ -93,6 +95,7 @@ int Run(int argc, char** argv)
     app.add_flag("--check", check, "Check the files: one line per problem and a summary per file");
     app.add_flag("--summary", summary, "Summarize the games: result and statistics, one JSON line per file");
     app.add_flag("--csv", csv, "With --summary: one CSV table, a row per player per file");
+    app.add_flag("--csv-bom", csvBom, "With --csv: start the table with a UTF-8 byte order mark, for spreadsheets");
     app.add_flag("--version", version, "Print the version and exit");
     app.add_option("FILE", files, "Replay files (one without --check or --summary; - for standard input)")->type_name("");
     // Unknown options are collected, to be named in the tool's own message.
@@ -122,6 +125,8 @@ int Run(int argc, char** argv)
             throw WrongCall("--summary takes no --check, --states, --tiles, --compact or --jsonl");
         if (csv && !summary)
             throw WrongCall("--csv is a layout of --summary: it takes --summary");
+        if (csvBom && !csv)
+            throw WrongCall("--csv-bom marks the CSV of --summary --csv: it takes --csv");
         if (files.empty())
             throw WrongCall(check     ? "no FILE: --check takes at least one file"
                             : summary ? "no FILE: --summary takes at least one file"
@@ -147,7 +152,7 @@ int Run(int argc, char** argv)
     if (summary) {
         // A file not written has been said by the summary, a failed write included; the
         // stream stays failed, and one more flush would say it twice.
-        const bool written = quillmoor::dump::SummarizeReplays(files, {options.at, options.atText, csv}, std::cout, std::cerr);
+        const bool written = quillmoor::dump::SummarizeReplays(files, {options.at, options.atText, csv, csvBom}, std::cout, std::cerr);
         return written ? Finish(0) : 1;
     }
     options.layout = jsonl     ? quillmoor::dump::Layout::Lines

@@ -8,6 +8,7 @@
 #include "tool_exit.h"
 
 // std
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <optional>
@@ -17,6 +18,12 @@
 namespace quillmoor::dump {
 
 namespace {
+
+// A name written again where it repeats, in the JSON's out.by and in the CSV's repeated
+// cells, is written whole up to this many bytes; a longer one is found whole once (the
+// players' Name, the game's first row), so that a long name used thousands of times does
+// not multiply the output.
+constexpr size_t kRepeatedName = 64;
 
 // The player's counts after Moves, Nectar and Territory, in the order of the format: the
 // JSON keys and the CSV columns both come from this one list.
@@ -58,16 +65,27 @@ void WriteTime(JsonWriter& w, const std::optional<DateTime>& time)
     Optional(w, time, [&](const DateTime& t) { w.string(t.ToIsoText()); });
 }
 
-void WritePlayer(JsonWriter& w, const PlayerSummary& p)
+void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
 {
     static const JsonShape kHead{"index", "Name", "Team", "HQ", "playing"};
-    static const JsonShape kOut{"index", "line", "time", "by", "by_index"};
+    static const JsonShape kOutPlace{"index", "line", "time"};
     static const JsonShape kValues{"Moves", "Nectar", "Territory"};
     w.beginObject();
     w.members(kHead, p.index, p.Name, p.Team, p.HQ, p.playing);
     w.key("out");
     Optional(w, p.out, [&](const PlayerOut& o) {
-        w.object(kOut, o.event.index, o.event.line, o.event.time.ToIsoText(), o.by, o.byIndex);
+        w.beginObject();
+        w.members(kOutPlace, o.event.index, o.event.line, o.event.time.ToIsoText());
+        // The attacker's name again, unless it is long: then its Name in the players is
+        // the one copy, found by by_index.
+        w.key("by");
+        if (const std::string& by = AttackerName(game, o); by.size() <= kRepeatedName)
+            w.string(by);
+        else
+            w.null();
+        w.key("by_index");
+        w.integer(o.byIndex);
+        w.endObject();
     });
     w.members(kValues, p.Moves, p.Nectar, p.Territory);
     for (const Count& c : kCounts) {
@@ -97,10 +115,14 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g)
     Optional(w, g.winner, [&](const std::string& team) { w.string(team); });
     w.key("end_event");
     Optional(w, g.endEvent, [&](const EventPlace& e) { w.object(kEndEvent, e.index, e.line); });
+    w.key("end_inserted");
+    w.boolean(g.endInserted);
+    w.key("decided");
+    w.boolean(g.decided);
     w.key("players");
     w.beginArray();
     for (const PlayerSummary& p : g.players)
-        WritePlayer(w, p);
+        WritePlayer(w, g, p);
     w.endArray();
     w.key("teams");
     w.beginArray();
@@ -115,29 +137,31 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g)
     w.endLine();
 }
 
-// One CSV record (RFC 4180): a field holding a comma, a quote or a line break is quoted,
-// its quotes doubled; records end with CR LF. Texts are written as valid UTF-8.
+// One CSV record (RFC 4180): a field holding a comma or a quote is quoted, its quotes
+// doubled; records end with CR LF. Texts are written as valid UTF-8, for a spreadsheet:
+// - control characters (C0, DEL, C1) are no text a cell can show: TAB, LF and CR become a
+//   space, so that every record is one line, and the others U+FFFD;
+// - a text starting with "=", "+", "-" or "@" would be read as a formula, so it gets a
+//   leading "'" (numbers are written as numbers and never get one);
+// - a repeated text longer than kRepeatedName bytes is cut there, at a character, and
+//   ends in "…".
 class CsvRow {
 public:
     explicit CsvRow(std::ostream& out) : m_out(out) {}
     ~CsvRow() { m_out << "\r\n"; }
 
-    CsvRow& text(std::string_view value)
+    CsvRow& text(std::string_view value) { return write(CellText(ValidUtf8(value))); }
+    CsvRow& repeated(std::string_view value, bool whole)
     {
-        separate();
-        const std::string valid = ValidUtf8(value);
-        if (valid.find_first_of(",\"\r\n") == std::string::npos) {
-            m_out << valid;
-            return *this;
-        }
-        m_out << '"';
-        for (char c : valid) {
-            if (c == '"')
-                m_out << '"';
-            m_out << c;
-        }
-        m_out << '"';
-        return *this;
+        if (whole || value.size() <= kRepeatedName)
+            return text(value);
+        // The bytes of the first kRepeatedName characters at most, cut where one begins.
+        std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
+        size_t end = std::min(cut.size(), kRepeatedName);
+        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
+            --end;
+        cut.resize(end);
+        return write(cut + "\u2026");
     }
     CsvRow& number(int64_t value)
     {
@@ -145,10 +169,52 @@ public:
         m_out << value;
         return *this;
     }
-    CsvRow& flag(bool value) { return text(value ? "true" : "false"); }
-    CsvRow& empty() { return text({}); }
+    template <typename T>
+    CsvRow& optionalNumber(const std::optional<T>& value)
+    {
+        return value ? number(*value) : empty();
+    }
+    CsvRow& flag(bool value) { return write(value ? "true" : "false"); }
+    CsvRow& empty() { return write({}); }
 
 private:
+    // Valid UTF-8 made into what a cell may hold.
+    static std::string CellText(std::string valid)
+    {
+        std::string cell;
+        cell.reserve(valid.size() + 1);
+        if (!valid.empty() && std::string_view("=+-@\t\r").find(valid.front()) != std::string_view::npos)
+            cell += '\'';
+        for (size_t i = 0; i < valid.size(); ++i) {
+            const auto c = static_cast<unsigned char>(valid[i]);
+            if (c == '\t' || c == '\n' || c == '\r')
+                cell += ' ';
+            else if (c < 0x20 || c == 0x7F)
+                cell += "\uFFFD";
+            else if (c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0) {
+                cell += "\uFFFD";  // U+0080..U+009F, the C1 controls
+                ++i;
+            } else
+                cell += valid[i];
+        }
+        return cell;
+    }
+    CsvRow& write(std::string_view cell)
+    {
+        separate();
+        if (cell.find_first_of(",\"") == std::string_view::npos) {
+            m_out << cell;
+            return *this;
+        }
+        m_out << '"';
+        for (char c : cell) {
+            if (c == '"')
+                m_out << '"';
+            m_out << c;
+        }
+        m_out << '"';
+        return *this;
+    }
     void separate()
     {
         if (!m_first)
@@ -162,8 +228,9 @@ private:
 void WriteCsvHeader(std::ostream& out)
 {
     CsvRow row(out);
-    for (const char* key : {"file", "world", "winner", "index", "Name", "Team", "HQ", "playing", "out_index",
-                            "out_line", "out_time", "out_by", "Moves", "Nectar", "Territory"})
+    for (const char* key : {"file", "world", "winner", "events", "problems", "start", "end", "duration_s", "finished",
+                            "end_inserted", "decided", "index", "Name", "Team", "HQ", "playing", "out_index",
+                            "out_line", "out_time", "out_by", "out_by_index", "Moves", "Nectar", "Territory"})
         row.text(key);
     for (const Count& c : kCounts)
         row.text(c.key);
@@ -171,17 +238,25 @@ void WriteCsvHeader(std::ostream& out)
 
 void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
 {
+    const auto time = [](const std::optional<DateTime>& t) { return t ? t->ToIsoText() : std::string(); };
+    bool first = true;
     for (const PlayerSummary& p : g.players) {
         CsvRow row(out);
-        row.text(path).text(g.WorldName).text(g.winner.value_or(""));
+        // The game's cells, on each of its rows so that a table filters by them; a long
+        // text whole on the first row only.
+        row.repeated(path, first).repeated(g.WorldName, first).repeated(g.winner.value_or(""), first);
+        row.number(g.events).number(g.problems).text(time(g.start)).text(time(g.end)).optionalNumber(g.durationSeconds);
+        row.flag(g.finished).flag(g.endInserted).flag(g.decided);
         row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
         if (p.out)
-            row.number(p.out->event.index).number(p.out->event.line).text(p.out->event.time.ToIsoText()).text(p.out->by);
+            row.number(p.out->event.index).number(p.out->event.line).text(p.out->event.time.ToIsoText())
+                .repeated(AttackerName(g, *p.out), false).number(p.out->byIndex);
         else
-            row.empty().empty().empty().empty();
+            row.empty().empty().empty().empty().empty();
         row.number(p.Moves).number(p.Nectar).number(p.Territory);
         for (const Count& c : kCounts)
             row.number(p.*c.member);
+        first = false;
     }
 }
 
@@ -195,8 +270,12 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
     // The CSV goes to out itself: the reason of its failed write is errno's at the time,
     // kept before the JSON writer's flush below starts afresh with errno 0.
     int csvError = 0;
-    if (options.csv)
+    if (options.csv) {
+        // The mark that tells a spreadsheet's default import the text is UTF-8.
+        if (options.csvBom)
+            out << "\xEF\xBB\xBF";
         WriteCsvHeader(out);
+    }
     for (const std::string& path : paths) {
         const std::string shown = TerminalText(path);
         std::optional<GameSummary> summary;

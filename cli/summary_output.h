@@ -17,6 +17,7 @@ struct SummaryOptions {
     std::optional<int64_t> at;  // summarize events 1..at; none for every event
     std::string atText;         // --at as it was typed, for the messages
     bool csv = false;
+    bool csvBom = false;        // the CSV starts with a UTF-8 byte order mark
 };
 
 // Summarizes the files in order, writing each as soon as its pass ends. A file that cannot

@@ -4,12 +4,14 @@
 //   quillmoor-report --help | --version
 //
 // Exit status: 0 written; 1 a file that cannot be read, --at outside the list, a failed
-// write, no memory; 2 a wrong call.
+// write, no memory; 2 a wrong call (OUT.html naming FILE itself included).
 #include "report.h"
 
 // own
 #include "event_number.h"
 #include "model/version.h"
+#include "output_file.h"
+#include "terminal_text.h"
 #include "tool_exit.h"
 
 // third party
@@ -17,9 +19,6 @@
 
 // std
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -36,7 +35,7 @@ Exit status:
   1  the file cannot be opened or read, --at is outside the events, the page could not
      be written, or memory ran out
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a
-     whole number)";
+     whole number, an OUT.html that is FILE itself)";
 
 int Run(int argc, char** argv)
 {
@@ -68,6 +67,10 @@ int Run(int argc, char** argv)
             throw CLI::ValidationError("FILE", "exactly one replay file");
         if (app.count("--output") > 0 && output.empty())
             throw CLI::ValidationError("--output", "takes the name of the page to write");
+        // Checked before anything is read: the page would replace the replay it is about.
+        if (!output.empty() && quillmoor::cli::SameRegularFile(files.front(), output))
+            throw CLI::ValidationError("--output", quillmoor::dump::TerminalText(output) +
+                                                       " is the replay FILE itself: give another name");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return quillmoor::cli::FinishOutput("quillmoor-report", 0);
@@ -76,36 +79,20 @@ int Run(int argc, char** argv)
         return 2;
     }
 
-    // The page goes to a file only once it is whole: a failed report leaves no file behind
-    // and never overwrites one that was there.
+    // The page goes to a file only once it is whole (output_file.h): a failed report leaves
+    // no file behind and never overwrites one that was there.
     using Status = quillmoor::report::ReportOutcome::Status;
     quillmoor::report::ReportOutcome outcome;
+    errno = 0;
     if (output.empty()) {
-        errno = 0;
         outcome = quillmoor::report::WriteReport(files.front(), options, std::cout);
-    } else {
-        const std::string partial = output + ".part";
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            std::cerr << "quillmoor-report: " << output << ": " << std::strerror(errno) << '\n';
-            return 1;
-        }
-        errno = 0;
-        try {
-            outcome = quillmoor::report::WriteReport(files.front(), options, file);
-        } catch (...) {
-            // Out of memory: no half page stays behind either.
-            file.close();
-            std::remove(partial.c_str());
-            throw;
-        }
-        file.close();
-        if (outcome.status == Status::Written && !file)
-            outcome = {Status::WriteFailed, quillmoor::cli::WriteFailure("quillmoor-report", errno)};
-        if (outcome.status == Status::Written && std::rename(partial.c_str(), output.c_str()) != 0)
-            outcome = {Status::WriteFailed, "quillmoor-report: " + output + ": " + std::strerror(errno)};
-        if (outcome.status != Status::Written)
-            std::remove(partial.c_str());
+    } else if (const std::string failure = quillmoor::cli::WriteOutputFile(
+                   "quillmoor-report", output, [&](std::ostream& out) {
+                       outcome = quillmoor::report::WriteReport(files.front(), options, out);
+                       return outcome.status == Status::Written;
+                   });
+               !failure.empty()) {
+        outcome = {Status::WriteFailed, failure};
     }
     if (outcome.status == Status::Written)
         return 0;

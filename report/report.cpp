@@ -341,6 +341,8 @@ void WriteResult(std::ostream& out, const GameSummary& game, const std::string& 
     if (game.finished && game.endEvent)
         winner += " (" + PlaceText(*game.endEvent) + ")";
     row("Vitez", winner);
+    if (game.finished && game.endInserted)
+        row("Poznamka", "hra nebyla v zaznamu ukoncena: konec doplnen");
     std::string events = CzechNumber(game.events);
     if (game.events != game.EventCount)
         events += " z " + CzechNumber(game.EventCount);
@@ -384,7 +386,7 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
                 out << "hraje";
             else if (p.out)
                 out << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
-                    << CzechDateTime(p.out->event.time) << (p.out->by.empty() ? "" : "<br>dobyl " + Escape(p.out->by));
+                    << CzechDateTime(p.out->event.time) << (AttackerName(game, *p.out).empty() ? "" : "<br>dobyl " + Escape(AttackerName(game, *p.out)));
             else
                 out << "nehraje";
             out << "</td><td>" << CzechNumber(p.Moves) << "</td><td>" << CzechNumber(p.Nectar) << "</td><td>"
@@ -566,7 +568,7 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
         for (auto it = from; it != to; ++it) {
             const PlayerSummary& p = *it->second;
             out << "<br><strong>Vyrazen " << Escape(p.Name) << " (" << Escape(p.Team) << ")"
-                    << (p.out->by.empty() ? "" : ", dobyl " + Escape(p.out->by)) << "</strong>";
+                    << (AttackerName(game, *p.out).empty() ? "" : ", dobyl " + Escape(AttackerName(game, *p.out))) << "</strong>";
         }
         out << "</td></tr>\n";
     }

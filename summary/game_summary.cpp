@@ -3,10 +3,11 @@
 // the owner of its target), afterEvent compares them with the world after it and credits
 // the difference to the player the game found.
 //
-// The notes are taken only for the commands that change them, and the owners of the whole
-// map only before an attack that may take a command post: the cost per event stays one
-// pass over the players' values, and every player, by name or by post, is found through
-// the player list's indexes, as the engine finds them.
+// The notes are taken only for the commands that change them and only of the players the
+// engine touches: the one holding the source field, the two of a trade, and for an attack
+// that may take a command post the players on that post and the owners of the map (by
+// index). So the cost of an event follows what it changes, and every player, by name or
+// by post, is found through the player list's indexes, as the engine finds them.
 #include "summary/game_summary.h"
 
 // own
@@ -15,6 +16,8 @@
 // std
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace quillmoor {
 
@@ -81,6 +84,30 @@ MessageSink GameSummaryRecorder::sink(MessageSink next)
 
 PlayerSummary& GameSummaryRecorder::figures(int64_t player) { return m_game.players[static_cast<size_t>(player - 1)]; }
 
+void GameSummaryRecorder::watch(const World& world, int64_t player)
+{
+    if (player <= 0 || watched(player) != nullptr)
+        return;
+    const Player& p = world.Players[player];
+    m_before.push_back({player, p.Moves, p.Nectar, p.Active});
+}
+
+const GameSummaryRecorder::PlayerValues* GameSummaryRecorder::watched(int64_t player) const
+{
+    for (const PlayerValues& v : m_before)
+        if (v.index == player)
+            return &v;
+    return nullptr;
+}
+
+const std::string& AttackerName(const GameSummary& game, const PlayerOut& out)
+{
+    static const std::string kNobody;
+    if (out.byIndex <= 0 || out.byIndex > static_cast<int64_t>(game.players.size()))
+        return kNobody;
+    return game.players[static_cast<size_t>(out.byIndex - 1)].Name;
+}
+
 void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
 {
     m_current = index;
@@ -89,6 +116,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_kind = 0;
     m_snapshot = false;
     m_mayCapture = false;
+    m_capturedPost = nullptr;
     m_actor = 0;
     m_sourceIndex = -1;
     m_targetIndex = -1;
@@ -98,17 +126,19 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_currentLine = event.SourceLine;
     const Kind kind = KindOf(event.Command);
     m_kind = static_cast<int>(kind);
+    if (kind == Kind::Other)
+        m_inPlayOnPost.clear();  // it may add players or start the list again
     if (kind == Kind::Other || kind == Kind::Start || kind == Kind::End)
         return;
 
-    m_before.resize(static_cast<size_t>(world.Players.Last() + 1));
-    for (int64_t k = 0; k <= world.Players.Last(); ++k) {
-        const Player& p = world.Players[k];
-        m_before[static_cast<size_t>(k)] = {p.Moves, p.Nectar, p.Active};
-    }
+    m_before.clear();
     m_snapshot = true;
-    if (kind == Kind::Trade)
+    if (kind == Kind::Trade) {
+        // The sender and the receiver, as the handler finds them.
+        watch(world, FindPlayer(world, event.Arg1));
+        watch(world, FindPlayer(world, event.Arg2));
         return;
+    }
 
     m_sourceIndex = CellIndexOrNone(world, event.Arg1);
     if (m_sourceIndex >= 0) {
@@ -116,19 +146,55 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         m_actor = FindPlayer(world, source.Owner);
         m_sourceUnits = source.ArmyCount;
     }
-    if (kind != Kind::Attack)
+    if (kind != Kind::Attack) {
+        watch(world, m_actor);
         return;
+    }
     m_targetIndex = CellIndexOrNone(world, event.Arg2);
     if (m_targetIndex >= 0)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
-    // A won attack on a field that is some player's command post frees that player's
-    // fields all over the map: note every owner for it.
+    // A won attack on a field that is some player's command post takes the post of every
+    // player on it and frees their fields all over the map: note those players, and the
+    // owner of every field.
     m_mayCapture = event.Won && world.Players.FirstOnPost(event.Arg2) != 0;
     if (m_mayCapture) {
+        // Only a player still in play can drop out, and a capture changes nothing else of
+        // the players on the post; once out, a player never plays again. So the players
+        // of a post still in play are found by walking it once, and kept while only the
+        // commands that never add a player (those with a figure of their own) follow.
+        auto [onPost, added] = m_inPlayOnPost.try_emplace(event.Arg2);
+        if (added) {
+            // Each player is on one post, so the chain holds each once.
+            for (int64_t k = world.Players.FirstOnPost(event.Arg2); k != 0; k = world.Players.NextOnPost(k))
+                if (world.Players[k].Active)
+                    onPost->second.push_back(k);
+        }
+        m_capturedPost = &onPost->second;
+        for (int64_t k : onPost->second) {
+            const Player& p = world.Players[k];
+            m_before.push_back({k, p.Moves, p.Nectar, p.Active});
+        }
+        // An attacker that takes its own post loses the source field's owner before it is
+        // charged: the moves then go to the player an empty name finds.
+        watch(world, FindPlayer(world, ""));
         m_ownersBefore.resize(static_cast<size_t>(world.Cells.Last() + 1));
-        for (int64_t j = 0; j <= world.Cells.Last(); ++j)
-            m_ownersBefore[static_cast<size_t>(j)] = world.Cells[j].Owner;
+        // Neighbouring fields often share an owner, so the last lookup is kept.
+        std::string_view lastOwner;
+        int64_t lastFound = -1;
+        for (int64_t j = 0; j <= world.Cells.Last(); ++j) {
+            const std::string& owner = world.Cells[j].Owner;
+            if (owner.empty()) {
+                m_ownersBefore[static_cast<size_t>(j)] = 0;
+                continue;
+            }
+            if (lastFound < 0 || owner != lastOwner) {
+                lastOwner = owner;
+                lastFound = FindPlayer(world, owner);
+            }
+            m_ownersBefore[static_cast<size_t>(j)] = lastFound;
+        }
     }
+    watch(world, m_actor);
 }
 
 void GameSummaryRecorder::creditOwnerChange(const World& world, const std::string& before, const std::string& after)
@@ -169,24 +235,28 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         m_game.finished = true;
         m_game.winner = event.PlayerName;
         m_game.endEvent = place;
+        m_game.endInserted = event.Inserted;
     }
     if (!m_snapshot)
         return;
 
-    const int64_t compared = std::min<int64_t>(static_cast<int64_t>(m_before.size()) - 1, lastPlayer);
-    const bool actor = m_actor > 0 && m_actor <= compared;
-    for (int64_t k = 1; k <= compared; ++k) {
-        const Player& now = world.Players[k];
-        const PlayerValues& was = m_before[static_cast<size_t>(k)];
-        PlayerSummary& f = figures(k);
+    if (m_capturedPost != nullptr) {
+        // Those of the post still in play after it (an attack stopped by a failure).
+        std::erase_if(*m_capturedPost, [&](int64_t k) { return k > lastPlayer || !world.Players[k].Active; });
+        m_capturedPost = nullptr;
+    }
+    // No event of these kinds adds or removes players; the guard keeps a forged list safe.
+    const PlayerValues* actorBefore = m_actor > 0 && m_actor <= lastPlayer ? watched(m_actor) : nullptr;
+    const bool actor = actorBefore != nullptr;
+    for (const PlayerValues& was : m_before) {
+        if (was.index > lastPlayer)
+            continue;
+        const Player& now = world.Players[was.index];
+        PlayerSummary& f = figures(was.index);
         if (kind == Kind::Attack || kind == Kind::Move || kind == Kind::Buy || kind == Kind::Convert)
             f.movesSpent += int64_t{was.Moves} - now.Moves;
-        if (was.Active && !now.Active && !f.out) {
-            PlayerOut out{place, actor ? m_actor : 0, {}};
-            if (actor)
-                out.by = world.Players[m_actor].Name;
-            f.out = std::move(out);
-        }
+        if (was.Active && !now.Active && !f.out)
+            f.out = PlayerOut{place, actor ? m_actor : 0};
     }
 
     switch (kind) {
@@ -197,25 +267,30 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
             ++(event.Won ? f.attacksWon : f.attacksLost);
         }
         if (m_mayCapture) {
+            // Besides the target, an attack only frees fields: those of the players whose
+            // post it took. A field of a player that is empty now was lost by that player.
             const int64_t last = std::min<int64_t>(static_cast<int64_t>(m_ownersBefore.size()) - 1, world.Cells.Last());
-            for (int64_t j = 1; j <= last; ++j)
-                creditOwnerChange(world, m_ownersBefore[static_cast<size_t>(j)], world.Cells[j].Owner);
-        } else if (m_targetIndex > 0) {
-            creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
+            for (int64_t j = 1; j <= last; ++j) {
+                const int64_t owner = m_ownersBefore[static_cast<size_t>(j)];
+                if (j != m_targetIndex && owner > 0 && owner <= lastPlayer && world.Cells[j].Owner.empty())
+                    ++figures(owner).fieldsLost;
+            }
         }
+        if (m_targetIndex > 0)
+            creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
         break;
     case Kind::Buy:
         if (actor) {
             PlayerSummary& f = figures(m_actor);
             f.unitsBought += int64_t{world.Cells[m_sourceIndex].ArmyCount} - m_sourceUnits;
-            f.nectarBought += int64_t{m_before[static_cast<size_t>(m_actor)].Nectar} - world.Players[m_actor].Nectar;
+            f.nectarBought += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
         }
         break;
     case Kind::Retreat:
         if (actor) {
             PlayerSummary& f = figures(m_actor);
             f.unitsSold += int64_t{m_sourceUnits} - world.Cells[m_sourceIndex].ArmyCount;
-            f.nectarSold += int64_t{world.Players[m_actor].Nectar} - m_before[static_cast<size_t>(m_actor)].Nectar;
+            f.nectarSold += int64_t{world.Players[m_actor].Nectar} - actorBefore->Nectar;
         }
         break;
     case Kind::Convert:
@@ -223,7 +298,7 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
             PlayerSummary& f = figures(m_actor);
             if (!failed)
                 ++f.conversions;
-            f.nectarConverted += int64_t{m_before[static_cast<size_t>(m_actor)].Nectar} - world.Players[m_actor].Nectar;
+            f.nectarConverted += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
         }
         break;
     case Kind::Trade: {
@@ -232,21 +307,22 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         const int64_t receiver = FindPlayer(world, event.Arg2);
         if (sender == receiver)
             break;
-        if (sender > 0 && sender <= compared)
-            figures(sender).nectarSent +=
-                int64_t{m_before[static_cast<size_t>(sender)].Nectar} - world.Players[sender].Nectar;
-        if (receiver > 0 && receiver <= compared)
-            figures(receiver).nectarReceived +=
-                int64_t{world.Players[receiver].Nectar} - m_before[static_cast<size_t>(receiver)].Nectar;
+        if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
+            figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
+        if (const PlayerValues* was = watched(receiver); was != nullptr && receiver <= lastPlayer)
+            figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
         break;
     }
     default: break;
     }
 }
 
-GameSummary GameSummaryRecorder::finish(const World& world) const
+GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world); }
+
+GameSummary GameSummaryRecorder::finish(const World& world) && { return Finish(std::move(m_game), world); }
+
+GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
 {
-    GameSummary game = m_game;
     if (game.start && game.end)
         game.durationSeconds = game.end->SecondsSinceZero() - game.start->SecondsSinceZero();
 
@@ -282,14 +358,29 @@ GameSummary GameSummaryRecorder::finish(const World& world) const
             f.units += cell.ArmyCount;
         }
     }
+    // Teams by name, so that many teams cost no more than a few.
+    std::unordered_map<std::string_view, size_t> teamAt;
     for (const PlayerSummary& f : game.players) {
-        auto team = std::find_if(game.teams.begin(), game.teams.end(), [&](const TeamSummary& t) { return t.Team == f.Team; });
-        if (team == game.teams.end())
-            team = game.teams.insert(game.teams.end(), TeamSummary{f.Team});
+        const auto [found, added] = teamAt.try_emplace(f.Team, game.teams.size());
+        if (added)
+            game.teams.push_back(TeamSummary{f.Team});
+        TeamSummary* team = &game.teams[found->second];
         ++team->players;
         team->playing += f.playing ? 1 : 0;
         team->fields += f.fields;
         team->Nectar += f.Nectar;
+    }
+    if (game.finished && game.winner) {
+        // Won on the map: the winning team plays on, every other team is out.
+        bool winnerPlays = false;
+        bool othersOut = true;
+        for (const TeamSummary& t : game.teams) {
+            if (t.Team == *game.winner)
+                winnerPlays = t.playing > 0;
+            else if (t.playing > 0)
+                othersOut = false;
+        }
+        game.decided = winnerPlays && othersOut;
     }
     return game;
 }
@@ -300,7 +391,7 @@ GameSummary SummarizeGame(World& world, const std::vector<std::string>& loadText
     GameSummaryRecorder recorder(world);
     recorder.loadMessages(loadTexts, loadLine);
     ApplyEvents(world, 1, last, recorder.sink(message), recorder);
-    return recorder.finish(world);
+    return std::move(recorder).finish(world);
 }
 
 }  // namespace quillmoor

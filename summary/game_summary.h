@@ -6,9 +6,13 @@
 //
 // Invariants a reader must keep:
 // - The summary holds figures per player and per team, never an earlier state: besides
-//   them it keeps only what the event being applied may change (the players' moves and
-//   nectar, and before an attack that may take a command post the owners of the map, at
-//   most 255 names), so its memory does not grow with the length of the replay.
+//   them it keeps only what the event being applied may change (the moves, nectar and
+//   flag of the few players it touches, and before an attack that may take a command
+//   post the players on that post and the owner of each field, by index), so its memory
+//   does not grow with the length of the replay, and no name is copied per use.
+// - The work per event follows what the event changes, never the number of players:
+//   only an attack that takes a command post visits the players on it and the map, as
+//   the engine does.
 // - Players are those of the world after the last event applied, in index order, the
 //   placeholder (element 0) excluded. A "create_world" in the middle of a list empties
 //   the players, and their figures start again with them.
@@ -27,6 +31,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quillmoor {
@@ -41,12 +46,12 @@ struct EventPlace {
 };
 
 // The fall of a player's command post: the attack that took it and the attacker, the
-// player holding the attacking field right before the attack (0 and "" when the field
-// was free or held by no player).
+// player holding the attacking field right before the attack (0 when the field was free
+// or held by no player). The attacker is kept by index only: one attacker may take the
+// posts of thousands, and its name is found once, in the players (AttackerName).
 struct PlayerOut {
     EventPlace event;
     int64_t byIndex = 0;
-    std::string by;
     friend bool operator==(const PlayerOut&, const PlayerOut&) = default;
 };
 
@@ -127,10 +132,20 @@ struct GameSummary {
     bool finished = false;       // an "end" event was applied without a failure
     std::optional<std::string> winner;  // the team the last such "end" names ("" possible)
     std::optional<EventPlace> endEvent;
+    // That "end" was added by the loader when the file stopped before one: the game's rule
+    // still ends the game there, but the file never said so.
+    bool endInserted = false;
+    // The game was won on the map: finished, the winning team still has a player in play
+    // and every other team has none.
+    bool decided = false;
     std::vector<PlayerSummary> players;
     std::vector<TeamSummary> teams;
     friend bool operator==(const GameSummary&, const GameSummary&) = default;
 };
+
+// The name of the player who took the post ("" for none): the players' Name, looked up
+// by index.
+const std::string& AttackerName(const GameSummary& game, const PlayerOut& out);
 
 // Gathers a summary while events are applied. Give it to ApplyEvents as its observer,
 // and pass the messages of the pass through sink() so that they count as problems:
@@ -155,24 +170,32 @@ public:
     void beforeEvent(const World& world, int16_t index) override;
     void afterEvent(const World& world, int16_t index) override;
 
-    // The summary of the events applied so far.
-    GameSummary finish(const World& world) const;
+    // The summary of the events applied so far; the second form hands over the figures
+    // instead of copying them, and leaves the recorder spent.
+    GameSummary finish(const World& world) const&;
+    GameSummary finish(const World& world) &&;
 
 private:
+    // A player the event may change, with its values right before it.
     struct PlayerValues {
+        int64_t index = 0;
         int16_t Moves = 0;
         int32_t Nectar = 0;
         bool Active = false;
     };
+    void watch(const World& world, int64_t player);
+    const PlayerValues* watched(int64_t player) const;
     // A message box at event index (0 for the load) and file line: counted, and kept when
     // it is the first.
     void noteProblem(int64_t index, int64_t line, const std::string& text);
+    static GameSummary Finish(GameSummary game, const World& world);
     PlayerSummary& figures(int64_t player);
     void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
 
     GameSummary m_game;               // figures of the game and its players so far
-    std::vector<PlayerValues> m_before;  // the players' values right before the event
-    std::vector<std::string> m_ownersBefore;  // owners before an attack that may capture
+    std::vector<PlayerValues> m_before;  // the players the event may change, once each
+    std::vector<int64_t> m_ownersBefore;  // per field, its owner's index before an attack
+                                          // that may capture (0 for none)
     int64_t m_current = 0;            // the event being applied, 0 outside
     int64_t m_currentLine = 0;        // its SourceLine
     int m_kind = 0;                   // what kind of command it is
@@ -182,7 +205,11 @@ private:
     int64_t m_targetIndex = -1;       // Cells index of Arg2's field, -1 when it has none
     int16_t m_sourceUnits = 0;
     std::string m_targetOwner;
-    bool m_snapshot = false;          // m_before holds this event's values
+    bool m_snapshot = false;          // m_before holds this event's players
+    // Per command post attacked since the last command of another kind, its players still
+    // in play; the post of this event's attack, if any.
+    std::unordered_map<std::string, std::vector<int64_t>> m_inPlayOnPost;
+    std::vector<int64_t>* m_capturedPost = nullptr;
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
 };
 

@@ -34,7 +34,8 @@ DUMP = os.environ.get("QM_DUMP", "")
 
 # The keys as the issue that asked for --summary lists them, then the ones added after.
 GAME_KEYS = ["file", "WorldName", "MapCols", "MapRows", "events", "problems", "start", "end", "duration_s",
-             "finished", "winner", "end_event", "players", "teams", "EventCount", "first_problem"]
+             "finished", "winner", "end_event", "end_inserted", "decided", "players", "teams", "EventCount",
+             "first_problem"]
 PLAYER_KEYS = ["index", "Name", "Team", "HQ", "playing", "out", "Moves", "Nectar", "Territory", "fields", "units",
                "attacks", "attacks_won", "attacks_lost", "fields_taken", "fields_lost", "units_bought",
                "nectar_bought", "units_sold", "nectar_sold", "nectar_sent", "nectar_received", "conversions",
@@ -43,8 +44,10 @@ OUT_KEYS = ["index", "line", "time", "by", "by_index"]
 END_EVENT_KEYS = ["index", "line"]
 TEAM_KEYS = ["Team", "players", "playing", "fields", "Nectar"]
 PROBLEM_KEYS = ["index", "line", "text"]
-CSV_HEAD = ["file", "world", "winner", "index", "Name", "Team", "HQ", "playing", "out_index", "out_line",
-            "out_time", "out_by", "Moves", "Nectar", "Territory"]
+CSV_GAME = ["file", "world", "winner", "events", "problems", "start", "end", "duration_s", "finished",
+            "end_inserted", "decided"]
+CSV_HEAD = CSV_GAME + ["index", "Name", "Team", "HQ", "playing", "out_index", "out_line", "out_time", "out_by",
+                       "out_by_index", "Moves", "Nectar", "Territory"]
 
 
 def run(args, input_bytes=None, cwd=SOURCE):
@@ -113,7 +116,8 @@ class Format(unittest.TestCase):
         section = doc[doc.index("## `--summary`"):doc.index("## Exit status")]
         rows = re.findall(r"^\| ((?:`[A-Za-z_]+`(?:, )?)+) \|", section, re.MULTILINE)
         documented = [k for row in rows for k in re.findall(r"`([A-Za-z_]+)`", row)]
-        # The tables of a game, a player and a team, one after the other.
+        # The tables of a game, a player and a team, one after the other (the game's keys
+        # before "players" in the order written).
         self.assertEqual(documented, GAME_KEYS + PLAYER_KEYS + TEAM_KEYS)
         # The CSV's own columns; the counts after them follow the player's table.
         for column in CSV_HEAD + ["fields", "nectar_converted"]:
@@ -142,6 +146,9 @@ class Format(unittest.TestCase):
             "a Territory of 300": lambda d: d["players"][0].__setitem__("Territory", 300),
             "a start in another form": lambda d: d.__setitem__("start", "10.3.2003 09:41:00"),
             "winner as a number": lambda d: d.__setitem__("winner", 1),
+            "no end_inserted": lambda d: d.pop("end_inserted"),
+            "decided as a text": lambda d: d.__setitem__("decided", "true"),
+            "a by longer than 64": lambda d: d["players"][1]["out"].__setitem__("by", "x" * 65),
             "a team without Nectar": lambda d: d["teams"][0].pop("Nectar"),
         }
         self.assertTrue(self.validator.is_valid(good))
@@ -154,14 +161,17 @@ class Format(unittest.TestCase):
         # output carries them: the result, the fall of a post, and the values of an unfinished game.
         by_file = {os.path.basename(line["file"]): line for line in self.lines}
         complete = by_file["complete-game.txt"]
-        self.assertEqual((complete["finished"], complete["winner"], complete["end_event"]),
-                         (True, "les", {"index": 28, "line": 22}))
+        self.assertEqual((complete["finished"], complete["winner"], complete["end_event"], complete["end_inserted"],
+                          complete["decided"]), (True, "les", {"index": 28, "line": 22}, False, True))
+        # The rules tour stops after its last attack: the loader's "end" finishes it.
+        tour = by_file["rules-tour.txt"]
+        self.assertEqual((tour["finished"], tour["end_inserted"], tour["decided"]), (True, True, True))
         self.assertEqual(complete["players"][1]["out"],
                          {"index": 27, "line": 21, "time": "2003-03-11 10:40:00", "by": "Brouk", "by_index": 1})
         self.assertEqual([t["Team"] for t in complete["teams"]], ["les", "louka"])
         broken = by_file["broken-halfway.txt"]
-        self.assertEqual((broken["finished"], broken["winner"], broken["end_event"], broken["problems"]),
-                         (False, None, None, 1))
+        self.assertEqual((broken["finished"], broken["winner"], broken["end_event"], broken["problems"],
+                          broken["end_inserted"], broken["decided"]), (False, None, None, 1, False, False))
         self.assertEqual(broken["first_problem"],
                          {"index": 0, "line": 5, "text": "Chyba pri nacitani replaye - Type mismatch"})
 
@@ -278,9 +288,14 @@ class Csv(unittest.TestCase):
         for line in summaries(self, files):
             for p in line["players"]:
                 out = p["out"] or {}
-                values = [line["file"], line["WorldName"], line["winner"] or "", p["index"], p["Name"], p["Team"],
-                          p["HQ"], "true" if p["playing"] else "false", out.get("index", ""), out.get("line", ""),
-                          out.get("time", ""), out.get("by", ""), p["Moves"], p["Nectar"], p["Territory"]]
+                flag = {True: "true", False: "false"}
+                game = [line["file"], line["WorldName"], line["winner"] or "", line["events"], line["problems"],
+                        line["start"] or "", line["end"] or "",
+                        "" if line["duration_s"] is None else line["duration_s"], flag[line["finished"]],
+                        flag[line["end_inserted"]], flag[line["decided"]]]
+                values = game + [p["index"], p["Name"], p["Team"], p["HQ"], flag[p["playing"]], out.get("index", ""),
+                                 out.get("line", ""), out.get("time", ""), out.get("by", ""), out.get("by_index", ""),
+                                 p["Moves"], p["Nectar"], p["Territory"]]
                 expected.append([str(v) for v in values + [p[k] for k in counts]])
         self.assertEqual(rows[1:], expected)
         self.assertEqual(len(expected), 1 + 2 + 3 + 2)
@@ -297,8 +312,69 @@ class Csv(unittest.TestCase):
                 f.write(replay)
             rows = self.read([os.fsdecode(path)])
         self.assertEqual(len(rows), 2)
-        self.assertEqual(rows[1][:6], [os.path.join(folder, "hra-\ufffd.txt"), 'Svet "U Brouka", sever', "", "1",
-                                       'Čmelák, "starší"', "les"])
+        self.assertEqual([rows[1][k] for k in (0, 1, 2, 11, 12, 13)],
+                         [os.path.join(folder, "hra-\ufffd.txt"), 'Svet "U Brouka", sever', "", "1",
+                          'Čmelák, "starší"', "les"])
+
+    def test_a_byte_order_mark_on_request(self):
+        plain = run(["--summary", "--csv", example("complete-game.txt")])
+        marked = run(["--summary", "--csv", "--csv-bom", example("complete-game.txt")])
+        self.assertEqual((marked[0], marked[2]), (0, ""))
+        self.assertEqual(marked[1], b"\xef\xbb\xbf" + plain[1])
+        status, out, err = run(["--summary", "--csv-bom", example("complete-game.txt")])
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn("--csv-bom", err)
+
+    def test_formulas_and_control_characters_are_defused(self):
+        # Texts a spreadsheet would run or could not show, in every text column that comes
+        # from the replay; the JSON keeps them exact.
+        names = ["=HYPERLINK(\"http://x\",\"klik\")", "+1+1", "-2-2", "@SUM(A1)", "\tTab", "\x1b[31mEsc\x7fDel"]
+        lines = [";=Svet;2;6;5;3", "2004-01-05-08-00-00;create_world;" + "N" * 30]
+        for k, name in enumerate(names):
+            lines.append("2004-01-05-08-01-00;create_hq;%s;-tym;%s0" % (name, "ABCDEF"[k]))
+        replay = ("\r\n".join(lines) + "\r\n").encode("cp1250") + b"2004-01-05-08-02-00;create_hq;C1\x81;les;A1\r\n"
+        rows = self.read(["-"], input_bytes=replay)
+        self.assertEqual(rows[0], CSV_HEAD + PLAYER_KEYS[PLAYER_KEYS.index("fields"):])
+        names_in = [r[CSV_HEAD.index("Name")] for r in rows[1:]]
+        self.assertEqual(names_in, ["'=HYPERLINK(\"http://x\",\"klik\")", "'+1+1", "'-2-2", "'@SUM(A1)", "' Tab",
+                                    "\ufffd[31mEsc\ufffdDel", "C1\ufffd"])
+        self.assertEqual({r[CSV_HEAD.index("world")] for r in rows[1:]}, {"'=Svet"})
+        self.assertEqual([r[CSV_HEAD.index("Team")] for r in rows[1:6]], ["'-tym"] * 5)
+        # Numbers stay numbers: no cell of a number column gets the mark.
+        numeric = [k for k, c in enumerate(rows[0]) if c in ("events", "problems", "index", "Moves", "Nectar")]
+        for row in rows[1:]:
+            for k in numeric:
+                self.assertRegex(row[k], r"^-?[0-9]+$")
+        line = summaries(self, ["-"], input_bytes=replay)[0]
+        self.assertEqual([p["Name"] for p in line["players"]][:6], names)
+        self.assertEqual(line["WorldName"], "=Svet")
+
+    def test_a_long_name_is_written_whole_once(self):
+        # A world and an attacker of 20,000 bytes: whole on the game's first row and in
+        # the attacker's own Name; cut to 64 bytes and "…" wherever else they repeat.
+        with tempfile.TemporaryDirectory() as folder:
+            paths = {}
+            for kind in ("world", "attacker"):
+                paths[kind] = os.path.join(folder, kind + ".txt")
+                with open(paths[kind], "wb") as f:
+                    subprocess.run([tool_runs.GENERATE, "--long", kind, "20000"], stdout=f, check=True)
+            world = self.read([paths["world"]])
+            attacker = self.read([paths["attacker"]])
+            json_line = summaries(self, [paths["attacker"]])[0]
+        column = CSV_HEAD.index("world")
+        self.assertEqual(len(world), 1 + 16380)
+        self.assertEqual(world[1][column], "n" * 20000)
+        self.assertEqual({r[column] for r in world[2:]}, {"n" * 64 + "\u2026"})
+        by, by_index, name = (CSV_HEAD.index(c) for c in ("out_by", "out_by_index", "Name"))
+        outs = [r for r in attacker[1:] if r[by_index]]
+        self.assertEqual(len(outs), 16380)
+        # The first attack takes every post at once.
+        self.assertEqual({(r[by], r[by_index]) for r in outs}, {("n" * 64 + "\u2026", "16381")})
+        self.assertEqual(attacker[16381][name], "n" * 20000)
+        # The JSON: the name once, in the players; by is null where it would repeat it.
+        self.assertEqual(json_line["players"][16380]["Name"], "n" * 20000)
+        self.assertEqual({(p["out"]["by"], p["out"]["by_index"]) for p in json_line["players"][:16380]},
+                         {(None, 16381)})
 
     def test_readme_results_of_many_games_run_as_written(self):
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:

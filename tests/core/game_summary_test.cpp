@@ -32,7 +32,7 @@ std::string Describe(const PlayerSummary& p)
       << p.playing << "\nout ";
     if (p.out)
         s << p.out->event.index << " line " << p.out->event.line << " at " << p.out->event.time.ToIsoText() << " by "
-          << p.out->byIndex << " " << p.out->by;
+          << p.out->byIndex;
     else
         s << "none";
     s << "\nMoves " << p.Moves << "\nNectar " << p.Nectar << "\nTerritory " << int{p.Territory} << "\nfields "
@@ -50,7 +50,8 @@ std::string Describe(const GameSummary& g)
     s << "WorldName " << g.WorldName << "\nmap " << int{g.MapCols} << "x" << int{g.MapRows} << "\nevents " << g.events
       << " of " << g.EventCount << "\nproblems " << g.problems << "\nstart " << Text(g.start) << "\nend "
       << Text(g.end) << "\nduration " << (g.durationSeconds ? std::to_string(*g.durationSeconds) : "none")
-      << "\nfinished " << g.finished << "\nwinner " << g.winner.value_or("none") << "\nend event ";
+      << "\nfinished " << g.finished << "\nwinner " << g.winner.value_or("none") << "\nend inserted "
+      << g.endInserted << "\ndecided " << g.decided << "\nend event ";
     if (g.endEvent)
         s << g.endEvent->index << " line " << g.endEvent->line;
     else
@@ -120,6 +121,7 @@ TEST(GameSummary, CompleteExampleWorkedOutByHand)
     game.finished = true;
     game.winner = "les";
     game.endEvent = EventPlace{28, 22, At(2003, 3, 11, 10, 40)};
+    game.decided = true;  // the "end" is the file's, louka has nobody left
     game.teams = {{"les", 1, 1, 5, 1045}, {"louka", 1, 0, 0, 1312}};
     // Brouk's fields: B1 (0 units left), B2 (1), C2 (3), D3 (0), E3 (3).
     const PlayerSummary brouk{.index = 1, .Name = "Brouk", .Team = "les", .HQ = "B1", .playing = true,
@@ -134,8 +136,10 @@ TEST(GameSummary, CompleteExampleWorkedOutByHand)
                          .unitsBought = 7, .nectarBought = 74, .unitsSold = 1, .nectarSold = 8,
                          .nectarSent = 0, .nectarReceived = 50, .conversions = 0, .nectarConverted = 0,
                          .movesSpent = 12};
-    cvrcek.out = PlayerOut{{27, 21, At(2003, 3, 11, 10, 40)}, 1, "Brouk"};
+    cvrcek.out = PlayerOut{{27, 21, At(2003, 3, 11, 10, 40)}, 1};
     ExpectGame(got, game, {brouk, cvrcek});
+    ASSERT_TRUE(got.players.size() == 2 && got.players[1].out);
+    EXPECT_EQ(AttackerName(got, *got.players[1].out), "Brouk");
 }
 
 // The rules tour: Včela and Čmelák found their posts on one field (D2 ends up Čmelák's),
@@ -155,7 +159,11 @@ TEST(GameSummary, RulesTourWorkedOutByHand)
     game.winner = "les";
     game.endEvent = EventPlace{24, 20, At(2006, 4, 4, 10, 5)};
     game.teams = {{"les", 1, 1, 4, 645}, {"louka", 2, 0, 0, 812 + 1219}};
-    const PlayerOut out{{23, 20, At(2006, 4, 4, 10, 5)}, 1, "Mravenec"};
+    // The file stops after the attack: the loader adds the closing "end", and the game's
+    // rule ends the game there; louka has nobody left, so it is decided all the same.
+    game.endInserted = true;
+    game.decided = true;
+    const PlayerOut out{{23, 20, At(2006, 4, 4, 10, 5)}, 1};
     const PlayerSummary mravenec{.index = 1, .Name = "Mravenec", .Team = "les", .HQ = "A0", .playing = true,
                                  .out = {}, .Moves = 41, .Nectar = 645, .Territory = 4, .fields = 4, .units = 1,
                                  .attacks = 4, .attacksWon = 3, .attacksLost = 1, .fieldsTaken = 3, .fieldsLost = 0,

@@ -3,13 +3,17 @@
 // can refuse any allocation past a budget, as a machine out of memory does. Its own
 // executable, so that no other test runs on the counting allocator.
 // own
+#include "dump.h"
 #include "engine/engine.h"
 #include "model/replay_loader.h"
+#include "replay_generator.h"
+#include "summary_output.h"
 
 // third party
 #include <gtest/gtest.h>
 
 // std
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <sstream>
+#include <streambuf>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -198,6 +204,87 @@ TEST(LineMemory, ALongLineCostsItsOwnLength)
         EXPECT_EQ(texts, std::vector<std::string>{"Chyba pri nacitani replaye - Subscript out of range"});
         EXPECT_GE(peak, kSize - 64);
         EXPECT_LE(peak, kSize * 13 / 10) << "peak " << peak << " bytes for a file of " << kSize;
+    }
+}
+
+// Counts what is written to it and keeps nothing.
+class CountingBuffer : public std::streambuf {
+public:
+    int64_t bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            ++bytes;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += n;
+        return n;
+    }
+};
+
+struct Cost {
+    int64_t written = 0;
+    int64_t peak = 0;  // bytes allocated at the peak, above what was live before
+};
+
+// --check, or --summary with or without --csv, on one file.
+enum class Mode { Check, Summary, Csv };
+Cost RunTool(Mode mode, const std::string& path)
+{
+    CountingBuffer counted;
+    std::ostream out(&counted);
+    std::ostringstream err;
+    const int64_t before = g_live.load();
+    g_peak = before;
+    if (mode == Mode::Check)
+        dump::CheckReplays({path}, out);
+    else
+        dump::SummarizeReplays({path}, {std::nullopt, "", mode == Mode::Csv, false}, out, err);
+    out.flush();
+    EXPECT_EQ(err.str(), "");
+    return {counted.bytes, g_peak.load() - before};
+}
+
+// A name of 1 MB used many times over: an attacker taking the posts of 16,380 players, an
+// owner of 254 fields, the world of 8,190 players' rows. Per use the summary once wrote the
+// whole name again (16 GB for the attacker, 8 GB of CSV for the world). Now:
+// - the long name costs --summary and --csv one whole copy more than a name of one letter
+//   does, and at most 68 bytes ("'", 64 bytes, "…") per further use;
+// - for a replay of S bytes they write at most 4 x S + 64 kB, and 512 bytes per player: the
+//   record of a player (some 450 bytes of keys and figures in the JSON) comes from a
+//   "create_hq" line of some 40 bytes, so a replay of nothing but players gives ten times
+//   its size whatever its names are;
+// - they need at most 1.5 times the memory --check needs on the same file.
+TEST(OutputBounds, ALongNameIsWrittenOnceAndHeldOnce)
+{
+    using support::LongName;
+    constexpr size_t kLength = size_t{1} << 20;
+    constexpr int64_t kSlack = 64 << 10;
+    const struct {
+        const char* name;
+        LongName kind;
+        int players;
+    } rows[] = {{"attacker", LongName::Attacker, 16380}, {"owner", LongName::Owner, 0}, {"world", LongName::World, 8190}};
+    for (const auto& row : rows) {
+        const std::string bytes = support::GenerateLongNameReplay(row.kind, kLength, row.players);
+        const support::GeneratedReplayFile file(std::string("long-") + row.name, bytes);
+        const support::GeneratedReplayFile brief(std::string("short-") + row.name,
+                                                 support::GenerateLongNameReplay(row.kind, 1, row.players));
+        const auto size = static_cast<int64_t>(bytes.size());
+        const Cost check = RunTool(Mode::Check, file.path());
+        for (const Mode mode : {Mode::Summary, Mode::Csv}) {
+            SCOPED_TRACE(std::string(row.name) + (mode == Mode::Csv ? " --csv" : " --summary"));
+            const Cost cost = RunTool(mode, file.path());
+            const Cost shortName = RunTool(mode, brief.path());
+            const int64_t players = std::max(row.players, 1) + 2;
+            EXPECT_LE(cost.written, 4 * size + kSlack + 512 * players) << "for a replay of " << size << " bytes";
+            EXPECT_LE(cost.written - shortName.written, static_cast<int64_t>(kLength) + kSlack + 68 * players);
+            EXPECT_LE(cost.peak, check.peak * 3 / 2) << "--check needs " << check.peak;
+        }
     }
 }
 

@@ -257,7 +257,9 @@ std::string GenerateSmallGame(uint32_t seed)
     return EncodeCp1250(out.str());
 }
 
-std::string GenerateCaptureReplay(int players)
+namespace {
+
+std::string CaptureReplay(int players, const std::string& attacker, int attacks)
 {
     const std::string time = "2004-1-1-10-0-0;";
     std::string out = ";M;0;6;5;3\r\n";
@@ -265,12 +267,44 @@ std::string GenerateCaptureReplay(int players)
     for (int k = 1; k <= players; ++k)
         out += time + "create_hq;V" + std::to_string(k) + ";les;A0\r\n";
     // The two fighters take A0 from each other in turn, so neither's territory runs out.
-    out += time + "create_hq;Bojovnik1;louka;B0\r\n";
+    out += time + "create_hq;" + attacker + ";louka;B0\r\n";
     out += time + "create_hq;Bojovnik2;louka;C0\r\n";
     out += time + "start\r\n";
-    for (int k = 0; k < players; ++k)
+    for (int k = 0; k < attacks; ++k)
         out += time + (k % 2 == 0 ? "attack;B0;A0;0;1;0\r\n" : "attack;C0;A0;0;1;0\r\n");
     return out;
+}
+
+}  // namespace
+
+std::string GenerateCaptureReplay(int players) { return CaptureReplay(players, "Bojovnik1", players); }
+
+std::string GenerateLongNameReplay(LongName which, size_t length, int players)
+{
+    const std::string name(length, 'n');
+    const std::string time = "2004-1-1-10-0-0;";
+    switch (which) {
+    case LongName::Attacker: return CaptureReplay(players, name, 2);
+    case LongName::Owner: {
+        std::string out = ";M;0;15;17;3\r\n";
+        out += time + "create_world;" + std::string(15 * 17, 'N') + "\r\n";
+        out += time + "create_hq;" + name + ";les;A0\r\n";
+        out += time + "start\r\n";
+        for (int column = 0; column < 15; ++column)
+            for (int row = 0; row < 17; ++row)
+                if (column > 0 || row > 0)
+                    out += time + "attack;A0;" + static_cast<char>('A' + column) + std::to_string(row) + ";0;1;0\r\n";
+        return out;
+    }
+    case LongName::World: {
+        std::string out = ";" + name + ";0;6;5;3\r\n";
+        out += time + "create_world;" + std::string(30, 'N') + "\r\n";
+        for (int k = 1; k <= players; ++k)
+            out += time + "create_hq;P" + std::to_string(k) + ";les;A0\r\n";
+        return out;
+    }
+    }
+    return {};
 }
 
 namespace {

@@ -62,4 +62,14 @@ private:
 // 16382 players.
 std::string GenerateTradeReplay(int players);
 
+// Replays where one name is `length` bytes long and is used many times over, for the
+// bounds of the outputs:
+// - Attacker: the capture storm of GenerateCaptureReplay(players) whose first fighter has
+//   the long name and whose attacks are only two: the first takes every post at once;
+// - Owner: a 15 x 17 map of normal land where the one player of the long name founds its
+//   post on A0 and wins each of the other 254 fields (players is ignored);
+// - World: a world of the long name where `players` players found their post on A0.
+enum class LongName { Attacker, Owner, World };
+std::string GenerateLongNameReplay(LongName which, size_t length, int players = 16380);
+
 }  // namespace quillmoor::support
