@@ -70,26 +70,40 @@ std::string ValueText(ValueKind kind, int64_t value)
     return {};
 }
 
-void WriteChart(std::ostream& out, const Chart& chart)
+ChartAxes ComputeAxes(const Chart& chart)
 {
-    int64_t low = 0;
-    int64_t high = 1;
+    ChartAxes a;
     for (const ChartLine& line : chart.lines) {
         for (const StepPoint& p : line.points) {
-            low = std::min(low, p.value);
-            high = std::max(high, p.value);
+            a.low = std::min(a.low, p.value);
+            a.high = std::max(a.high, p.value);
         }
     }
     if (chart.kind == ValueKind::Share) {
-        low = 0;
-        high = 1000;
+        a.low = 0;
+        a.high = 1000;
     }
-    const int64_t valueStep = ValueStep(high - low);
-    low = low / valueStep * valueStep - (low % valueStep < 0 ? valueStep : 0);
-    high = (high + valueStep - 1) / valueStep * valueStep;
+    a.valueStep = ValueStep(a.high - a.low);
+    a.low = a.low / a.valueStep * a.valueStep - (a.low % a.valueStep < 0 ? a.valueStep : 0);
+    a.high = (a.high + a.valueStep - 1) / a.valueStep * a.valueStep;
 
-    const int64_t first = chart.firstTime;
-    const int64_t last = std::max(chart.lastTime, chart.firstTime + 1);
+    a.first = chart.firstTime;
+    a.last = std::max(chart.lastTime, chart.firstTime + 1);
+    a.timeStep = TimeStep(a.last - a.first);
+    // Ticks at whole steps of game time, counted from the start of the game.
+    const int64_t fromOrigin = a.first - chart.originTime;
+    a.firstTick = chart.originTime + (fromOrigin / a.timeStep + (fromOrigin % a.timeStep > 0 ? 1 : 0)) * a.timeStep;
+    return a;
+}
+
+void WriteChart(std::ostream& out, const Chart& chart)
+{
+    const ChartAxes axes = ComputeAxes(chart);
+    const int64_t low = axes.low;
+    const int64_t high = axes.high;
+    const int64_t valueStep = axes.valueStep;
+    const int64_t first = axes.first;
+    const int64_t last = axes.last;
     const auto x = [&](int64_t t) { return Px(kLeft + static_cast<double>(t - first) * kPlotWidth / static_cast<double>(last - first)); };
     const auto y = [&](int64_t v) {
         return Px(kTop + kPlotHeight - static_cast<double>(v - low) * kPlotHeight / static_cast<double>(high - low));
@@ -106,10 +120,8 @@ void WriteChart(std::ostream& out, const Chart& chart)
     out << "<g stroke=\"#dddddd\" stroke-width=\"1\">";
     for (int64_t v = low; v <= high; v += valueStep)
         out << "<path d=\"M" << kLeft << ' ' << y(v) << "H" << kLeft + kPlotWidth << "\"/>";
-    const int64_t timeStep = TimeStep(last - first);
-    // Ticks at whole steps of game time, counted from the start of the game.
-    const int64_t firstTick = chart.originTime + ((first - chart.originTime) / timeStep +
-                                                  ((first - chart.originTime) % timeStep > 0 ? 1 : 0)) * timeStep;
+    const int64_t timeStep = axes.timeStep;
+    const int64_t firstTick = axes.firstTick;
     for (int64_t t = firstTick; t <= last; t += timeStep)
         out << "<path d=\"M" << x(t) << ' ' << kTop << "V" << kTop + kPlotHeight << "\"/>";
     out << "</g>\n<g fill=\"#333333\">";

@@ -39,6 +39,21 @@ struct Chart {
 // The value as a title shows it: "5 poli", "1 250 ml", "60,0 %".
 std::string ValueText(ValueKind kind, int64_t value);
 
+// The axes of a chart: the value axis from low to high in steps of valueStep (low and high
+// whole steps, 0 and 1 always inside), the time axis from first to last (at least one
+// second long) with ticks at firstTick and every timeStep after it up to last, counted
+// in whole steps of game time from originTime.
+struct ChartAxes {
+    int64_t low = 0;
+    int64_t high = 1;
+    int64_t valueStep = 1;
+    int64_t first = 0;
+    int64_t last = 1;
+    int64_t firstTick = 0;
+    int64_t timeStep = 60;
+};
+ChartAxes ComputeAxes(const Chart& chart);
+
 void WriteChart(std::ostream& out, const Chart& chart);
 
 }  // namespace quillmoor::report
