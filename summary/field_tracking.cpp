@@ -21,25 +21,27 @@ int64_t Credited(const World& world, int64_t field)
 
 }  // namespace
 
-void FieldTracker::beforeEvent(const World& world, int16_t index)
+void FieldTracker::beforeEvent(const World&, int16_t)
 {
-    m_onPost.clear();
     m_captured.clear();
-    const ReplayEvent& event = world.Events[index];
-    if (event.Command != "attack"sv)
-        return;
-    for (int64_t k = world.Players.FirstOnPost(event.Arg2); k != 0; k = world.Players.NextOnPost(k)) {
-        if (world.Players[k].Active)
-            m_onPost.push_back(k);
-    }
 }
 
 void FieldTracker::afterEvent(const World& world, int16_t index)
 {
     const ReplayEvent& event = world.Events[index];
-    for (const int64_t k : m_onPost) {
-        if (k <= world.Players.Last() && !world.Players[k].Active)
-            m_captured.push_back(k);
+    notePlayers(world);
+    if (event.Command == "attack"sv) {
+        // An attack takes the command post it names: its active players drop out.
+        const auto post = m_activeOnPost.find(world.Players.FirstOnPost(event.Arg2));
+        if (post != m_activeOnPost.end()) {
+            std::vector<int64_t>& active = post->second;
+            std::erase_if(active, [&](int64_t k) {
+                if (world.Players[k].Active)
+                    return false;
+                m_captured.push_back(k);
+                return true;
+            });
+        }
     }
     const int64_t players = world.Players.Last();
     const bool setup = event.Command == "create_world"sv || event.Command == "create_hq"sv;
@@ -61,6 +63,22 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
     credit(world, before, -1);
     credit(world, now, 1);
     before = now;
+}
+
+void FieldTracker::notePlayers(const World& world)
+{
+    // Players are only ever appended (create_hq, active) or all removed (create_world).
+    const int64_t last = world.Players.Last();
+    if (last < m_noted) {
+        m_activeOnPost.clear();
+        m_noted = 0;
+    }
+    for (int64_t k = m_noted + 1; k <= last; ++k) {
+        const Player& player = world.Players[k];
+        if (player.Active)
+            m_activeOnPost[world.Players.FirstOnPost(player.HQ)].push_back(k);
+    }
+    m_noted = std::max<int64_t>(last, 0);
 }
 
 std::optional<int64_t> FieldTracker::lesShare() const

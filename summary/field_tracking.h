@@ -10,8 +10,8 @@
 //
 // The tracker keeps a player index per field (at most 255) and a count per player, never
 // a name, so its memory does not grow with the names' length; an attack looks at the one
-// field attacked and at the players on the post attacked, so a pass costs no more than
-// the engine's own.
+// field attacked and at the players still active on the post attacked, so that a pass
+// costs a constant per event and per player.
 #pragma once
 
 // own
@@ -21,6 +21,7 @@
 // std
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace quillmoor {
@@ -47,6 +48,7 @@ public:
     const std::vector<int64_t>& captured() const { return m_captured; }
 
 private:
+    void notePlayers(const World& world);
     void countAll(const World& world);
     void credit(const World& world, int64_t player, int64_t delta);
 
@@ -55,7 +57,9 @@ private:
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
-    std::vector<int64_t> m_onPost;   // active players on the attacked post, before the attack
+    int64_t m_noted = 0;           // players noted in m_activeOnPost: 1..m_noted
+    // The active players of each command post, by the post's first player (FirstOnPost).
+    std::unordered_map<int64_t, std::vector<int64_t>> m_activeOnPost;
     std::vector<int64_t> m_captured;
 };
 
