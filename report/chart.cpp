@@ -21,6 +21,8 @@ constexpr int kAxisHeight = 28;
 constexpr int kLegendRow = 18;
 constexpr int kLegendColumns = 3;
 constexpr int kPlotWidth = kWidth - kLeft - kRight;
+// A time label whose tick is nearer the right edge than this ends at its tick.
+constexpr int kEdgeLabel = 48;
 
 // A step of the value axis of 1, 2 or 5 times a power of ten giving at most 6 steps.
 int64_t ValueStep(int64_t span)
@@ -129,9 +131,12 @@ void WriteChart(std::ostream& out, const Chart& chart)
         const std::string label = chart.kind == ValueKind::Share ? std::to_string(v / 10) + " %" : CzechNumber(v);
         out << "<text x=\"" << kLeft - 6 << "\" y=\"" << y(v) + 4 << "\" text-anchor=\"end\">" << label << "</text>";
     }
-    for (int64_t t = firstTick; t <= last; t += timeStep)
-        out << "<text x=\"" << x(t) << "\" y=\"" << kTop + kPlotHeight + 16 << "\" text-anchor=\"middle\">"
-            << GameSpan(t - chart.originTime) << "</text>";
+    for (int64_t t = firstTick; t <= last; t += timeStep) {
+        // A label near the right edge ends at its tick, so that it is not cut off.
+        const long at = x(t);
+        out << "<text x=\"" << at << "\" y=\"" << kTop + kPlotHeight + 16 << "\" text-anchor=\""
+            << (at > kWidth - kEdgeLabel ? "end" : "middle") << "\">" << GameSpan(t - chart.originTime) << "</text>";
+    }
     out << "</g>\n<path d=\"M" << kLeft << ' ' << kTop << "V" << kTop + kPlotHeight << "H" << kLeft + kPlotWidth
         << "\" fill=\"none\" stroke=\"#666666\"/>\n";
 
@@ -141,7 +146,10 @@ void WriteChart(std::ostream& out, const Chart& chart)
             continue;
         const std::string name = Escape(line.name);
         const std::string label = line.team.empty() ? name : name + " (" + Escape(line.team) + ")";
-        out << "<path fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\" d=\"M" << x(line.points.front().time)
+        out << "<path fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\"";
+        if (!line.dash.empty())
+            out << " stroke-dasharray=\"" << line.dash << "\"";
+        out << " d=\"M" << x(line.points.front().time)
             << ' ' << y(line.points.front().value);
         for (size_t i = 1; i < line.points.size(); ++i)
             out << 'H' << x(line.points[i].time) << 'V' << y(line.points[i].value);
@@ -159,12 +167,29 @@ void WriteChart(std::ostream& out, const Chart& chart)
     for (size_t i = 0; i < chart.lines.size(); ++i) {
         const long lx = kLeft + static_cast<long>(i % kLegendColumns) * (kPlotWidth / kLegendColumns);
         const long ly = legendTop + static_cast<long>(i / kLegendColumns) * kLegendRow;
-        out << "<rect x=\"" << lx << "\" y=\"" << ly << "\" width=\"14\" height=\"10\" fill=\"" << chart.lines[i].colour
-            << "\"/><text x=\"" << lx + 20 << "\" y=\"" << ly + 9 << "\" fill=\"#222222\">" << Escape(chart.lines[i].name)
+        out << "<path d=\"M" << lx << ' ' << ly + 5 << "h24\" stroke=\"" << chart.lines[i].colour << "\" stroke-width=\"3\"";
+        if (!chart.lines[i].dash.empty())
+            out << " stroke-dasharray=\"" << chart.lines[i].dash << "\"";
+        out << "/><text x=\"" << lx + 30 << "\" y=\"" << ly + 9 << "\" fill=\"#222222\">" << Escape(chart.lines[i].name)
             << (chart.lines[i].team.empty() ? "" : " (" + Escape(chart.lines[i].team) + ")")
             << "</text>\n";
     }
     out << "</svg>\n";
+}
+
+void WriteChartTable(std::ostream& out, const Chart& chart)
+{
+    out << "<details>\n<summary>Hodnoty grafu v tabulce</summary>\n<div class=\"scroll\"><table class=\"values\">\n"
+           "<thead><tr><th scope=\"col\">Cas hry</th><th scope=\"col\">Udalost</th><th scope=\"col\">Hodnota</th></tr></thead>\n";
+    for (const ChartLine& line : chart.lines) {
+        out << "<tbody>\n<tr><th colspan=\"3\" scope=\"rowgroup\">" << Escape(line.name)
+            << (line.team.empty() ? "" : " (" + Escape(line.team) + ")") << "</th></tr>\n";
+        for (const StepPoint& p : line.points)
+            out << "<tr><td>" << GameSpan(p.time - chart.originTime) << "</td><td>" << p.event << "</td><td>"
+                << ValueText(chart.kind, p.value) << "</td></tr>\n";
+        out << "</tbody>\n";
+    }
+    out << "</table></div>\n</details>\n";
 }
 
 }  // namespace quillmoor::report

@@ -1,6 +1,7 @@
 // A chart of step values over the game as inline SVG: one step line per series with a
 // marker at every change, each with a <title> that a pointer shows; a time axis in days
-// and hours of the game, a value axis, and a legend below.
+// and hours of the game, a value axis, and a legend below. The SVG scales to the width of
+// its box (its viewBox); the same values stand in a table beside it.
 #pragma once
 
 // own
@@ -24,6 +25,7 @@ struct ChartLine {
     std::string name;    // the titles' name of the series
     std::string team;    // shown beside the name in the legend and the line's title; "" for none
     std::string colour;  // "#rrggbb"
+    std::string dash;    // stroke-dasharray; "" for a solid line
     std::vector<StepPoint> points;  // in event order, reduced already
 };
 
@@ -55,5 +57,9 @@ struct ChartAxes {
 ChartAxes ComputeAxes(const Chart& chart);
 
 void WriteChart(std::ostream& out, const Chart& chart);
+
+// The values of the chart's points as a table, folded away in a <details>: what a pointer
+// shows on the markers, for readers without one.
+void WriteChartTable(std::ostream& out, const Chart& chart);
 
 }  // namespace quillmoor::report

@@ -19,6 +19,9 @@ namespace quillmoor::report {
 
 extern const char* const kStyle;
 
+// The line that opens the page: who won and how and when, or that the game did not end.
+void WriteHeadline(std::ostream& out, const GameSummary& game);
+
 // The result, every figure as the game's summary has it; path is the replay's name.
 void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path);
 

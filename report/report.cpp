@@ -54,17 +54,24 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     // Game time 0 is the start of the game; without one, the first event.
     const DateTime origin = summary.start.value_or(last >= 1 ? world.Events[1].Time : DateTime());
 
+    // The policy lets the page use its own style sheet and its data: pictures, and nothing
+    // else: no script, no fetch, no frame, whatever a replay's texts might smuggle in.
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+           "img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
-        << kVersion << "\">\n<title>" << Escape(world.WorldName.empty() ? std::string("Hra") : world.WorldName)
+        << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string("Hra") : world.WorldName))
         << " - prubeh hry</title>\n<link rel=\"icon\" href=\"" << PngDataUri(kPictures[kIconPicture]) << "\">\n<style>"
-        << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>" << Escape(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName) << "</h1>\n<p class=\"sub\">Prehled hry</p>\n</header>\n<main>\n";
-
+        << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>"
+        << Escape(ShortText(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName))
+        << "</h1>\n<p class=\"sub\">Prehled hry</p>\n";
     Chart frame;
     frame.firstTime = firstTime;
     frame.lastTime = lastTime;
     frame.originTime = origin.SecondsSinceZero();
+    WriteHeadline(out, summary);
+    out << "</header>\n<main>\n";
     WriteResult(out, summary, path);
     WritePlayers(out, summary);
     WriteChartSection(out, world, pass, frame);

@@ -275,8 +275,10 @@ class Page(unittest.TestCase):
             with open(out, "rb") as f:
                 written = f.read()
             self.assertEqual(os.listdir(folder), ["game.html"])
-        # The same page, but for the name of the record.
-        self.assertEqual(from_stdin.replace(b">-<", b">X<"), written.replace(path.encode(), b"X"))
+        # The same page, but for the name of the record: the file's name without its folders.
+        self.assertIn(b"<dt>Zaznam</dt><dd>complete-game.txt</dd>", written)
+        self.assertNotIn(os.path.dirname(path).encode(), written)
+        self.assertEqual(from_stdin.replace(b">-<", b">X<"), written.replace(b">complete-game.txt<", b">X<"))
 
     def test_hostile_names_are_text(self):
         replay = (";<b>Svet</b> & \"spol\";2;3;1;3\r\n"
@@ -316,8 +318,8 @@ class Figures(unittest.TestCase):
         cells = final["final"]["Cells"][1:]
         rows = player_rows(tree)
         charts = chart_figures(tree)
-        fields_chart = last_values(charts["Velikost uzemi (drzena pole)"])
-        nectar_chart = last_values(charts["Mnozstvi nektaru"])
+        fields_chart = last_values(charts["Drzena pole"])
+        nectar_chart = last_values(charts["Mnozstvi nektaru (ml)"])
         seen = set()
         for p in players:
             if p["Name"] in seen:
@@ -325,10 +327,15 @@ class Figures(unittest.TestCase):
             seen.add(p["Name"])
             owned = sum(1 for c in cells if c["Owner"] == p["Name"])
             row = rows[p["Name"]]
-            self.assertEqual([number(row[3]), number(row[4]), number(row[5]), number(row[6])],
-                             [p["Moves"], p["Nectar"], p["Territory"], owned], p["Name"])
-            self.assertEqual(row[1], p["HQ"])
+            self.assertEqual(number(row[6]), owned, p["Name"])
             self.assertEqual(row[2] == "hraje", p["Active"])
+            if p["Active"]:
+                self.assertEqual([number(row[3]), number(row[4]), number(row[5])],
+                                 [p["Moves"], p["Nectar"], p["Territory"]], p["Name"])
+                self.assertEqual(row[1], p["HQ"])
+            else:
+                # As the window shows a player out of the game: no moves, nectar or territory.
+                self.assertEqual(row[1:2] + row[3:6], ["Uz nehraje", "", "", ""], p["Name"])
             if p["Name"] in fields_chart:
                 self.assertEqual(number(fields_chart[p["Name"]]), owned, p["Name"])
                 self.assertEqual(number(nectar_chart[p["Name"]]), p["Nectar"], p["Name"])
@@ -337,10 +344,20 @@ class Figures(unittest.TestCase):
             title = text_of(use.find(SVG + "title"))
             if cell["Terrain"] != "X":
                 self.assertIn("Vlastnik " + (cell["Owner"] or "volne uzemi"), title)
-        # Every problem of the events shown, with its line, as --check lists them.
+        # Every problem of the events shown, with its line, as --check lists them: a text
+        # that repeats is one row where it first showed, with the count and the last place.
         problems = [(e, line, text) for e, line, kind, text in timeline(tree) if kind == "Problem"]
-        expected = [p for p in check_lines(path) if at is None or p[0] <= at]
-        self.assertEqual(problems, expected)
+        expected = {}
+        for e, line, text in check_lines(path):
+            if at is None or e <= at:
+                first = expected.setdefault(text, [e, line, 0, e, line])
+                first[2:] = [first[2] + 1, e, line]
+        rows = []
+        for text, (e, line, count, last_event, last_line) in expected.items():
+            note = "Opakuje se %s krat, naposledy udalost %d, radek %d" % (
+                "{:,}".format(count).replace(",", "\u00a0"), last_event, last_line) if count > 1 else ""
+            rows.append((e, line, text + note))
+        self.assertEqual(problems, rows)
         return tree
 
     def test_matches_the_dump(self):
