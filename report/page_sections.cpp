@@ -12,9 +12,11 @@
 // std
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -35,13 +37,26 @@ constexpr int kRowLabels = 28;
 constexpr int kColumnLabels = 18;
 
 // A description as the page shows it: the viewer's descriptions break lines with "\r\n",
-// one <br> each; a line longer than a name may be is cut as names are (ShortText).
+// one <br> each; a line longer than a name may be is cut as names are (ShortText), and
+// lines past the first kDescriptionLines are counted, not shown (the capture of a post
+// lists every player who ever stood on it).
+constexpr size_t kDescriptionLines = 40;
+
+// The players a timeline row names as out of the game at its event.
+constexpr size_t kListedOut = 24;
+
 std::string Lines(std::string_view text)
 {
     std::string out;
     size_t from = 0;
-    while (true) {
+    for (size_t line = 0;; ++line) {
         const size_t at = text.find("\r\n", from);
+        if (line == kDescriptionLines) {
+            size_t rest = 1;
+            for (size_t k = text.find("\r\n", from); k != std::string_view::npos; k = text.find("\r\n", k + 2))
+                ++rest;
+            return out + "\u2026 a dalsich " + CzechNumber(static_cast<int64_t>(rest)) + " radku";
+        }
         out += Escape(ShortText(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from)));
         if (at == std::string_view::npos)
             return out;
@@ -191,8 +206,10 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             const PlayerSummary& p = *player;
             // A player out of the game shows what the window shows for one: "Uz nehraje" for
             // the command post, and no moves, nectar or territory.
-            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>" << Escape(p.Name) << "</td><td>"
-                << (p.playing ? Escape(p.HQ) : "Uz nehraje") << "</td><td>";
+            // The cells' and the row's end tags, which HTML leaves optional, are left out:
+            // a game may have thousands of players.
+            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>" << Escape(p.Name) << "<td>"
+                << (p.playing ? Escape(p.HQ) : "Uz nehraje") << "<td>";
             if (p.playing)
                 out << "hraje";
             else if (p.out)
@@ -200,17 +217,16 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
                     << CzechDateTime(p.out->event.time) << (p.out->by.empty() ? "" : "<br>dobyl " + Name(p.out->by));
             else
                 out << "nehraje";
-            out << "</td>";
             if (p.playing)
-                out << "<td>" << CzechNumber(p.Moves) << "</td><td>" << CzechNumber(p.Nectar) << "</td><td>"
-                    << static_cast<int>(p.Territory) << "</td>";
+                out << "<td>" << CzechNumber(p.Moves) << "<td>" << CzechNumber(p.Nectar) << "<td>"
+                    << static_cast<int>(p.Territory);
             else
-                out << "<td></td><td></td><td></td>";
-            out << "<td>" << p.fields << "</td><td>" << CzechNumber(p.units)
-                << "</td><td>" << CzechNumber(p.attacks) << " (" << pair(p.attacksWon, p.attacksLost) << ")</td><td>"
-                << pair(p.fieldsTaken, p.fieldsLost) << "</td><td>" << amount(p.unitsBought, p.nectarBought) << "</td><td>"
-                << amount(p.unitsSold, p.nectarSold) << "</td><td>" << pair(p.nectarSent, p.nectarReceived) << "</td><td>"
-                << amount(p.conversions, p.nectarConverted) << "</td><td>" << CzechNumber(p.movesSpent) << "</td></tr>\n";
+                out << "<td><td><td>";
+            out << "<td>" << p.fields << "<td>" << CzechNumber(p.units) << "<td>" << CzechNumber(p.attacks) << " ("
+                << pair(p.attacksWon, p.attacksLost) << ")<td>" << pair(p.fieldsTaken, p.fieldsLost) << "<td>"
+                << amount(p.unitsBought, p.nectarBought) << "<td>" << amount(p.unitsSold, p.nectarSold) << "<td>"
+                << pair(p.nectarSent, p.nectarReceived) << "<td>" << amount(p.conversions, p.nectarConverted) << "<td>"
+                << CzechNumber(p.movesSpent) << '\n';
         }
         out << "</tbody>\n";
     }
@@ -307,8 +323,13 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
     std::vector<FieldInfo> infos;
     if (const auto failure = CatchFailure([&] {
             tiles = DrawTiles(world, mode, fields);
-            for (int64_t k = 1; k <= fields; ++k)
-                infos.push_back(DescribeField(world, k, mode));
+            // Kept with the owner's name as the title shows it: a long name once per field
+            // would hold the map's fields times the name.
+            for (int64_t k = 1; k <= fields; ++k) {
+                FieldInfo info = DescribeField(world, k, mode);
+                info.Owner = ShortText(info.Owner);
+                infos.push_back(std::move(info));
+            }
         })) {
         if (failure->outOfMemory)
             throw std::bad_alloc();  // the machine's failure, not the replay's: the run ends
@@ -341,7 +362,7 @@ void WriteMap(std::ostream& out, World& world, ViewMode mode, const char* captio
             out << "pole bez jmena (sloupec " << place.column + 1 << ", radek " << place.row << ")";
         // The field inspector's four labels, each with its caption; empty ones left out.
         const std::array<std::pair<const char*, std::string>, 4> labels = {{{"Typ", info.Terrain.value_or("")},
-                                                                             {"Vlastnik", ShortText(info.Owner)},
+                                                                             {"Vlastnik", info.Owner},
                                                                              {"Typ armady", info.ArmyType},
                                                                              {"Pocet armady", info.ArmyCount}}};
         const char* separator = ": ";
@@ -449,9 +470,16 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
                     << " krat, naposledy udalost " << repeated->lastEvent << ", radek " << repeated->lastLine << "</span>";
             repeated->count = 0;
         }
-        // Who dropped out there, and by whose attack, as the summary has it.
+        // Who dropped out there, and by whose attack, as the summary has it; the first
+        // kListedOut by name, the rest counted (the players' table names every one).
         const auto [from, to] = e.kind == kCapture ? outAt.equal_range(e.event) : decltype(outAt.equal_range(0)){};
-        for (auto it = from; it != to; ++it) {
+        size_t listed = 0;
+        for (auto it = from; it != to; ++it, ++listed) {
+            if (listed == kListedOut) {
+                out << "<br><strong>\u2026 a dalsich " << CzechNumber(static_cast<int64_t>(std::distance(it, to)))
+                    << " vyrazenych hracu (viz Hraci)</strong>";
+                break;
+            }
             const PlayerSummary& p = *it->second;
             out << "<br><strong>Vyrazen " << Name(p.Name) << " (" << Name(p.Team) << ")"
                 << (p.out->by.empty() ? "" : ", dobyl " + Name(p.out->by)) << "</strong>";
