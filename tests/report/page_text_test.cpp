@@ -3,12 +3,12 @@
 #include "chart.h"
 #include "page_text.h"
 
+// third party
+#include <gtest/gtest.h>
+
 // std
 #include <cstdint>
 #include <string>
-
-// third party
-#include <gtest/gtest.h>
 
 namespace quillmoor::report {
 namespace {
