@@ -63,7 +63,7 @@ TEST(PageCheck, FindsWhatBreaksAPage)
     const std::string good = "<!DOCTYPE html>\n<html><body><p>a &amp; b<br></p><table><tr><td>1<td>2\n</table>"
                              "<svg><use href=\"#t1\"/></svg></body></html>\n";
     EXPECT_EQ(support::PageProblem(good), "");
-    const char* broken[] = {"<p>a\x01</p>", "<p>a\tb</p>", "<p>\xc2\x85</p>", "<p>\xe2\x80\xae</p>", "<p>\xff</p>",
+    const char* broken[] = {"<p>a\x01</p>", "<p>a\rb</p>", "<p>\xc2\x85</p>", "<p>\xe2\x80\xae</p>", "<p>\xff</p>",
                             "<p>a & b</p>", "<p><b>x</p></b>", "<p>x", "<p title=\"<\">x</p>", "<p>a > b</p>"};
     for (const char* page : broken)
         EXPECT_NE(support::PageProblem(page), "") << page;

@@ -1,5 +1,5 @@
 // A cheap check of the report's page for the tests and the fuzzer: well-formed UTF-8
-// with no control character but the line feed, no C1 or bidirectional control and no
+// with no control character but the line feed and the tab, no C1 or bidirectional control and no
 // noncharacter; every "&" starts a character reference; every element closed in order
 // (void elements, "/>" and the optional end tags of td and tr as HTML allows them).
 // Returns "" for a sound page, otherwise what is wrong and where.
@@ -21,7 +21,7 @@ inline std::string PageProblem(std::string_view page)
     for (size_t i = 0; i < page.size();) {
         const auto b = static_cast<unsigned char>(page[i]);
         if (b < 0x80) {
-            if ((b < 0x20 && b != '\n') || b == 0x7f)
+            if ((b < 0x20 && b != '\n' && b != '\t') || b == 0x7f)
                 return "control character " + std::to_string(b) + at(i);
             ++i;
             continue;
