@@ -2,6 +2,7 @@
 
 // own
 #include "chart.h"
+#include "digest.h"
 #include "dump.h"
 #include "engine/engine.h"
 #include "model/version.h"
@@ -15,6 +16,7 @@
 
 // std
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -54,11 +56,14 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     // Game time 0 is the start of the game; without one, the first event.
     const DateTime origin = summary.start.value_or(last >= 1 ? world.Events[1].Time : DateTime());
 
-    // The policy lets the page use its own style sheet and its data: pictures, and nothing
-    // else: no script, no fetch, no frame, whatever a replay's texts might smuggle in.
+    // The policy lets the page use its own style sheet, named by its hash, and its data:
+    // pictures, and nothing else: no script, no other style, no fetch, no frame, whatever a
+    // replay's texts might smuggle in.
+    const std::array<uint8_t, 32> styleHash = Sha256(kStyle);
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-           "img-src data:; base-uri 'none'; form-action 'none'\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-"
+        << Base64(styleHash.data(), styleHash.size())
+        << "'; img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
         << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string("Hra") : world.WorldName))

@@ -1,12 +1,14 @@
 // The page's texts: escaping, names cut short, and the Czech forms of date-times, spans
 // of game time, numbers and numbers of fields.
 #include "chart.h"
+#include "digest.h"
 #include "page_text.h"
 
 // third party
 #include <gtest/gtest.h>
 
 // std
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -101,6 +103,28 @@ TEST(GameSpan, DaysHoursMinutes)
                  {-30, "0 h"}, {-3600, "-1 h"}, {-86400, "-1 d"}, {-90, "-0 h 1 min"}};
     for (const auto& c : cases)
         EXPECT_EQ(GameSpan(c.seconds), c.text) << c.seconds;
+}
+
+TEST(Digest, Sha256InBase64)
+{
+    const struct {
+        std::string bytes;
+        const char* base64;
+    } cases[] = {
+        {"", "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+        {"abc", "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
+        // 56 bytes: the padding takes a block of its own
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+        {std::string(1000, 'a'), "Qe3s5C1j6Nm/UVqbppMuHCDLyfWl0TRkWttdsblzfqM="},
+    };
+    for (const auto& c : cases) {
+        const std::array<uint8_t, 32> hash = Sha256(c.bytes);
+        EXPECT_EQ(Base64(hash.data(), hash.size()), c.base64) << c.bytes.size();
+    }
+    const unsigned char bytes[] = {'M', 'a', 'n'};
+    EXPECT_EQ(Base64(bytes, 1), "TQ==");
+    EXPECT_EQ(Base64(bytes, 2), "TWE=");
+    EXPECT_EQ(Base64(bytes, 3), "TWFu");
 }
 
 TEST(CzechNumber, GroupsOfThreeByNoBreakSpaces)

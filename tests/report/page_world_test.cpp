@@ -3,6 +3,7 @@
 // share and colours.
 #include "chart.h"
 #include "cp1250_text.h"
+#include "digest.h"
 #include "page_check.h"
 #include "page_text.h"
 #include "player_colour.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 // std
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -94,9 +96,11 @@ TEST(PageFromWorld, HostileTextsLeaveAValidPage)
             EXPECT_EQ(page.find(text), std::string::npos) << text;
         for (const std::string& text : c.present)
             EXPECT_NE(page.find(text), std::string::npos) << text;
-        // The policy allows the page's own styles and data: pictures, nothing else.
-        EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                            "style-src 'unsafe-inline'; img-src data:;"),
+        // The policy allows the page's own style sheet, by its hash, and data: pictures.
+        const size_t style = page.find("<style>") + 7;
+        const std::array<uint8_t, 32> hash = Sha256(page.substr(style, page.find("</style>") - style));
+        EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-" +
+                            Base64(hash.data(), hash.size()) + "'; img-src data:; base-uri 'none'; form-action 'none'\">"),
                   std::string::npos);
     }
 }

@@ -22,6 +22,8 @@ Run by CTest as: report_page_test.py CLASS, with QM_REPORT, QM_DUMP, QM_SOURCE_D
 QM_GENERATE_REPLAY in the environment. Temporary files live under TMPDIR and are removed.
 """
 
+import base64
+import hashlib
 import json
 import os
 import re
@@ -325,9 +327,13 @@ class Page(unittest.TestCase):
                     self.assertIn("A\ufffd B", text)
                     # The file's name only, not the folders it lies in.
                     self.assertNotIn(folder, text)
-                    csp = [m for m in parse(self, page).iter(XHTML + "meta") if m.get("http-equiv")]
-                    self.assertEqual(csp[0].get("content"), "default-src 'none'; style-src 'unsafe-inline'; "
-                                     "img-src data:; base-uri 'none'; form-action 'none'")
+                    # The policy names the page's own style sheet by its hash.
+                    tree = parse(self, page)
+                    csp = [m for m in tree.iter(XHTML + "meta") if m.get("http-equiv")]
+                    style = tree.find(XHTML + "head").find(XHTML + "style").text
+                    digest = base64.b64encode(hashlib.sha256(style.encode("utf-8")).digest()).decode()
+                    self.assertEqual(csp[0].get("content"), "default-src 'none'; style-src 'sha256-%s'; "
+                                     "img-src data:; base-uri 'none'; form-action 'none'" % digest)
 
     def test_map_that_cannot_be_drawn(self):
         # The first Brouk's command post does not read as a field, and he is the one the map
