@@ -65,7 +65,7 @@ test-sanitize: deps
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQM_FUZZ=ON -DQM_SANITIZE=ON -DQM_BUILD_UI=OFF -DQM_BUILD_BENCH=OFF -DBUILD_TESTING=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_replay fuzz_cell_name fuzz_summary
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_replay fuzz_cell_name fuzz_summary fuzz_report_page
 
 fuzz: fuzz-build
 	LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS):print_suppressions=0 bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -4,7 +4,12 @@
 // only counts its bytes.
 #include "counted_output.h"
 #include "dump.h"
+#include "replay_generator.h"
 #include "report.h"
+
+// own
+#include "engine/engine.h"
+#include "model/replay_loader.h"
 
 // third party
 #include <benchmark/benchmark.h>
@@ -12,6 +17,7 @@
 // std
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +49,43 @@ void BM_Report(benchmark::State& state)
     state.counters["page_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond);
+
+// The page of a loaded world (WritePage) of many players: the capture storm (every player
+// on one post, taken by the first attack) and the trades among the last players of a long
+// list. Each iteration loads the replay afresh, as the tool does; the yardstick is
+// --check's pass over the same world.
+template <bool kPage>
+void PlayersReplay(benchmark::State& state, std::string (*generate)(int))
+{
+    const std::string bytes = generate(static_cast<int>(state.range(0)));
+    int64_t pageBytes = 0;
+    for (auto _ : state) {
+        quillmoor::World world;
+        std::vector<std::string> messages;
+        const quillmoor::LoadOutcome loaded = quillmoor::LoadReplayFromBytes(
+            world, bytes, [&](const std::string& text) { messages.push_back(text); });
+        if constexpr (kPage) {
+            CountingBuffer sink;
+            std::ostream out(&sink);
+            quillmoor::report::WritePage(world, {"storm.txt", messages, loaded.line, world.EventCount}, out);
+            pageBytes = sink.bytes;
+        } else {
+            quillmoor::ApplyEvents(world, 1, world.EventCount, [](const std::string&) {});
+        }
+    }
+    state.counters["replay_bytes"] = static_cast<double>(bytes.size());
+    if (kPage)
+        state.counters["page_bytes"] = static_cast<double>(pageBytes);
+}
+
+void BM_CheckCaptureStorm(benchmark::State& state) { PlayersReplay<false>(state, quillmoor::support::GenerateCaptureReplay); }
+void BM_ReportCaptureStorm(benchmark::State& state) { PlayersReplay<true>(state, quillmoor::support::GenerateCaptureReplay); }
+void BM_CheckTrades(benchmark::State& state) { PlayersReplay<false>(state, quillmoor::support::GenerateTradeReplay); }
+void BM_ReportTrades(benchmark::State& state) { PlayersReplay<true>(state, quillmoor::support::GenerateTradeReplay); }
+BENCHMARK(BM_CheckCaptureStorm)->Arg(16380)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportCaptureStorm)->Arg(16380)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTrades)->Arg(16380)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportTrades)->Arg(16380)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,8 @@ constexpr int kAxisHeight = 28;
 constexpr int kLegendRow = 18;
 constexpr int kLegendColumns = 3;
 constexpr int kPlotWidth = kWidth - kLeft - kRight;
+// A time label whose tick is nearer the right edge than this ends at its tick.
+constexpr int kEdgeLabel = 48;
 
 // A step of the value axis of 1, 2 or 5 times a power of ten giving at most 6 steps.
 int64_t ValueStep(int64_t span)
@@ -70,26 +72,40 @@ std::string ValueText(ValueKind kind, int64_t value)
     return {};
 }
 
-void WriteChart(std::ostream& out, const Chart& chart)
+ChartAxes ComputeAxes(const Chart& chart)
 {
-    int64_t low = 0;
-    int64_t high = 1;
+    ChartAxes a;
     for (const ChartLine& line : chart.lines) {
         for (const StepPoint& p : line.points) {
-            low = std::min(low, p.value);
-            high = std::max(high, p.value);
+            a.low = std::min(a.low, p.value);
+            a.high = std::max(a.high, p.value);
         }
     }
     if (chart.kind == ValueKind::Share) {
-        low = 0;
-        high = 1000;
+        a.low = 0;
+        a.high = 1000;
     }
-    const int64_t valueStep = ValueStep(high - low);
-    low = low / valueStep * valueStep - (low % valueStep < 0 ? valueStep : 0);
-    high = (high + valueStep - 1) / valueStep * valueStep;
+    a.valueStep = ValueStep(a.high - a.low);
+    a.low = a.low / a.valueStep * a.valueStep - (a.low % a.valueStep < 0 ? a.valueStep : 0);
+    a.high = (a.high + a.valueStep - 1) / a.valueStep * a.valueStep;
 
-    const int64_t first = chart.firstTime;
-    const int64_t last = std::max(chart.lastTime, chart.firstTime + 1);
+    a.first = chart.firstTime;
+    a.last = std::max(chart.lastTime, chart.firstTime + 1);
+    a.timeStep = TimeStep(a.last - a.first);
+    // Ticks at whole steps of game time, counted from the start of the game.
+    const int64_t fromOrigin = a.first - chart.originTime;
+    a.firstTick = chart.originTime + (fromOrigin / a.timeStep + (fromOrigin % a.timeStep > 0 ? 1 : 0)) * a.timeStep;
+    return a;
+}
+
+void WriteChart(std::ostream& out, const Chart& chart)
+{
+    const ChartAxes axes = ComputeAxes(chart);
+    const int64_t low = axes.low;
+    const int64_t high = axes.high;
+    const int64_t valueStep = axes.valueStep;
+    const int64_t first = axes.first;
+    const int64_t last = axes.last;
     const auto x = [&](int64_t t) { return Px(kLeft + static_cast<double>(t - first) * kPlotWidth / static_cast<double>(last - first)); };
     const auto y = [&](int64_t v) {
         return Px(kTop + kPlotHeight - static_cast<double>(v - low) * kPlotHeight / static_cast<double>(high - low));
@@ -106,10 +122,8 @@ void WriteChart(std::ostream& out, const Chart& chart)
     out << "<g stroke=\"#dddddd\" stroke-width=\"1\">";
     for (int64_t v = low; v <= high; v += valueStep)
         out << "<path d=\"M" << kLeft << ' ' << y(v) << "H" << kLeft + kPlotWidth << "\"/>";
-    const int64_t timeStep = TimeStep(last - first);
-    // Ticks at whole steps of game time, counted from the start of the game.
-    const int64_t firstTick = chart.originTime + ((first - chart.originTime) / timeStep +
-                                                  ((first - chart.originTime) % timeStep > 0 ? 1 : 0)) * timeStep;
+    const int64_t timeStep = axes.timeStep;
+    const int64_t firstTick = axes.firstTick;
     for (int64_t t = firstTick; t <= last; t += timeStep)
         out << "<path d=\"M" << x(t) << ' ' << kTop << "V" << kTop + kPlotHeight << "\"/>";
     out << "</g>\n<g fill=\"#333333\">";
@@ -117,9 +131,12 @@ void WriteChart(std::ostream& out, const Chart& chart)
         const std::string label = chart.kind == ValueKind::Share ? std::to_string(v / 10) + " %" : CzechNumber(v);
         out << "<text x=\"" << kLeft - 6 << "\" y=\"" << y(v) + 4 << "\" text-anchor=\"end\">" << label << "</text>";
     }
-    for (int64_t t = firstTick; t <= last; t += timeStep)
-        out << "<text x=\"" << x(t) << "\" y=\"" << kTop + kPlotHeight + 16 << "\" text-anchor=\"middle\">"
-            << GameSpan(t - chart.originTime) << "</text>";
+    for (int64_t t = firstTick; t <= last; t += timeStep) {
+        // A label near the right edge ends at its tick, so that it is not cut off.
+        const long at = x(t);
+        out << "<text x=\"" << at << "\" y=\"" << kTop + kPlotHeight + 16 << "\" text-anchor=\""
+            << (at > kWidth - kEdgeLabel ? "end" : "middle") << "\">" << GameSpan(t - chart.originTime) << "</text>";
+    }
     out << "</g>\n<path d=\"M" << kLeft << ' ' << kTop << "V" << kTop + kPlotHeight << "H" << kLeft + kPlotWidth
         << "\" fill=\"none\" stroke=\"#666666\"/>\n";
 
@@ -129,7 +146,10 @@ void WriteChart(std::ostream& out, const Chart& chart)
             continue;
         const std::string name = Escape(line.name);
         const std::string label = line.team.empty() ? name : name + " (" + Escape(line.team) + ")";
-        out << "<path fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\" d=\"M" << x(line.points.front().time)
+        out << "<path fill=\"none\" stroke=\"" << line.colour << "\" stroke-width=\"2\"";
+        if (!line.dash.empty())
+            out << " stroke-dasharray=\"" << line.dash << "\"";
+        out << " d=\"M" << x(line.points.front().time)
             << ' ' << y(line.points.front().value);
         for (size_t i = 1; i < line.points.size(); ++i)
             out << 'H' << x(line.points[i].time) << 'V' << y(line.points[i].value);
@@ -147,12 +167,29 @@ void WriteChart(std::ostream& out, const Chart& chart)
     for (size_t i = 0; i < chart.lines.size(); ++i) {
         const long lx = kLeft + static_cast<long>(i % kLegendColumns) * (kPlotWidth / kLegendColumns);
         const long ly = legendTop + static_cast<long>(i / kLegendColumns) * kLegendRow;
-        out << "<rect x=\"" << lx << "\" y=\"" << ly << "\" width=\"14\" height=\"10\" fill=\"" << chart.lines[i].colour
-            << "\"/><text x=\"" << lx + 20 << "\" y=\"" << ly + 9 << "\" fill=\"#222222\">" << Escape(chart.lines[i].name)
+        out << "<path d=\"M" << lx << ' ' << ly + 5 << "h24\" stroke=\"" << chart.lines[i].colour << "\" stroke-width=\"3\"";
+        if (!chart.lines[i].dash.empty())
+            out << " stroke-dasharray=\"" << chart.lines[i].dash << "\"";
+        out << "/><text x=\"" << lx + 30 << "\" y=\"" << ly + 9 << "\" fill=\"#222222\">" << Escape(chart.lines[i].name)
             << (chart.lines[i].team.empty() ? "" : " (" + Escape(chart.lines[i].team) + ")")
             << "</text>\n";
     }
     out << "</svg>\n";
+}
+
+void WriteChartTable(std::ostream& out, const Chart& chart)
+{
+    out << "<details>\n<summary>Hodnoty grafu v tabulce</summary>\n<div class=\"scroll\"><table class=\"values\">\n"
+           "<thead><tr><th scope=\"col\">Cas hry</th><th scope=\"col\">Udalost</th><th scope=\"col\">Hodnota</th></tr></thead>\n";
+    for (const ChartLine& line : chart.lines) {
+        out << "<tbody>\n<tr><th colspan=\"3\" scope=\"rowgroup\">" << Escape(line.name)
+            << (line.team.empty() ? "" : " (" + Escape(line.team) + ")") << "</th></tr>\n";
+        for (const StepPoint& p : line.points)
+            out << "<tr><td>" << GameSpan(p.time - chart.originTime) << "</td><td>" << p.event << "</td><td>"
+                << ValueText(chart.kind, p.value) << "</td></tr>\n";
+        out << "</tbody>\n";
+    }
+    out << "</table></div>\n</details>\n";
 }
 
 }  // namespace quillmoor::report

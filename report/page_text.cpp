@@ -2,11 +2,68 @@
 
 namespace quillmoor::report {
 
+namespace {
+
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at the start of text and its code point;
+// length 0 for a byte that starts none (a stray continuation, an overlong form, a
+// surrogate, past U+10FFFF, or cut short).
+size_t DecodeUtf8(std::string_view text, char32_t& code)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    char32_t min = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, code = lead & 0x1f, min = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, code = lead & 0x0f, min = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, code = lead & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    return length;
+}
+
+// Characters a page must not carry as they are: the C1 controls, which are no text in
+// HTML5; the bidirectional embeddings, overrides and isolates, which would turn the text
+// after them around; and the noncharacters.
+bool Unsafe(char32_t code)
+{
+    return (code >= 0x80 && code <= 0x9f) || code == 0x061c || code == 0x200e || code == 0x200f ||
+           (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069) ||
+           (code >= 0xfdd0 && code <= 0xfdef) || (code & 0xfffe) == 0xfffe;
+}
+
+}  // namespace
+
 std::string Escape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            char32_t code = 0;
+            const size_t length = DecodeUtf8(text.substr(i), code);
+            if (length == 0 || Unsafe(code))
+                out += kReplacement;
+            else
+                out += text.substr(i, length);
+            i += length == 0 ? 1 : length;
+            continue;
+        }
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -19,8 +76,29 @@ std::string Escape(std::string_view text)
             else
                 out += c;
         }
+        ++i;
     }
     return out;
+}
+
+std::string ShortText(std::string_view text, size_t limit)
+{
+    // Counted in characters: every byte but a UTF-8 continuation byte starts one.
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0) == 0x80)
+            continue;
+        if (++characters == limit) {
+            // The limit-th character starts here: whole if it is the last one.
+            size_t rest = i + 1;
+            while (rest < text.size() && (static_cast<unsigned char>(text[rest]) & 0xc0) == 0x80)
+                ++rest;
+            if (rest == text.size())
+                return std::string(text);
+            return std::string(text.substr(0, i)) + "\u2026";
+        }
+    }
+    return std::string(text);
 }
 
 std::string CzechDateTime(DateTime time)
@@ -33,21 +111,30 @@ std::string CzechDateTime(DateTime time)
 
 std::string GameSpan(int64_t seconds)
 {
-    std::string out = seconds < 0 ? "-" : "";
     // Counted in unsigned: the span of two valid date-times is far from the edges anyway.
     const uint64_t s = seconds < 0 ? 0 - static_cast<uint64_t>(seconds) : static_cast<uint64_t>(seconds);
     const uint64_t days = s / 86400;
     const uint64_t hours = s % 86400 / 3600;
     const uint64_t minutes = s % 3600 / 60;
+    // Pieces appended one by one, never a sum of temporaries (which GCC 12 misreads as an
+    // overlapping copy). Less than a minute before the start is "0 h", not "-0 h".
+    std::string out;
+    if (seconds < 0 && s >= 60)
+        out.push_back('-');
     if (days > 0) {
-        out += std::to_string(days) + " d";
+        out.append(std::to_string(days));
+        out.append(" d");
         if (hours == 0 && minutes == 0)
             return out;
-        out += ' ';
+        out.push_back(' ');
     }
-    out += std::to_string(hours) + " h";
-    if (minutes > 0)
-        out += " " + std::to_string(minutes) + " min";
+    out.append(std::to_string(hours));
+    out.append(" h");
+    if (minutes > 0) {
+        out.push_back(' ');
+        out.append(std::to_string(minutes));
+        out.append(" min");
+    }
     return out;
 }
 

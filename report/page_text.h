@@ -6,22 +6,31 @@
 #include "model/date_time.h"
 
 // std
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillmoor::report {
 
-// The text with &, <, >, " and ' escaped: safe in element content and in quoted attributes.
-// Control characters other than tab become a blank, so a title stays one line.
+// The text with &, <, >, " and ' escaped: safe in element content and in quoted attributes
+// (every attribute of the page is in double quotes; ' is escaped all the same). Control
+// characters below 0x20 other than tab, and DEL, become a blank, so a title stays one
+// line; bytes that are no UTF-8, the C1 controls, the bidirectional controls (which would
+// reverse the text after them) and the noncharacters become U+FFFD: the page is valid
+// HTML5 whatever the replay or its file name holds.
 std::string Escape(std::string_view text);
+
+// A name as the page shows it outside the players' table: whole up to limit characters,
+// otherwise its first limit - 1 characters and "…". Not escaped.
+std::string ShortText(std::string_view text, size_t limit = 200);
 
 // "10. 3. 2003 10:40:00": the Czech order of a date, the time to the second.
 std::string CzechDateTime(DateTime time);
 
 // A span of game time in days, hours and minutes: "0 h", "6 h", "1 d", "1 d 6 h",
-// "2 d 0 h 15 min"; a negative span starts with "-". Zero minutes are not shown, nor zero
-// hours after whole days.
+// "2 d 0 h 15 min"; a negative span starts with "-" ("0 h" under a minute). Zero minutes
+// are not shown, nor zero hours after whole days.
 std::string GameSpan(int64_t seconds);
 
 // Groups of three digits separated by a no-break space, as Czech writes numbers: "12 500".

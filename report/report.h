@@ -11,6 +11,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+namespace quillmoor {
+struct World;
+}
 
 namespace quillmoor::report {
 
@@ -29,5 +34,18 @@ struct ReportOutcome {
 
 // Reads path ("-": standard input) and writes the page to out.
 ReportOutcome WriteReport(const std::string& path, const Options& options, std::ostream& out);
+
+// What a page needs beside the loaded world.
+struct PageInput {
+    std::string name;                       // the replay's file name, as the page shows it
+    std::vector<std::string> loadMessages;  // the loader's message boxes
+    int64_t loadLine = 0;                   // where the load ended (LoadOutcome::line)
+    int64_t last = 0;                       // the page after events 1..last (clamped to the list)
+};
+
+// The page of a world just loaded, none of its events applied yet: applies events
+// 1..input.last to it (which changes the world) and writes the page to out. Status is
+// Written or WriteFailed; running out of memory throws std::bad_alloc.
+ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out);
 
 }  // namespace quillmoor::report

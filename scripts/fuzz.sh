@@ -7,10 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 seconds=$2
-mkdir -p "$build/corpus/replay" "$build/corpus/cell_name" "$build/corpus/summary" "$build/findings"
+mkdir -p "$build/corpus/replay" "$build/corpus/cell_name" "$build/corpus/summary" "$build/corpus/report_page" "$build/findings"
 
 cp examples/*.txt tests/fixtures/* "$build/corpus/replay/" 2>/dev/null || true
 cp examples/*.txt tests/fixtures/* "$build/corpus/summary/" 2>/dev/null || true
+cp examples/*.txt tests/fixtures/*.txt "$build/corpus/report_page/" 2>/dev/null || true
 # Cell-name inputs: two bytes of map size (columns, rows), then the text.
 i=0
 for name in A0 F4 C12 a0 "A 3" " B1" A "C1x" "A1.5" "&H1" "J9" "K0" "[0" "Š0"; do
@@ -18,7 +19,7 @@ for name in A0 F4 C12 a0 "A 3" " B1" A "C1x" "A1.5" "&H1" "J9" "K0" "[0" "Š0"; 
 done
 
 status=0
-for target in replay cell_name summary; do
+for target in replay cell_name summary report_page; do
   echo "fuzz: $target for $seconds s"
   if ! "$build/bin/fuzz_$target" "$build/corpus/$target" \
       -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \

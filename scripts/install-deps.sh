@@ -38,8 +38,9 @@ test=(
   # the package test: cpack's DEB tools, readelf and objdump (binutils, with
   # build-essential), lintian, hardening-check (devscripts)
   dpkg-dev file lintian devscripts
-  # the report's page: two HTML validators, a browser to open it, an SVG renderer for its pixels
-  python3-html5lib tidy chromium librsvg2-bin
+  # the report's page: two HTML validators, a browser to open it and print it, an SVG
+  # renderer for its pixels, pdfinfo and pdftoppm to read the printed pages
+  python3-html5lib tidy chromium librsvg2-bin poppler-utils
 )
 package=(
   "${build[@]}"

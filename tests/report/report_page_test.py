@@ -11,9 +11,10 @@ Figures:  the page shows what the dump tool shows for the same events: the playe
           example's result, eliminations and key events as worked out by hand.
 Pixels:   the maps rendered by rsvg-convert show, tile by tile, the very picture of
           ui/tiles that the dump's --tiles names for each view mode; the charts render.
-Browser:  headless Chromium opens the pages of the examples and of the largest generated
-          replay: the screenshot is not blank and the console stays silent (a control page
-          with a console error proves that the check sees one).
+Browser:  headless Chromium opens the pages of the examples, of the wide map and of the
+          largest generated replay: the screenshot is not blank and the console stays
+          silent (a control page with a console error proves that the check sees one); at
+          390 px the document is no wider than the screen; printed, the page is A4.
 Largest:  the page of the 32767-event replay is at most 1 MB and every chart holds at most
           1500 points.
 
@@ -21,6 +22,8 @@ Run by CTest as: report_page_test.py CLASS, with QM_REPORT, QM_DUMP, QM_SOURCE_D
 QM_GENERATE_REPLAY in the environment. Temporary files live under TMPDIR and are removed.
 """
 
+import base64
+import hashlib
 import json
 import os
 import re
@@ -275,8 +278,10 @@ class Page(unittest.TestCase):
             with open(out, "rb") as f:
                 written = f.read()
             self.assertEqual(os.listdir(folder), ["game.html"])
-        # The same page, but for the name of the record.
-        self.assertEqual(from_stdin.replace(b">-<", b">X<"), written.replace(path.encode(), b"X"))
+        # The same page, but for the name of the record: the file's name without its folders.
+        self.assertIn(b"<dt>Zaznam</dt><dd>complete-game.txt</dd>", written)
+        self.assertNotIn(os.path.dirname(path).encode(), written)
+        self.assertEqual(from_stdin.replace(b">-<", b">X<"), written.replace(b">complete-game.txt<", b">X<"))
 
     def test_hostile_names_are_text(self):
         replay = (";<b>Svet</b> & \"spol\";2;3;1;3\r\n"
@@ -288,6 +293,47 @@ class Page(unittest.TestCase):
         tree = self.check_page(page)
         self.assertIn("<script>alert(1)</script>", text_of(tree))
         self.assertIn("<b>Svet</b> & \"spol\"", text_of(tree.find(XHTML + "body").find(XHTML + "header")))
+
+    def test_wide_map(self):
+        # 200 columns: the 191 with a letter are labelled, every field is drawn and titled.
+        page = make_report(self, ["tests/fixtures/wide-map.txt"])
+        tree = self.check_page(page, has_map=False)  # a map without players
+        self.assertEqual(len([i for i in tree.iter(SVG + "image")]), 16)
+        svg = svg_by_id(tree, "map-all")
+        uses = svg.findall(SVG + "use")
+        self.assertEqual(len(uses), 200)
+        self.assertEqual(len([t for t in svg.iter(SVG + "text")]), 191 + 1)
+        self.assertEqual(text_of(uses[199].find(SVG + "title")).split(":")[0], "pole bez jmena (sloupec 200, radek 0)")
+        self.assertEqual(svg.get("viewBox"), "0 0 4028 38")
+
+    def test_hostile_inputs_stay_valid(self):
+        # Control characters, the code page's undefined bytes (C1 controls once loaded),
+        # a file name that is not UTF-8 and one with a right-to-left override.
+        replay = (b";Svet\x01\x81\x83;2;3;1;3\r\n2003-10-03-09-00-00;create_world;NNN\r\n"
+                  b"2003-10-03-09-05-12;create_hq;A\x88\x1bB;les;A0\r\n"
+                  b"2003-10-03-09-40-30;create_hq;C\x90\x98D;louka;C0\r\n")
+        with scratch() as folder:
+            for name in [b"hra\xff\xfe.txt", "hra\u202etxt.exe".encode("utf-8"), b"plain.txt"]:
+                with self.subTest(name=name):
+                    path = os.path.join(folder.encode(), name)
+                    with open(path, "wb") as f:
+                        f.write(replay)
+                    status, page, err = run(REPORT, [path])
+                    self.assertEqual(status, 0, err)
+                    self.check_page(page)
+                    text = page.decode("utf-8")  # strict: the page is UTF-8
+                    for bad in ["\u202e", "\x01", "\x1b"] + [chr(c) for c in range(0x80, 0xa0)]:
+                        self.assertNotIn(bad, text)
+                    self.assertIn("A\ufffd B", text)
+                    # The file's name only, not the folders it lies in.
+                    self.assertNotIn(folder, text)
+                    # The policy names the page's own style sheet by its hash.
+                    tree = parse(self, page)
+                    csp = [m for m in tree.iter(XHTML + "meta") if m.get("http-equiv")]
+                    style = tree.find(XHTML + "head").find(XHTML + "style").text
+                    digest = base64.b64encode(hashlib.sha256(style.encode("utf-8")).digest()).decode()
+                    self.assertEqual(csp[0].get("content"), "default-src 'none'; style-src 'sha256-%s'; "
+                                     "img-src data:; base-uri 'none'; form-action 'none'" % digest)
 
     def test_map_that_cannot_be_drawn(self):
         # The first Brouk's command post does not read as a field, and he is the one the map
@@ -316,8 +362,8 @@ class Figures(unittest.TestCase):
         cells = final["final"]["Cells"][1:]
         rows = player_rows(tree)
         charts = chart_figures(tree)
-        fields_chart = last_values(charts["Velikost uzemi (drzena pole)"])
-        nectar_chart = last_values(charts["Mnozstvi nektaru"])
+        fields_chart = last_values(charts["Drzena pole"])
+        nectar_chart = last_values(charts["Mnozstvi nektaru (ml)"])
         seen = set()
         for p in players:
             if p["Name"] in seen:
@@ -325,10 +371,15 @@ class Figures(unittest.TestCase):
             seen.add(p["Name"])
             owned = sum(1 for c in cells if c["Owner"] == p["Name"])
             row = rows[p["Name"]]
-            self.assertEqual([number(row[3]), number(row[4]), number(row[5]), number(row[6])],
-                             [p["Moves"], p["Nectar"], p["Territory"], owned], p["Name"])
-            self.assertEqual(row[1], p["HQ"])
+            self.assertEqual(number(row[6]), owned, p["Name"])
             self.assertEqual(row[2] == "hraje", p["Active"])
+            if p["Active"]:
+                self.assertEqual([number(row[3]), number(row[4]), number(row[5])],
+                                 [p["Moves"], p["Nectar"], p["Territory"]], p["Name"])
+                self.assertEqual(row[1], p["HQ"])
+            else:
+                # As the window shows a player out of the game: no moves, nectar or territory.
+                self.assertEqual(row[1:2] + row[3:6], ["Uz nehraje", "", "", ""], p["Name"])
             if p["Name"] in fields_chart:
                 self.assertEqual(number(fields_chart[p["Name"]]), owned, p["Name"])
                 self.assertEqual(number(nectar_chart[p["Name"]]), p["Nectar"], p["Name"])
@@ -337,10 +388,20 @@ class Figures(unittest.TestCase):
             title = text_of(use.find(SVG + "title"))
             if cell["Terrain"] != "X":
                 self.assertIn("Vlastnik " + (cell["Owner"] or "volne uzemi"), title)
-        # Every problem of the events shown, with its line, as --check lists them.
+        # Every problem of the events shown, with its line, as --check lists them: a text
+        # that repeats is one row where it first showed, with the count and the last place.
         problems = [(e, line, text) for e, line, kind, text in timeline(tree) if kind == "Problem"]
-        expected = [p for p in check_lines(path) if at is None or p[0] <= at]
-        self.assertEqual(problems, expected)
+        expected = {}
+        for e, line, text in check_lines(path):
+            if at is None or e <= at:
+                first = expected.setdefault(text, [e, line, 0, e, line])
+                first[2:] = [first[2] + 1, e, line]
+        rows = []
+        for text, (e, line, count, last_event, last_line) in expected.items():
+            note = "Opakuje se %s krat, naposledy udalost %d, radek %d" % (
+                "{:,}".format(count).replace(",", "\u00a0"), last_event, last_line) if count > 1 else ""
+            rows.append((e, line, text + note))
+        self.assertEqual(problems, rows)
         return tree
 
     def test_matches_the_dump(self):
@@ -500,7 +561,8 @@ class Browser(unittest.TestCase):
             self.assertTrue(any("control-error" in l for l in console), "the console check sees nothing")
 
             generated = generated_replay(folder, 32767)
-            for path in ["examples/complete-game.txt", "examples/rules-tour.txt", generated]:
+            for path in ["examples/complete-game.txt", "examples/rules-tour.txt", "tests/fixtures/wide-map.txt",
+                         generated]:
                 with self.subTest(path):
                     page = os.path.join(folder, "page.html")
                     status, _, err = run(REPORT, [path, "-o", page])
@@ -515,7 +577,65 @@ class Browser(unittest.TestCase):
                     self.assertGreater(len(set(pixels[::7])), 200)
                     self.assertGreater(covered, 0.15)
                     # The map's tiles are there as pictures: the fog's colour and the team borders.
-                    self.assertIn((115, 205, 237, 255), set(pixels))
+                    if "wide-map" not in path:
+                        self.assertIn((115, 205, 237, 255), set(pixels))
+
+    def test_phone_width(self):
+        # At 390 px the document is no wider than the screen: the charts and the maps scale,
+        # the tables scroll in their own boxes. The width is measured by a script put into
+        # a copy of the page, whose policy would not let it run.
+        with scratch() as folder:
+            for path in ["examples/complete-game.txt", "tests/fixtures/wide-map.txt"]:
+                with self.subTest(path):
+                    page = make_report(self, [path]).decode("utf-8")
+                    page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page)
+                    page = page.replace("</body>", "<script>console.log('width=' + document.documentElement.scrollWidth"
+                                        " + ' charts=' + [...document.querySelectorAll('svg.chart, svg.map')]"
+                                        ".map(s => s.getBoundingClientRect().right).every(r => r <= 390))</script></body>")
+                    measured = os.path.join(folder, "measured.html")
+                    with open(measured, "w", encoding="utf-8") as f:
+                        f.write(page)
+                    # Headless Chromium's window is at least 500 px wide: the page is shown in
+                    # a frame of a phone's width.
+                    phone = os.path.join(folder, "phone.html")
+                    with open(phone, "w", encoding="utf-8") as f:
+                        f.write('<!DOCTYPE html><html lang="cs"><head><meta charset="utf-8"><title>390</title></head>'
+                                '<body style="margin:0"><iframe src="measured.html" width="390" height="844" '
+                                'style="border:0"></iframe></body></html>')
+                    _, console = screenshot(folder, phone, "600,900")
+                    found = [re.search(r"width=(\d+) charts=(\w+)", l) for l in console]
+                    found = [m for m in found if m]
+                    self.assertTrue(found, console)
+                    self.assertLessEqual(int(found[0].group(1)), 390)
+                    self.assertEqual(found[0].group(2), "true")
+
+    def test_print_to_a4(self):
+        # Printed: A4 pages that all carry something; no chart, map or row split across two
+        # pages (the print style), looked at as pdftoppm renders them.
+        with scratch() as folder:
+            page = os.path.join(folder, "page.html")
+            pdf = os.path.join(folder, "page.pdf")
+            status, _, err = run(REPORT, ["examples/complete-game.txt", "-o", page])
+            self.assertEqual(status, 0, err)
+            profile = tempfile.mkdtemp(prefix="chromium-", dir=folder)
+            home = tempfile.mkdtemp(prefix="home-", dir=folder)
+            command = [chromium_command(), "--headless", "--disable-gpu", "--no-first-run", "--user-data-dir=" + profile,
+                       "--no-pdf-header-footer", "--print-to-pdf=" + pdf] + (["--no-sandbox"] if os.getuid() == 0 else [])
+            env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                       XDG_CACHE_HOME=os.path.join(home, ".cache"))
+            subprocess.run(command + ["file://" + page], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, timeout=240, check=True, env=env)
+            info = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, check=True).stdout.decode()
+            self.assertRegex(info, r"Page size:\s+59[45]\.\d+ x 84[12]\.\d+ pts \(A4\)")
+            pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+            self.assertLessEqual(pages, 4)
+            subprocess.run(["pdftoppm", "-png", "-r", "40", pdf, os.path.join(folder, "printed")], check=True)
+            shots = sorted(n for n in os.listdir(folder) if n.startswith("printed"))
+            self.assertEqual(len(shots), pages)
+            for name in shots:
+                with open(os.path.join(folder, name), "rb") as f:
+                    pixels = {p for row in decode_png(f.read())[2] for p in row}
+                self.assertGreater(len(pixels), 20, name)
 
 
 class Largest(unittest.TestCase):

@@ -1,0 +1,74 @@
+#include "report_pass.h"
+
+// std
+#include <algorithm>
+#include <string_view>
+
+namespace quillmoor::report {
+
+using namespace std::string_view_literals;
+
+Pass::Pass(GameSummaryRecorder& summary, int64_t firstTime, int64_t lastTime)
+    : m_summary(summary), m_first(firstTime), m_last(lastTime), m_les(firstTime, lastTime), m_louka(firstTime, lastTime)
+{
+}
+
+MessageSink Pass::sink()
+{
+    return m_summary.sink([this](const std::string& t) { m_messages.push_back(t); });
+}
+
+void Pass::loadMessages(const std::vector<std::string>& texts, int64_t line)
+{
+    m_summary.loadMessages(texts, line);
+    for (const std::string& t : texts)
+        m_events.push_back({0, line, DateTime(), "Problem", t});
+}
+
+void Pass::beforeEvent(const World& world, int16_t index)
+{
+    m_messages.clear();
+    m_summary.beforeEvent(world, index);
+    m_tracker.beforeEvent(world, index);
+}
+
+void Pass::afterEvent(const World& world, int16_t index)
+{
+    m_summary.afterEvent(world, index);
+    m_tracker.afterEvent(world, index);
+    const int64_t k = index;
+    const ReplayEvent& event = world.Events[k];
+
+    // Players are only ever appended (create_hq) or all removed (create_world).
+    const auto count = static_cast<size_t>(std::max<int64_t>(world.Players.Last(), 0));
+    if (count < m_players) {
+        m_fields.clear();
+        m_nectar.clear();
+    }
+    while (m_fields.size() < std::min(count, kChartPlayers)) {
+        m_fields.emplace_back(m_first, m_last);
+        m_nectar.emplace_back(m_first, m_last);
+    }
+    m_players = count;
+
+    const int64_t t = event.Time.SecondsSinceZero();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i].add(k, t, m_tracker.held(static_cast<int64_t>(i + 1)));
+        m_nectar[i].add(k, t, world.Players[static_cast<int64_t>(i + 1)].Nectar);
+    }
+    if (const auto les = m_tracker.lesShare()) {
+        m_les.add(k, t, *les);
+        m_louka.add(k, t, 1000 - *les);
+    }
+
+    if (!m_tracker.captured().empty())
+        m_events.push_back({k, event.SourceLine, event.Time, kCapture, world.ActionText});
+    if (event.Command == "end_hld_fire"sv)
+        m_events.push_back({k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText});
+    if (event.Command == "end"sv)
+        m_events.push_back({k, event.SourceLine, event.Time, "Konec hry", world.ActionText});
+    for (const std::string& m : m_messages)
+        m_events.push_back({k, event.SourceLine, event.Time, "Problem", m});
+}
+
+}  // namespace quillmoor::report

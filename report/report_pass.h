@@ -1,0 +1,66 @@
+// The report's one pass through the events: beside the game's summary, which it passes
+// every event on to, it gathers what the charts and the timeline need: the fields each
+// charted player holds and its nectar, the two teams' share of the held fields (both as
+// summary/field_tracking.h counts them), and the key events with their descriptions.
+// Holds no state of the world.
+#pragma once
+
+// own
+#include "step_series.h"
+#include "summary/field_tracking.h"
+#include "summary/game_summary.h"
+
+// std
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillmoor::report {
+
+// The charts of the players draw at most this many players, the first by index; the
+// players' table lists every one. A chart of more lines is no longer read by anyone.
+inline constexpr size_t kChartPlayers = 24;
+
+inline constexpr const char* kCapture = "Dobyti veleni";
+
+// One entry of the timeline.
+struct KeyEvent {
+    int64_t event = 0;  // 0 for the loader's message
+    int64_t line = 0;
+    DateTime time;
+    std::string kind;   // kCapture, "Konec ochranne lhuty", "Konec hry", "Problem"
+    std::string text;   // lines joined by "\r\n"
+};
+
+class Pass : public EventObserver {
+public:
+    Pass(GameSummaryRecorder& summary, int64_t firstTime, int64_t lastTime);
+
+    // The summary counts every message as a problem; the timeline lists each.
+    MessageSink sink();
+    void loadMessages(const std::vector<std::string>& texts, int64_t line);
+
+    void beforeEvent(const World& world, int16_t index) override;
+    void afterEvent(const World& world, int16_t index) override;
+
+    const std::vector<KeyEvent>& keyEvents() const { return m_events; }
+    const std::vector<StepSeries>& fields() const { return m_fields; }
+    const std::vector<StepSeries>& nectar() const { return m_nectar; }
+    const StepSeries& lesShare() const { return m_les; }
+    const StepSeries& loukaShare() const { return m_louka; }
+
+private:
+    GameSummaryRecorder& m_summary;
+    FieldTracker m_tracker;
+    std::vector<std::string> m_messages;  // of the event being applied
+    int64_t m_first;
+    int64_t m_last;
+    size_t m_players = 0;  // the players of the world at the last event
+    std::vector<StepSeries> m_fields;  // element i: player i + 1
+    std::vector<StepSeries> m_nectar;
+    StepSeries m_les;
+    StepSeries m_louka;
+    std::vector<KeyEvent> m_events;
+};
+
+}  // namespace quillmoor::report
