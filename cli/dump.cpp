@@ -18,14 +18,6 @@ namespace quillmoor::dump {
 
 namespace {
 
-// Running out of memory in an event is the tool's failure and not a problem of the
-// replay: it leaves the run as the allocation failure it was.
-void RaiseIfOutOfMemory(Applied applied)
-{
-    if (applied == Applied::OutOfMemory)
-        throw std::bad_alloc();
-}
-
 DumpOutcome OutOfMemory(const std::string& path)
 {
     return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + TerminalText(path) + ": out of memory"};
@@ -155,6 +147,63 @@ private:
     World m_scratch;
 };
 
+// The dump's pass: an event's entry is its record, written before the event is applied,
+// then what the event showed, its messages and with --states the world after it. The pass
+// ends once the output has failed.
+class DumpPass : public EventObserver {
+public:
+    // state is null without --states.
+    DumpPass(JsonWriter& w, const World& world, StateWriter* state, bool lines)
+        : m_w(w),
+          m_state(state),
+          m_lines(lines),
+          // The records go out as loaded. The pass changes one field of one of them: "end"
+          // writes the winning team into the PlayerName of the last record, which may come
+          // before the pass reaches it.
+          m_lastRecord(world.Events.Last()),
+          m_lastPlayerName(m_lastRecord >= 0 ? world.Events[m_lastRecord].PlayerName : std::string())
+    {
+    }
+
+    MessageSink sink()
+    {
+        return [this](const std::string& t) { m_messages.push_back(t); };
+    }
+
+    void beforeEvent(const World& world, int16_t index) override
+    {
+        m_w.beginObject();
+        const ReplayEvent& record = world.Events[index];
+        WriteRecord(m_w, index, record, index == m_lastRecord ? m_lastPlayerName : record.PlayerName);
+        m_messages.clear();
+    }
+
+    void afterEvent(const World& world, int16_t) override
+    {
+        static const JsonShape kShown{"ActionText", "CurrentTime"};
+        m_w.members(kShown, world.ActionText, world.CurrentTime.ToIsoText());
+        m_w.key("messages");
+        WriteTexts(m_w, m_messages);
+        if (m_state) {
+            m_w.key("state");
+            m_state->write(world);
+        }
+        m_w.endObject();
+        if (m_lines)
+            m_w.endLine();
+    }
+
+    bool stopped() const override { return m_w.failed(); }
+
+private:
+    JsonWriter& m_w;
+    StateWriter* m_state;
+    bool m_lines;
+    int64_t m_lastRecord;
+    std::string m_lastPlayerName;
+    std::vector<std::string> m_messages;
+};
+
 DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostream& out)
 {
     World world;
@@ -178,33 +227,9 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
         w.beginArray();
     }
 
-    // The records go out as loaded. The pass changes one field of one of them: "end" writes
-    // the winning team into the PlayerName of the last record, which may come before the
-    // pass reaches it.
-    const int64_t lastRecord = world.Events.Last();
-    const std::string lastPlayerName = lastRecord >= 0 ? world.Events[lastRecord].PlayerName : std::string();
-
     StateWriter state(w, options.tiles);
-    std::vector<std::string> messages;
-    const MessageSink collect = [&](const std::string& t) { messages.push_back(t); };
-    for (int64_t k = 1; k <= last && !w.failed(); ++k) {
-        w.beginObject();
-        const ReplayEvent& record = world.Events[k];
-        WriteRecord(w, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
-        messages.clear();
-        RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), collect));
-        static const JsonShape kShown{"ActionText", "CurrentTime"};
-        w.members(kShown, world.ActionText, world.CurrentTime.ToIsoText());
-        w.key("messages");
-        WriteTexts(w, messages);
-        if (options.states) {
-            w.key("state");
-            state.write(world);
-        }
-        w.endObject();
-        if (lines)
-            w.endLine();
-    }
+    DumpPass pass(w, world, options.states ? &state : nullptr, lines);
+    ApplyEvents(world, 1, last, pass.sink(), pass);
 
     if (lines) {
         w.beginObject();
@@ -226,6 +251,21 @@ std::string Counted(int64_t n, const char* noun)
     return std::to_string(n) + ' ' + noun + (n == 1 ? "" : "s");
 }
 
+// The check's pass: the event being applied, which its messages name, and the end of the
+// pass once the output has failed.
+class CheckPass : public EventObserver {
+public:
+    explicit CheckPass(const CheckedOutput& out) : m_out(out) {}
+    void beforeEvent(const World&, int16_t index) override { m_event = index; }
+    void afterEvent(const World&, int16_t) override {}
+    bool stopped() const override { return m_out.failed(); }
+    int16_t event() const { return m_event; }
+
+private:
+    const CheckedOutput& m_out;
+    int16_t m_event = 0;
+};
+
 // Checks one file, writing its lines; the number of problems it showed.
 int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 {
@@ -243,15 +283,15 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 
     // An event the loader inserted carries the line it was inserted before (the closing
     // "end" the line of its attack), which holds another command: the line says so.
-    int64_t k = 0;
+    CheckPass pass(out);
     const MessageSink report = [&](const std::string& t) {
+        const int16_t k = pass.event();
         const ReplayEvent& e = world.Events[k];
         const std::string inserted = e.Inserted ? " (inserted " + e.Command + ")" : std::string();
         out.line(shown + ':' + std::to_string(e.SourceLine) + ": event " + std::to_string(k) + inserted + ": " + t);
         ++problems;
     };
-    for (k = 1; k <= world.EventCount && !out.failed(); ++k)
-        RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), report));
+    ApplyEvents(world, 1, world.EventCount, report, pass);
     out.line(shown + ": " + Counted(world.EventCount, "event") + ", " + Counted(problems, "problem"));
     return problems;
 }

@@ -69,98 +69,129 @@ int Finish(int status)
     return quillmoor::cli::FinishOutput("quillmoor-dump", status);
 }
 
-int Run(int argc, char** argv)
-{
-    CLI::App app{"Runs Quillmoor replays headless: prints a replay as JSON, or checks replays for problems."};
-    app.name("quillmoor-dump");
-    app.footer(kFooter);
-    quillmoor::dump::Options options;
-    bool check = false;
-    bool summary = false;
+// What a call asks for, as read from the command line.
+struct Call {
+    enum class Task { Help, Version, Dump, Check, Summary };
+    Task task = Task::Dump;
+    quillmoor::dump::Options options;  // --states, --tiles, --at and the layout
     bool csv = false;
     bool csvBom = false;
-    bool compact = false;
-    bool jsonl = false;
-    bool version = false;
-    std::string atText;
     std::vector<std::string> files;
-    app.add_flag("--states", options.states, "Include the world after every event");
-    app.add_flag("--tiles", options.tiles, "Include the tile pictures of the three view modes in every state");
+};
+
+// The command line: the options the tool has, and the rules on which go together.
+class CommandLine {
+public:
+    CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    // Reads the arguments: "" for a call to run, which call() then holds, or else the
+    // wrong call in the tool's own words.
+    std::string read(int argc, char** argv);
+    const Call& call() const { return m_call; }
+    std::string help() const { return m_app.help(); }
+
+private:
+    // Decides the task from the options parsed; a wrong call raises WrongCall.
+    void decide();
+
+    CLI::App m_app{"Runs Quillmoor replays headless: prints a replay as JSON, or checks replays for problems."};
+    Call m_call;
+    bool m_check = false;
+    bool m_summary = false;
+    bool m_compact = false;
+    bool m_jsonl = false;
+    bool m_version = false;
+    std::string m_atText;
+};
+
+CommandLine::CommandLine()
+{
+    m_app.name("quillmoor-dump");
+    m_app.footer(kFooter);
+    m_app.add_flag("--states", m_call.options.states, "Include the world after every event");
+    m_app.add_flag("--tiles", m_call.options.tiles, "Include the tile pictures of the three view modes in every state");
     // Taken as given however often, so that a repeated --at is told in words of our own.
-    app.add_option("--at", atText, "Stop after event N: entries 1..N, and the world after event N as final")
+    m_app.add_option("--at", m_atText, "Stop after event N: entries 1..N, and the world after event N as final")
         ->type_name("N")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_flag("--compact", compact, "Write the document on one line");
-    app.add_flag("--jsonl", jsonl, "Write JSON Lines: one compact record per line");
-    app.add_flag("--check", check, "Check the files: one line per problem and a summary per file");
-    app.add_flag("--summary", summary, "Summarize the games: result and statistics, one JSON line per file");
-    app.add_flag("--csv", csv, "With --summary: one CSV table, a row per player per file");
-    app.add_flag("--csv-bom", csvBom, "With --csv: start the table with a UTF-8 byte order mark, for spreadsheets");
-    app.add_flag("--version", version, "Print the version and exit");
-    app.add_option("FILE", files, "Replay files (one without --check or --summary; - for standard input)")->type_name("");
+    m_app.add_flag("--compact", m_compact, "Write the document on one line");
+    m_app.add_flag("--jsonl", m_jsonl, "Write JSON Lines: one compact record per line");
+    m_app.add_flag("--check", m_check, "Check the files: one line per problem and a summary per file");
+    m_app.add_flag("--summary", m_summary, "Summarize the games: result and statistics, one JSON line per file");
+    m_app.add_flag("--csv", m_call.csv, "With --summary: one CSV table, a row per player per file");
+    m_app.add_flag("--csv-bom", m_call.csvBom, "With --csv: start the table with a UTF-8 byte order mark, for spreadsheets");
+    m_app.add_flag("--version", m_version, "Print the version and exit");
+    m_app.add_option("FILE", m_call.files, "Replay files (one without --check or --summary; - for standard input)")
+        ->type_name("");
     // Unknown options are collected, to be named in the tool's own message.
-    app.allow_extras();
+    m_app.allow_extras();
+}
 
-    std::string wrong;
+std::string CommandLine::read(int argc, char** argv)
+{
     try {
-        app.parse(argc, argv);
-        if (version) {
-            std::cout << "quillmoor-dump " << quillmoor::kVersion << '\n';
-            return Finish(0);
-        }
-        if (!app.remaining().empty())
-            throw WrongCall(UnknownOptions(app.remaining()));
-        if (app.count("--at") > 1)
-            throw WrongCall("--at is given more than once");
-        if (app.count("--at") > 0) {
-            if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
-                throw WrongCall("--at " + problem);
-            options.atText = atText;
-        }
-        if (check && (options.states || options.tiles || options.at || compact || jsonl))
-            throw WrongCall("--check takes no --states, --tiles, --at, --compact or --jsonl");
-        if (compact && jsonl)
-            throw WrongCall("--jsonl writes compact lines already: it takes no --compact");
-        if (summary && (check || options.states || options.tiles || compact || jsonl))
-            throw WrongCall("--summary takes no --check, --states, --tiles, --compact or --jsonl");
-        if (csv && !summary)
-            throw WrongCall("--csv is a layout of --summary: it takes --summary");
-        if (csvBom && !csv)
-            throw WrongCall("--csv-bom marks the CSV of --summary --csv: it takes --csv");
-        if (files.empty())
-            throw WrongCall(check     ? "no FILE: --check takes at least one file"
-                            : summary ? "no FILE: --summary takes at least one file"
-                                      : "no FILE: give the file to dump");
-        if (!check && !summary && files.size() != 1)
-            throw WrongCall("more than one FILE: without --check the tool dumps one file");
+        m_app.parse(argc, argv);
+        decide();
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return Finish(0);
+        m_call.task = Call::Task::Help;
     } catch (const CLI::ArgumentMismatch&) {
         // The one option that takes a value was given none.
-        wrong = "--at needs the number of an event: --at N";
+        return "--at needs the number of an event: --at N";
     } catch (const CLI::ParseError& e) {
-        wrong = e.what();
+        return e.what();
     } catch (const WrongCall& e) {
-        wrong = e.what();
+        return e.what();
     }
-    if (!wrong.empty()) {
-        std::cerr << "quillmoor-dump: " << wrong << "\n\n" << app.help();
-        return 2;
-    }
+    return {};
+}
 
-    if (summary) {
-        // A file not written has been said by the summary, a failed write included; the
-        // stream stays failed, and one more flush would say it twice.
-        const bool written = quillmoor::dump::SummarizeReplays(files, {options.at, options.atText, csv, csvBom}, std::cout, std::cerr);
-        return written ? Finish(0) : 1;
+void CommandLine::decide()
+{
+    quillmoor::dump::Options& options = m_call.options;
+    if (m_version) {
+        m_call.task = Call::Task::Version;
+        return;
     }
-    options.layout = jsonl     ? quillmoor::dump::Layout::Lines
-                     : compact ? quillmoor::dump::Layout::Compact
-                               : quillmoor::dump::Layout::Indented;
+    if (!m_app.remaining().empty())
+        throw WrongCall(UnknownOptions(m_app.remaining()));
+    if (m_app.count("--at") > 1)
+        throw WrongCall("--at is given more than once");
+    if (m_app.count("--at") > 0) {
+        if (const std::string problem = quillmoor::cli::ParseEventNumber(m_atText, options.at); !problem.empty())
+            throw WrongCall("--at " + problem);
+        options.atText = m_atText;
+    }
+    if (m_check && (options.states || options.tiles || options.at || m_compact || m_jsonl))
+        throw WrongCall("--check takes no --states, --tiles, --at, --compact or --jsonl");
+    if (m_compact && m_jsonl)
+        throw WrongCall("--jsonl writes compact lines already: it takes no --compact");
+    if (m_summary && (m_check || options.states || options.tiles || m_compact || m_jsonl))
+        throw WrongCall("--summary takes no --check, --states, --tiles, --compact or --jsonl");
+    if (m_call.csv && !m_summary)
+        throw WrongCall("--csv is a layout of --summary: it takes --summary");
+    if (m_call.csvBom && !m_call.csv)
+        throw WrongCall("--csv-bom marks the CSV of --summary --csv: it takes --csv");
+    if (m_call.files.empty())
+        throw WrongCall(m_check     ? "no FILE: --check takes at least one file"
+                        : m_summary ? "no FILE: --summary takes at least one file"
+                                    : "no FILE: give the file to dump");
+    if (!m_check && !m_summary && m_call.files.size() != 1)
+        throw WrongCall("more than one FILE: without --check the tool dumps one file");
+    m_call.task = m_check ? Call::Task::Check : m_summary ? Call::Task::Summary : Call::Task::Dump;
+    options.layout = m_jsonl     ? quillmoor::dump::Layout::Lines
+                     : m_compact ? quillmoor::dump::Layout::Compact
+                                 : quillmoor::dump::Layout::Indented;
+}
+
+// Runs a dump or a check; its exit status.
+int DumpOrCheck(const Call& call)
+{
     using Status = quillmoor::dump::DumpOutcome::Status;
-    const auto outcome = check ? quillmoor::dump::CheckReplays(files, std::cout)
-                               : quillmoor::dump::DumpReplay(files.front(), options, std::cout);
+    const auto outcome = call.task == Call::Task::Check
+        ? quillmoor::dump::CheckReplays(call.files, std::cout)
+        : quillmoor::dump::DumpReplay(call.files.front(), call.options, std::cout);
     switch (outcome.status) {
     case Status::Written: return Finish(0);
     case Status::ProblemsFound: return Finish(1);
@@ -173,6 +204,30 @@ int Run(int argc, char** argv)
     std::cout.flush();
     std::cerr << outcome.message << '\n';
     return 1;
+}
+
+int Run(int argc, char** argv)
+{
+    CommandLine line;
+    if (const std::string wrong = line.read(argc, argv); !wrong.empty()) {
+        std::cerr << "quillmoor-dump: " << wrong << "\n\n" << line.help();
+        return 2;
+    }
+    const Call& call = line.call();
+    switch (call.task) {
+    case Call::Task::Help: std::cout << line.help(); return Finish(0);
+    case Call::Task::Version: std::cout << "quillmoor-dump " << quillmoor::kVersion << '\n'; return Finish(0);
+    case Call::Task::Summary: {
+        // A file not written has been said by the summary, a failed write included; the
+        // stream stays failed, and one more flush would say it twice.
+        const bool written = quillmoor::dump::SummarizeReplays(
+            call.files, {call.options.at, call.options.atText, call.csv, call.csvBom}, std::cout, std::cerr);
+        return written ? Finish(0) : 1;
+    }
+    case Call::Task::Dump:
+    case Call::Task::Check: break;
+    }
+    return DumpOrCheck(call);
 }
 
 }  // namespace

@@ -64,18 +64,20 @@ Applied ApplyEvent(World& world, int16_t index, const MessageSink& message)
 
 void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message)
 {
-    // Counted wide: with 32767 events a 16-bit counter would have to pass 32767 to stop.
-    for (int64_t k = first; k <= last; ++k)
-        ApplyEvent(world, static_cast<int16_t>(k), message);
+    // Nobody watches: the same pass with an observer that does nothing.
+    struct Unwatched final : EventObserver {
+        void beforeEvent(const World&, int16_t) override {}
+        void afterEvent(const World&, int16_t) override {}
+    } unwatched;
+    ApplyEvents(world, first, last, message, unwatched);
 }
 
 void ApplyEvents(World& world, int64_t first, int64_t last, const MessageSink& message, EventObserver& observer)
 {
-    for (int64_t k = first; k <= last; ++k) {
+    // Counted wide: with 32767 events a 16-bit counter would have to pass 32767 to stop.
+    for (int64_t k = first; k <= last && !observer.stopped(); ++k) {
         const auto index = static_cast<int16_t>(k);
         observer.beforeEvent(world, index);
-        // Running out of memory is the machine's failure, not the replay's: the pass ends,
-        // and the tool reports it as its own.
         if (ApplyEvent(world, index, message) == Applied::OutOfMemory)
             throw std::bad_alloc();
         observer.afterEvent(world, index);

@@ -1,7 +1,6 @@
 #include "engine/game_tables.h"
 
 // own
-#include "engine/handlers.h"
 #include "model/code_page.h"
 #include "model/failure.h"
 #include "model/values.h"
@@ -80,7 +79,6 @@ int64_t UnitPrice(std::string_view armyType)
 int16_t CellDistance(std::string_view from, std::string_view to, int16_t factor)
 {
     // Each step is tried on its own: a failing one leaves the values as they were.
-    using handlers::PassingOverFailure;
     int16_t dx = 0;
     int16_t dy = 0;
     int16_t result = 0;

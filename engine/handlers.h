@@ -63,17 +63,6 @@ inline void SubtractFrom(int16_t& value, int64_t amount) { value = Sub16(value, 
 inline void SubtractFrom(int32_t& value, int64_t amount) { value = Sub32(value, amount); }
 inline void SubtractFrom(uint8_t& value, int64_t amount) { value = CheckedByte(int64_t{value} - amount); }
 
-// Runs one step and passes over its failure, for the few rules that say so: the next step
-// runs with the values as they were.
-template <typename Step>
-void PassingOverFailure(Step step)
-{
-    try {
-        step();
-    } catch (const Failure&) {
-    }
-}
-
 // World and player set-up (setup_events.cpp).
 void CreateWorld(World& world, int16_t index);
 void CreateHq(World& world, int16_t index);

@@ -5,6 +5,7 @@
 #pragma once
 
 // own
+#include "model/code_page.h"
 #include "model/world.h"
 
 // std
@@ -13,9 +14,6 @@
 #include <string_view>
 
 namespace quillmoor {
-
-// Column letters are the characters from the code of "A" on, one code per column.
-inline constexpr int64_t kCodeOfA = 65;
 
 // Index into Cells of a field name; 0 for an empty or all-blank name. Nothing is compared
 // with the map's size: a name beyond the map gives an index the caller's access rejects.

@@ -5,10 +5,14 @@
 
 // std
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillmoor {
+
+// Column letters are the characters from the code of "A" on, one code per column.
+inline constexpr int64_t kCodeOfA = 65;
 
 // True when every byte is ASCII, which reads the same in both encodings.
 bool IsAscii(std::string_view bytes);

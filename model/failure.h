@@ -74,6 +74,17 @@ std::optional<CaughtFailure> CatchFailure(Body&& body)
     }
 }
 
+// Runs one step and passes over its failure, for the few rules that say so (the sale of
+// units, the move-cost distance): the next step runs with the values as they were.
+template <typename Step>
+void PassingOverFailure(Step step)
+{
+    try {
+        step();
+    } catch (const Failure&) {
+    }
+}
+
 // How the loader and the engine show a message box: the window shows it modally,
 // the dump tool collects the text. Returns once the box is closed.
 using MessageSink = std::function<void(const std::string& text)>;

@@ -192,6 +192,20 @@ TEST(JsonWriter, TextsLongerThanTheBuffer)
     }
 }
 
+// A long text goes out in pieces: a four-byte character stays whole wherever a piece
+// ends, on its lead byte or on any of its three continuation bytes.
+TEST(JsonWriter, APieceNeverEndsInsideACharacter)
+{
+    const std::string bee = "\xF0\x9F\x90\x9D";
+    for (size_t shift = 0; shift < bee.size(); ++shift) {
+        SCOPED_TRACE("shifted by " + std::to_string(shift));
+        std::string text(shift, 'a');
+        while (text.size() < 200'000)
+            text += bee;
+        EXPECT_EQ(Written(false, [&](JsonWriter& w) { w.string(text); }), '"' + text + '"');
+    }
+}
+
 TEST(JsonWriter, OutputOfAnyLengthGoesOutWhole)
 {
     std::ostringstream out;

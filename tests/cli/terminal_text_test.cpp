@@ -27,6 +27,7 @@ TEST(TerminalText, EscapesWhatCouldBreakTheLineOrDriveTheTerminal)
         {"escape sequence", "\x1b[2Jname", "\\x1b[2Jname"},
         {"other C0 bytes and DEL", std::string("a\0b\x01\x1f\x7f", 6), "a\\x00b\\x01\\x1f\\x7f"},
         {"C1 controls", "a\xc2\x80\xc2\x9b" "b\xc2\xa0", "a\\xc2\\x80\\xc2\\x9bb\xc2\xa0"},
+        {"the last C1 control", "a\xc2\x9f" "b", "a\\xc2\\x9fb"},
         {"a Windows-1250 byte", "hr\xe1\xe8.txt", "hr\\xe1\\xe8.txt"},
         {"a lone continuation byte", "a\x80z", "a\\x80z"},
         {"a sequence cut short", "a\xe2\x82", "a\\xe2\\x82"},

@@ -8,6 +8,7 @@
 #include "model/cell_address.h"
 #include "model/replay_loader.h"
 #include "replay_generator.h"
+#include "summary/game_summary.h"
 #include "test_helpers.h"
 
 // third party
@@ -315,6 +316,76 @@ TEST(EngineInvariants, CaptureFreesTheFieldsOfEveryPlayerOnThePost)
     EXPECT_EQ(world.Cells[6].ArmyCount, 0);
     EXPECT_EQ(world.Cells[2].ArmyCount, 3);   // B0 is free but its post was not attacked
     EXPECT_EQ(world.Cells[8].Owner, "Vosa");  // D1
+}
+
+// Every millilitre of nectar is accounted for, as the moves are. From the last "start" on
+// (500 ml each), a player holds 500 + the hourly grants - nectar_bought + nectar_sold -
+// nectar_sent + nectar_received - nectar_converted: the grants as the rule gives them (the
+// income before each "add_rounds", times its hours), the rest the figures of the game
+// summary gathered since. A player founded after the last start begins at 0. A game where
+// a start or a grant fails part-way cannot be reckoned so and is passed over; returns
+// whether it was checked.
+bool ExpectNectarAccountedFor(const std::string& replay, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    struct Reckoning {
+        int64_t nectar = 0;
+        int64_t grants = 0;
+        PlayerSummary figures;  // the summary's figures where the reckoning starts
+    };
+    World world;
+    test::Messages load;
+    LoadReplayFromBytes(world, replay, load.sink());
+    GameSummaryRecorder recorder(world);
+    test::Messages boxes;
+    const MessageSink sink = recorder.sink(boxes.sink());
+    std::vector<Reckoning> reckoning(1);
+    for (int64_t k = 1; k <= world.EventCount; ++k) {
+        const std::string command = world.Events[k].Command;
+        const int64_t hours = world.Events[k].Count;
+        std::vector<int64_t> incomes;
+        for (const Player& p : world.Players)
+            incomes.push_back(p.NectarIncome);
+        const size_t before = boxes.texts.size();
+        ApplyEvents(world, k, k, sink, recorder);
+        const bool failed = boxes.texts.size() > before;
+        if (command == "create_world")
+            reckoning.resize(1);  // the players begin again
+        reckoning.resize(static_cast<size_t>(world.Players.Last() + 1));
+        if ((command == "start" || command == "add_rounds" || command == "create_world") && failed)
+            return false;
+        if (command == "start") {
+            const GameSummary now = recorder.finish(world);
+            for (const PlayerSummary& f : now.players)
+                reckoning[static_cast<size_t>(f.index)] = {world.Players[f.index].Nectar, 0, f};
+        }
+        if (command == "add_rounds") {
+            for (size_t p = 1; p < reckoning.size() && p < incomes.size(); ++p)
+                reckoning[p].grants += incomes[p] * hours;
+        }
+    }
+    const GameSummary game = recorder.finish(world);
+    for (const PlayerSummary& f : game.players) {
+        const Reckoning& r = reckoning[static_cast<size_t>(f.index)];
+        const int64_t expected = r.nectar + r.grants - (f.nectarBought - r.figures.nectarBought)
+            + (f.nectarSold - r.figures.nectarSold) - (f.nectarSent - r.figures.nectarSent)
+            + (f.nectarReceived - r.figures.nectarReceived) - (f.nectarConverted - r.figures.nectarConverted);
+        EXPECT_EQ(int64_t{world.Players[f.index].Nectar}, expected) << f.Name << " (player " << f.index << ")";
+    }
+    return true;
+}
+
+TEST(EngineInvariants, NectarIsAccountedForOnGeneratedGames)
+{
+    int checked = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+        checked += ExpectNectarAccountedFor(support::GenerateSmallGame(seed), "small game " + std::to_string(seed));
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        checked += ExpectNectarAccountedFor(support::GenerateReplay(4000, seed), "4000 events, seed " + std::to_string(seed));
+    EXPECT_TRUE(ExpectNectarAccountedFor(support::GenerateTradeReplay(40), "trades"));
+    EXPECT_TRUE(ExpectNectarAccountedFor(support::GenerateCaptureReplay(60), "capture storm"));
+    // The games must be reckoned, not passed over.
+    EXPECT_EQ(checked, 43);
 }
 
 TEST(EngineInvariants, ExampleReplays)

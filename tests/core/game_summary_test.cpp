@@ -390,5 +390,86 @@ TEST(GameSummary, FiguresAgreeWithTheWorldOnGeneratedGames)
     ExpectConsistent(support::GenerateCaptureReplay(60), "capture storm");
 }
 
+// The summary of a replay given as the lines of its file.
+GameSummary SummarizeText(const std::string& text)
+{
+    World world;
+    test::Messages load;
+    const LoadOutcome loaded = LoadReplayFromBytes(world, support::EncodeCp1250(text), load.sink());
+    return SummarizeGame(world, load.texts, loaded.line, world.EventCount);
+}
+
+// Of two problems the summary names the first, and of two "start" events the game starts
+// with the first: the second neither moves the start nor shortens the game.
+TEST(GameSummary, TheFirstProblemAndTheFirstStartAreKept)
+{
+    const GameSummary game = SummarizeText(
+        "Quillmoor replay;Zkusebni;2;4;3;3\n2004-01-05-08-00-00;create_world;NNNNNNNNNNNN\n"
+        "2004-01-05-08-01-00;create_hq;Brouk;les;A0\n2004-01-05-08-02-00;create_hq;Cvrček;louka;D2\n"
+        "2004-01-05-08-03-00;start\n"
+        "2004-01-05-08-10-00;attack;A0;Z9;2;1;2\n"  // event 5, line 6: a field outside the map
+        "2004-01-05-08-11-00;buy;Q7;Komár;1\n"       // event 6, line 7: the same again
+        "2004-01-05-08-20-00;start\n"
+        "2004-01-05-08-30-00;trade;Brouk;Cvrček;5\n");
+    EXPECT_EQ(game.problems, 2);
+    EXPECT_EQ(game.firstProblem, (SummaryProblem{5, 6, "Chyba pri provadeni tahu - Subscript out of range"}));
+    EXPECT_EQ(Text(game.start), Text(At(2004, 5, 1, 8, 3)));
+    EXPECT_EQ(game.durationSeconds, 27 * 60);
+}
+
+// A "convert_gnd" that fails counts no conversion, even on the player's own field. Brouk's
+// moves run down to -32768 through moves, which are charged whether or not the moves are
+// there (364 of 90 and one of 22 from 15); the first conversion costs the last move, the
+// second fails as its charge overflows.
+TEST(GameSummary, AFailedConversionIsNoConversion)
+{
+    std::string text = "Quillmoor replay;Zkusebni;2;46;1;3\n2004-01-05-08-00-00;create_world;" + std::string(46, 'N')
+        + "\n2004-01-05-08-01-00;create_hq;Brouk;les;A0\n2004-01-05-08-02-00;create_hq;Cvrček;louka;B0\n"
+          "2004-01-05-08-03-00;start\n";
+    for (int k = 0; k < 364; ++k)
+        text += "2004-01-05-08-10-00;move;A0;n0;0\n";  // column 45 is "n"
+    text += "2004-01-05-08-10-00;move;A0;L0;0\n";
+    text += "2004-01-05-08-11-00;convert_gnd;A0;B\n2004-01-05-08-12-00;convert_gnd;A0;B\n";
+    const GameSummary game = SummarizeText(text);
+    EXPECT_EQ(game.firstProblem, (SummaryProblem{371, 372, "Chyba pri provadeni tahu - Overflow"}));
+    EXPECT_EQ(game.problems, 1);
+    ASSERT_EQ(game.players.size(), 2u);
+    ExpectFigures(game.players[0], {{"Moves", -32768}, {"conversions", 1}, {"moves_spent", 32783}});
+    EXPECT_EQ(game.players[0].nectarConverted, 21);
+}
+
+// Thirty players, each on a post of its own on a 6 x 5 map, les and louka in turn: the
+// players past the first 24 are summed like the others. P26 (louka, B4) buys and takes
+// A4, the post of P25 (les), who falls; P30 (louka, F4) buys.
+TEST(GameSummary, ThirtyPlayers)
+{
+    std::string text = "Quillmoor replay;Tricet;30;6;5;3\n2004-01-05-08-00-00;create_world;" + std::string(30, 'N')
+        + "\n";
+    for (int k = 1; k <= 30; ++k) {
+        const std::string post = std::string(1, static_cast<char>('A' + (k - 1) % 6)) + std::to_string((k - 1) / 6);
+        text += "2004-01-05-08-01-00;create_hq;P" + std::to_string(k) + (k % 2 == 1 ? ";les;" : ";louka;") + post
+            + "\n";
+    }
+    text += "2004-01-05-08-03-00;start\n2004-01-05-08-10-00;buy;B4;Komár;3\n"
+            "2004-01-05-08-11-00;attack;B4;A4;2;1;2\n2004-01-05-08-12-00;buy;F4;Komár;4\n"
+            "2004-01-05-08-13-00;trade;P29;P30;7\n";
+    const GameSummary game = SummarizeText(text);
+    EXPECT_EQ(game.problems, 0);
+    ASSERT_EQ(game.players.size(), 30u);
+    for (int k = 1; k <= 30; ++k) {
+        EXPECT_EQ(game.players[static_cast<size_t>(k - 1)].index, k);
+        EXPECT_EQ(game.players[static_cast<size_t>(k - 1)].Name, "P" + std::to_string(k));
+    }
+    ExpectFigures(game.players[24], {{"playing", 0}, {"out", 34}, {"out_by", 26}, {"fields", 0}, {"fields_lost", 1}});
+    ExpectFigures(game.players[25], {{"playing", 1}, {"fields", 2}, {"units", 2 + 1}, {"attacks_won", 1},
+                                     {"fields_taken", 1}, {"units_bought", 3}, {"nectar_bought", 6},
+                                     {"moves_spent", 6}, {"Moves", 9}});
+    ExpectFigures(game.players[28], {{"nectar_sent", 7}, {"fields", 1}});
+    ExpectFigures(game.players[29], {{"units_bought", 4}, {"nectar_bought", 8}, {"nectar_received", 7}, {"units", 4}});
+    EXPECT_EQ(game.players[29].Nectar, 500 - 8 + 7);
+    EXPECT_EQ(game.teams, (std::vector<TeamSummary>{{"les", 15, 14, 14, 15 * 500 - 7},
+                                                   {"louka", 15, 15, 16, 15 * 500 - 6 - 8 + 7}}));
+}
+
 }  // namespace
 }  // namespace quillmoor

@@ -166,6 +166,49 @@ TEST(OutOfMemory, ShownAsThePlatformsTextAndToldApart)
     }
 }
 
+// Running out of memory ends a pass, with or without an observer: the event's box is
+// shown once and the pass leaves with std::bad_alloc, where going on would show one box
+// more for every event left (each of the three describes the 4 MB world name) and tell
+// an observer of events that were never applied.
+TEST(OutOfMemory, EndsThePassWithOrWithoutAnObserver)
+{
+    struct Seen final : EventObserver {
+        void beforeEvent(const World&, int16_t index) override { before.push_back(index); }
+        void afterEvent(const World&, int16_t index) override { after.push_back(index); }
+        std::vector<int16_t> before;
+        std::vector<int16_t> after;
+    };
+    TempFolder folder;
+    const std::string event = "2003-1-1-9-0-0;create_world;N\r\n";
+    const std::string path =
+        folder.File("long-name.txt", ";" + std::string(4 << 20, 'n') + ";1;1;1;1\r\n" + event + event + event);
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "observer" : "no observer");
+        World world;
+        std::vector<std::string> texts;
+        const MessageSink sink = [&](const std::string& t) { texts.push_back(t); };
+        ASSERT_FALSE(LoadReplay(world, path, sink).failed);
+        ASSERT_EQ(world.EventCount, 3);
+        Seen seen;
+        bool ended = false;
+        try {
+            Budget budget(1 << 20);
+            if (watched)
+                ApplyEvents(world, 1, world.EventCount, sink, seen);
+            else
+                ApplyEvents(world, 1, world.EventCount, sink);
+        } catch (const std::bad_alloc&) {
+            ended = true;
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(texts, std::vector<std::string>{"Chyba pri provadeni tahu - Out of memory"});
+        if (watched) {
+            EXPECT_EQ(seen.before, std::vector<int16_t>{1});
+            EXPECT_TRUE(seen.after.empty());
+        }
+    }
+}
+
 // A long line costs its own length: a file of one line of 256 MB after the header, read
 // by the loader, needs at most 1.3 times the file at its peak (the line once, the chunk
 // the file is read in, the loader's own few records). A line grown by doubling, or by a
