@@ -376,9 +376,9 @@ class Csv(unittest.TestCase):
         self.assertEqual({(p["out"]["by"], p["out"]["by_index"]) for p in json_line["players"][:16380]},
                          {(None, 16381)})
 
-    def test_line_breaks_in_a_text_are_quoted(self):
-        # A file name may hold a line feed, a lone carriage return, or both: each cell stays
-        # one cell of its row.
+    def test_line_breaks_in_a_text_become_blanks(self):
+        # A file name may hold a line feed, a lone carriage return, or both: each becomes a
+        # blank, so that every record is one line of the table, whatever reads it.
         replay = ("Quillmoor replay;Svet;1;3;3;1\r\n2004-01-05-08-00-00;create_world;NNNNNNNNN\r\n"
                   "2004-01-05-08-01-00;create_hq;Brouk;les;A0\r\n").encode("cp1250")
         with tempfile.TemporaryDirectory() as folder:
@@ -388,9 +388,13 @@ class Csv(unittest.TestCase):
                     f.write(replay)
             status, out, err = run(["--summary", "--csv"] + paths)
         self.assertEqual((status, err), (0, ""))
-        rows = list(csv.reader(io.StringIO(out.decode("utf-8"), newline="")))
-        self.assertEqual([row[0] for row in rows[1:]], paths)
-        self.assertEqual([row[4] for row in rows[1:]], ["Brouk"] * 3)
+        text = out.decode("utf-8")
+        self.assertEqual(text.count("\r"), text.count("\n"))  # only the records' own CR LF
+        self.assertEqual(text.count("\r\n"), 1 + len(paths))
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        self.assertEqual([row[0] for row in rows[1:]],
+                         [p.replace("\r\n", "  ").replace("\n", " ").replace("\r", " ") for p in paths])
+        self.assertEqual([row[CSV_HEAD.index("Name")] for row in rows[1:]], ["Brouk"] * 3)
 
     def test_readme_results_of_many_games_run_as_written(self):
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
