@@ -11,38 +11,41 @@ namespace quillmoor {
 
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr std::string_view kFailurePrefix = "Chyba pri provadeni tahu - ";
 
-// The command words in the order the dispatch compares them.
-void Dispatch(World& world, int16_t index, std::string_view command, const MessageSink& message)
+// The command was decided when the record's word was set; the words are compared exactly,
+// so "Attack" or "" is Command::Unknown.
+void Dispatch(World& world, int16_t index, Command command, const MessageSink& message)
 {
-    if (command == "create_world"sv)
-        handlers::CreateWorld(world, index);
-    else if (command == "end_hld_fire"sv)
-        handlers::EndHoldFire(world, index);
-    else if (command == "add_rounds"sv)
-        handlers::AddRounds(world, index);
-    else if (command == "attack"sv)
-        handlers::Attack(world, index, message);
-    else if (command == "move"sv)
-        handlers::Move(world, index);
-    else if (command == "retreat"sv)
-        handlers::Retreat(world, index);
-    else if (command == "start"sv)
-        handlers::Start(world, index);
-    else if (command == "end"sv)
-        handlers::End(world, index);
-    else if (command == "create_hq"sv)
-        handlers::CreateHq(world, index);
-    else if (command == "convert_gnd"sv)
-        handlers::ConvertGround(world, index);
-    else if (command == "buy"sv)
-        handlers::Buy(world, index);
-    else if (command == "trade"sv)
-        handlers::Trade(world, index);
-    // Any other word: only CurrentTime has changed; ActionText keeps the previous text.
+    switch (command) {
+    case Command::CreateWorld:
+        return handlers::CreateWorld(world, index);
+    case Command::EndHoldFire:
+        return handlers::EndHoldFire(world, index);
+    case Command::AddRounds:
+        return handlers::AddRounds(world, index);
+    case Command::Attack:
+        return handlers::Attack(world, index, message);
+    case Command::Move:
+        return handlers::Move(world, index);
+    case Command::Retreat:
+        return handlers::Retreat(world, index);
+    case Command::Start:
+        return handlers::Start(world, index);
+    case Command::End:
+        return handlers::End(world, index);
+    case Command::CreateHq:
+        return handlers::CreateHq(world, index);
+    case Command::ConvertGround:
+        return handlers::ConvertGround(world, index);
+    case Command::Buy:
+        return handlers::Buy(world, index);
+    case Command::Trade:
+        return handlers::Trade(world, index);
+    case Command::Unknown:
+        // Only CurrentTime has changed; ActionText keeps the previous text.
+        return;
+    }
 }
 
 }  // namespace
@@ -52,9 +55,7 @@ Applied ApplyEvent(World& world, int16_t index, const MessageSink& message)
     const auto failure = CatchFailure([&] {
         const ReplayEvent& event = world.Events[index];
         world.CurrentTime = event.Time;
-        // A copy: "end" may rewrite the list's last record while its handler runs.
-        const std::string command = event.Command;
-        Dispatch(world, index, command, message);
+        Dispatch(world, index, event.Command.kind(), message);
     });
     if (!failure)
         return Applied::Done;

@@ -4,6 +4,7 @@
 #pragma once
 
 // own
+#include "engine/commands.h"
 #include "model/failure.h"
 #include "model/world.h"
 

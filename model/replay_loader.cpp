@@ -105,13 +105,13 @@ public:
     {
         Ahead ahead;
         ahead.hourRule = m_protection != Protection::NotStarted;
-        ahead.endHoldFire = m_protection == Protection::Running && last.Command != "end_hld_fire"sv
+        ahead.endHoldFire = m_protection == Protection::Running && last.Command.kind() != Command::EndHoldFire
             && m_holdFireEnd < lineTime;
         if (m_start == Start::Due) {
             m_start = Start::Done;
             if (m_protection == Protection::NotStarted)
                 m_protection = Protection::Running;
-            if (lineCommand() != "start"sv) {
+            if (lineCommand() != Command::Start) {
                 m_holdFireEnd = last.Time.AddDays(1);
                 ahead.start = true;
             }
@@ -125,11 +125,11 @@ public:
     // failure here belongs to the line.
     void Stored(const ReplayEvent& line, int64_t playerLimit)
     {
-        if (line.Command == "start"sv) {
+        if (line.Command.kind() == Command::Start) {
             if (m_protection == Protection::NotStarted)
                 m_protection = Protection::Running;
             m_holdFireEnd = line.Time.AddDays(1);  // a later start moves the end, once over or not
-        } else if (line.Command == "create_hq"sv) {
+        } else if (line.Command.kind() == Command::CreateHq) {
             m_hqCount = Add16(m_hqCount, 1);
         }
         if (m_start == Start::AwaitingPosts && m_hqCount == playerLimit)
@@ -183,10 +183,10 @@ public:
             ReadEventLine(fields);
         }
         // The closing "end" points at the attack it follows, not at a blank line after it.
-        if (Last().Command == "attack"sv) {
+        if (Last().Command.kind() == Command::Attack) {
             const DateTime time = Last().Time;
             const int32_t attackLine = Last().SourceLine;
-            Append(time, "end", true).SourceLine = attackLine;
+            Append(time, CommandWord(Command::End), true).SourceLine = attackLine;
         }
         // The reader closes the file when it goes out of scope, before the caller sets
         // EventCount and Loaded.
@@ -224,13 +224,13 @@ private:
         }
         const DateTime lineTime = DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
 
-        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return Field(fields, 1); });
+        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(Field(fields, 1)); });
         if (ahead.start)
-            Append(Last().Time, "start", true);
+            Append(Last().Time, CommandWord(Command::Start), true);
         if (ahead.hourRule)
             InsertAddRounds(lineTime);
         if (ahead.endHoldFire)
-            Append(m_rules.HoldFireEnd(), "end_hld_fire", true);
+            Append(m_rules.HoldFireEnd(), CommandWord(Command::EndHoldFire), true);
         StoreLine(fields, lineTime);
     }
 
@@ -238,49 +238,65 @@ private:
     // them; none after an "add_rounds" or while the list holds fewer than two events.
     void InsertAddRounds(DateTime lineTime)
     {
-        if (Last().Command == "add_rounds"sv || m_world.Events.Last() < 2)
+        if (Last().Command.kind() == Command::AddRounds || m_world.Events.Last() < 2)
             return;
         const DateTime nextHour = NextHourAfter(Last().Time);
         if (nextHour > lineTime)
             return;
         const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
         const int16_t count = Checked16(hours + 1);
-        Append(nextHour.AddHours(hours), "add_rounds", true).Count = count;
+        Append(nextHour.AddHours(hours), CommandWord(Command::AddRounds), true).Count = count;
     }
 
     void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
     {
-        ReplayEvent& e = Append(lineTime, Field(fields, 1), false);
+        ReplayEvent& e = Append(lineTime, CommandWord(Field(fields, 1)), false);
         m_progress.lineRecordOpen = true;
-        const std::string_view command = e.Command;
-        if (command == "create_world"sv) {
+        // "add_rounds", "end_hld_fire" and unknown words are stored with Time and Command
+        // only: the file names no arguments for them.
+        switch (e.Command.kind()) {
+        case Command::CreateWorld:
             e.Arg1 = Field(fields, 2);
-        } else if (command == "create_hq"sv) {
+            break;
+        case Command::CreateHq:
             e.PlayerName = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Arg1 = Field(fields, 4);
-        } else if (command == "end"sv) {
+            break;
+        case Command::End:
             e.PlayerName = Field(fields, 2);
-        } else if (command == "attack"sv) {
+            break;
+        case Command::Attack:
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Count = LeadingNumber16(Field(fields, 4));
             e.Won = ReadLeadingNumber(Field(fields, 5)) != 0.0;
             e.Survivors = LeadingNumber16(Field(fields, 6));
-        } else if (command == "move"sv || command == "trade"sv) {
+            break;
+        case Command::Move:
+        case Command::Trade:
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
             e.Count = WholeNumber16(Field(fields, 4));
-        } else if (command == "retreat"sv) {
+            break;
+        case Command::Retreat:
             e.Arg1 = Field(fields, 2);
             e.Count = WholeNumber16(Field(fields, 3));
-        } else if (command == "buy"sv) {
+            break;
+        case Command::Buy:
             e.Arg1 = Field(fields, 2);
             e.ArmyType = Field(fields, 3);
             e.Count = LeadingNumber16(Field(fields, 4));
-        } else if (command == "convert_gnd"sv) {
+            break;
+        case Command::ConvertGround:
             e.Arg1 = Field(fields, 2);
             e.Arg2 = Field(fields, 3);
+            break;
+        case Command::Start:
+        case Command::AddRounds:
+        case Command::EndHoldFire:
+        case Command::Unknown:
+            break;
         }
         m_rules.Stored(e, m_world.PlayerLimit);
         m_progress.lineRecordOpen = false;
@@ -290,15 +306,14 @@ private:
 
     // A new blank event at the end of the list, filled in place by the caller. Inserted
     // events carry the line being stored when they were added, like the line's own event.
-    ReplayEvent& Append(DateTime time, std::string_view command, bool inserted)
+    ReplayEvent& Append(DateTime time, CommandWord command, bool inserted)
     {
         if (m_world.Events.Last() + 1 > kMaxEvents)
             Raise(desc::kOverflow);
-        // Read before the list grows: `command` may view the last record.
         const int32_t line = static_cast<int32_t>(m_reader->LineNumber());
         ReplayEvent& e = m_world.Events.AppendBlank();
         e.Time = time;
-        e.Command = command;
+        e.Command = std::move(command);
         e.SourceLine = line;
         e.Inserted = inserted;
         return e;

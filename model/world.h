@@ -15,6 +15,7 @@
 #pragma once
 
 // own
+#include "model/command.h"
 #include "model/date_time.h"
 #include "model/failure.h"
 
@@ -76,10 +77,51 @@ private:
     std::vector<T> m_items;
 };
 
+// The command of a record: the word as the line wrote it, and the command it names,
+// decided once when the word is set. Reads as the word (a string), so that code which
+// only shows or compares it needs nothing else; kind() is what a dispatch asks.
+class CommandWord {
+public:
+    CommandWord() = default;
+    explicit CommandWord(std::string_view word) : m_text(word), m_kind(CommandOf(word)) {}
+    explicit CommandWord(quillmoor::Command command) : m_text(WordOf(command)), m_kind(command) {}
+    CommandWord& operator=(std::string_view word)
+    {
+        m_text = word;
+        m_kind = CommandOf(word);
+        return *this;
+    }
+    CommandWord& operator=(quillmoor::Command command)
+    {
+        m_text = WordOf(command);
+        m_kind = command;
+        return *this;
+    }
+
+    quillmoor::Command kind() const { return m_kind; }
+    const std::string& text() const { return m_text; }
+    operator const std::string&() const { return m_text; }
+    operator std::string_view() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+    size_t size() const { return m_text.size(); }
+    const char* data() const { return m_text.data(); }
+    const char* c_str() const { return m_text.c_str(); }
+
+    friend bool operator==(const CommandWord& a, const CommandWord& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const CommandWord& a, std::string_view b) { return a.m_text == b; }
+    friend bool operator==(const CommandWord& a, const char* b) { return a.m_text == b; }
+    friend std::string operator+(const CommandWord& a, std::string_view b) { return a.m_text + std::string(b); }
+    friend std::string operator+(std::string_view a, const CommandWord& b) { return std::string(a) + b.m_text; }
+
+private:
+    std::string m_text;
+    quillmoor::Command m_kind = quillmoor::Command::Unknown;
+};
+
 // One event of the replay.
 struct ReplayEvent {
     DateTime Time;
-    std::string Command;    // compared case-sensitively
+    CommandWord Command;    // compared case-sensitively
     std::string Arg1;
     std::string Arg2;
     int16_t Count = 0;      // units, an amount or a number of hours

@@ -1,0 +1,26 @@
+// What the game's rules say about each command, for the dispatch and for whatever watches
+// a pass (the summary, the report): the vocabulary itself is model/command.h.
+#pragma once
+
+// own
+#include "model/command.h"
+
+namespace quillmoor {
+
+// Only these three give or take fields: "create_world" frees the fields it lays out,
+// "create_hq" gives the command post to its player, and "attack" moves the field attacked
+// and, when it takes a command post, frees the fields of every player on it.
+constexpr bool ChangesOwners(Command command)
+{
+    return command == Command::CreateWorld || command == Command::CreateHq || command == Command::Attack;
+}
+
+// The commands that charge their player's moves: the attack and the move by the distance,
+// the purchase and the conversion of ground one move each.
+constexpr bool ChargesMoves(Command command)
+{
+    return command == Command::Attack || command == Command::Move || command == Command::Buy
+        || command == Command::ConvertGround;
+}
+
+}  // namespace quillmoor
