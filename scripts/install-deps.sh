@@ -13,8 +13,8 @@ set -euo pipefail
 build=(
   # compiler and build tools
   build-essential cmake pkg-config
-  # the dump tool's option parser
-  libcli11-dev
+  # the dump tool's option parser, the core's reading of decimal numbers
+  libcli11-dev libfast-float-dev
   # viewer, its fonts and Qt's Czech translation it loads
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
