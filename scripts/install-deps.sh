@@ -3,6 +3,8 @@
 #   scripts/install-deps.sh build     build and run the viewer and the dump tool (make run)
 #   scripts/install-deps.sh test      build, plus every test, the sanitizers, fuzzing and the
 #                                     benchmarks (make test)
+#   scripts/install-deps.sh web       the browser's build (make web): emscripten, and the
+#                                     page's tests in headless Chromium through Selenium
 #   scripts/install-deps.sh package   build, plus what cpack needs for the .deb and the tools
 #                                     that check it (make package, make package-check)
 # Does nothing when every package of the group is already there; otherwise runs apt-get
@@ -41,6 +43,17 @@ test=(
   # the report's page: two HTML validators, a browser to open it, an SVG renderer for its pixels
   python3-html5lib tidy chromium librsvg2-bin
 )
+web=(
+  # emscripten compiles the core; its optimizer runs on Debian's node with node-acorn;
+  # the page is put together by a Python script; Debian's header-only libraries
+  emscripten nodejs node-acorn python3 libcli11-dev libfast-float-dev
+  # the page's tests and benchmark: Chromium driven through Selenium
+  chromium chromium-driver python3-selenium
+)
+test=(
+  "${test[@]}"
+  "${web[@]}"
+)
 package=(
   "${build[@]}"
   # cpack's DEB generator: dpkg-shlibdeps for the dependencies, file to find the executables
@@ -54,8 +67,9 @@ group=${1:-}
 case "$group" in
   build) packages=("${build[@]}") ;;
   test) packages=("${test[@]}") ;;
+  web) packages=("${web[@]}") ;;
   package) packages=("${package[@]}") ;;
-  *) echo "usage: $0 build|test|package" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|web|package" >&2; exit 2 ;;
 esac
 
 missing=()
