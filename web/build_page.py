@@ -45,8 +45,8 @@ def main():
         "@SCRIPT@": read(args.script),
     }
     for marker, text in replacements.items():
-        if page.count(marker) != 1:
-            sys.exit(f"build_page.py: {marker} must appear once in the template")
+        if marker not in page:
+            sys.exit(f"build_page.py: {marker} is not in the template")
     # Replaced in one pass, so that a marker inside an inserted text stays as it is.
     out = []
     rest = page

@@ -58,6 +58,12 @@ EMSCRIPTEN_KEEPALIVE const char* qm_end()
     return Answer();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* qm_go_to(int n)
+{
+    View().goTo(n);
+    return Answer();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* qm_use_timer(int forward, int interval)
 {
     View().useTimer(forward != 0, interval);

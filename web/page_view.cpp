@@ -282,6 +282,19 @@ void PageView::end()
     });
 }
 
+void PageView::goTo(int64_t n)
+{
+    handler([&] {
+        if (!m_open || n < 1 || n > m_world.EventCount)
+            return;
+        ApplyEvents(m_world, 1, n, [](const std::string&) {});
+        CurrentEvent = static_cast<int16_t>(n);
+        UpdateButtons();
+        change_info();
+        Zobraz();
+    });
+}
+
 void PageView::useTimer(bool forward, int interval)
 {
     handler([&] {

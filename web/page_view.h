@@ -38,6 +38,9 @@ public:
     void back();
     void forward();
     void end();
+    // The position after event n, rebuilt from event 1 as cmdEnd_Click does, without the
+    // boxes of the events on the way: where a page that carries its replay starts.
+    void goTo(int64_t n);
     // cmdRZ, cmdZ, cmdD, cmdRD: a show in a direction at an interval in milliseconds.
     void useTimer(bool forward, int interval);
     // One tick of tSlide.
