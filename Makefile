@@ -106,6 +106,9 @@ bench: build
 	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
 	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/map_view_bench && \
 	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/navigation_bench
+	@if [ -f $(WEB_BUILD)/quillmoor-replay.html ]; then \
+	  /usr/bin/python3 bench/web_page_bench.py $(WEB_BUILD)/quillmoor-replay.html $(BUILD)/bin/write_generated_replay; \
+	else echo "web_page_bench: no $(WEB_BUILD)/quillmoor-replay.html (make web), skipped"; fi
 
 # build/quillmoor-replay_<version>_<arch>.deb
 package: build
