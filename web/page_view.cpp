@@ -9,6 +9,7 @@
 #include "model/cell_address.h"
 #include "model/cell_name_check.h"
 #include "model/field_info.h"
+#include "model/player_panel.h"
 #include "model/replay_loader.h"
 #include "ui/clock_geometry.h"
 
@@ -196,8 +197,7 @@ void PageView::refillPlayerList()
     m_players.clear();
     const int64_t last = m_world.Players.Last();
     for (int64_t k = 1; k <= last; ++k) {
-        const Player& p = m_world.Players[k];
-        m_players.push_back(p.Name + " (" + p.Team + ")");
+        m_players.push_back(PlayerListEntry(m_world.Players[k]));
     }
     m_selected = i0 < static_cast<int64_t>(m_players.size()) ? i0 : -1;
     cmbHraci_Click();
@@ -207,19 +207,11 @@ void PageView::cmbHraci_Click()
 {
     if (m_selected == -1)
         return;
-    const Player& p = m_world.Players[m_selected + 1];
-    if (p.Active) {
-        m_nectar = std::to_string(p.Nectar) + " (+ " + std::to_string(p.NectarIncome) + "/hod)";
-        m_moves = std::to_string(p.Moves) + " (+ " + std::to_string(int{m_world.Speed}) + "/hod)";
-        m_post = p.HQ;
-        m_territory = std::to_string(int{p.Territory});
-    } else {
-        // The player's command post has been taken.
-        m_post = "Uz nehraje";
-        m_nectar.clear();
-        m_moves.clear();
-        m_territory.clear();
-    }
+    const PlayerPanelTexts texts = DescribePlayer(m_world, m_selected + 1);
+    m_moves = texts.Moves;
+    m_nectar = texts.Nectar;
+    m_post = texts.Post;
+    m_territory = texts.Territory;
 }
 
 void PageView::Zobraz()
