@@ -16,6 +16,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
     parser.add_argument("--template", required=True)
+    parser.add_argument("--viewer", required=True)
     parser.add_argument("--style", required=True)
     parser.add_argument("--script", required=True)
     parser.add_argument("--core", required=True)
@@ -36,12 +37,15 @@ def main():
     for text in (core, read(args.script)):
         if "</script" in text.lower():
             sys.exit("build_page.py: a script holds </script")
-    page = read(args.template)
+    # The viewer's markup goes in first: it holds markers of its own.
+    page = read(args.template).replace("@VIEWER@", read(args.viewer))
     replacements = {
         "@STYLE@": read(args.style),
         "@VERSION@": args.version,
         "@TILES@": json.dumps(tiles),
-        "@CORE@": core,
+        # The core's loader reads the wasm inside it; without fetch it does not first try
+        # to download that data: address, which the page's policy forbids.
+        "@CORE@": "const QuillmoorCore = (function () { const fetch = undefined;\n" + core + "\nreturn QuillmoorCore; })();",
         "@SCRIPT@": read(args.script),
     }
     for marker, text in replacements.items():

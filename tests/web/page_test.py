@@ -6,8 +6,13 @@ oracle of the window's tests too.
 
   page_test.py SOURCE PAGE NATIVE_DUMP WRITE_GENERATED_REPLAY SCREENSHOT_DIR
 
+The player part (quillmoor-replay-player.html beside PAGE) is checked too, in a page that
+carries its replay as a report's page would.
+
 Every wait is for a condition with a deadline; screenshots land in SCREENSHOT_DIR.
 """
+import base64
+import gzip
 import json
 import os
 import shutil
@@ -79,6 +84,8 @@ class Page(unittest.TestCase):
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
     def setUp(self):
+        # The pages the test itself opens.
+        self.pages = {self.url}
         self.driver.set_window_size(1280, 1000)
         self.driver.get(self.url)
         self.wait(lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
@@ -93,7 +100,7 @@ class Page(unittest.TestCase):
                 url = message["params"]["request"]["url"]
                 # The page's own file, its data: pictures and the browser's own chrome://
                 # resources (its file chooser) are no network.
-                self.assertTrue(url.split(":")[0] in ("data", "chrome") or url == self.url, url)
+                self.assertTrue(url.split(":")[0] in ("data", "chrome") or url in self.pages, url)
 
     # --- helpers --------------------------------------------------------------------
 
@@ -310,6 +317,29 @@ class Page(unittest.TestCase):
                 self.assertLessEqual(width, self.driver.execute_script("return window.innerWidth"))
         self.choose_player(0)
         self.screenshot("fifty-megabyte-name")
+
+    def test_player_part_opens_the_replay_it_carries(self):
+        player = os.path.join(os.path.dirname(PAGE), "quillmoor-replay-player.html")
+        path = os.path.join(SOURCE, "examples", "typical-problems.txt")
+        with open(path, "rb") as f:
+            packed = base64.b64encode(gzip.compress(f.read(), mtime=0)).decode("ascii")
+        with open(player, encoding="utf-8") as f:
+            part = f.read()
+        carrier = os.path.join(self.tmp, "carrier.html")
+        with open(carrier, "w", encoding="utf-8") as f:
+            f.write('<!DOCTYPE html><html lang="cs"><head><meta charset="utf-8"><title>t</title></head><body>'
+                    '<h1>Jina stranka</h1><section id="replay">'
+                    f'<script type="application/octet-stream" id="replay-data" data-encoding="gzip" data-event="7">{packed}</script>'
+                    f'{part}</section></body></html>')
+        self.pages.add("file://" + carrier)
+        self.driver.get("file://" + carrier)
+        self.wait(lambda d: d.execute_script("return document.body.dataset.carried === 'opened'"))
+        # Opened at its event, with no box of the events on the way.
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".message"), [])
+        self.check_against_dump(path, 7, "all")
+        self.click("forward")
+        self.close_messages()
+        self.check_against_dump(path, 8, "all")
 
     def test_phone_width(self):
         self.driver.set_window_size(390, 1000)

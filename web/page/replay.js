@@ -229,12 +229,12 @@
     });
     document.addEventListener("dragover", (e) => {
       e.preventDefault();
-      document.body.classList.add("dragging");
+      $("viewer").classList.add("dragging");
     });
-    document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+    document.addEventListener("dragleave", () => $("viewer").classList.remove("dragging"));
     document.addEventListener("drop", (e) => {
       e.preventDefault();
-      document.body.classList.remove("dragging");
+      $("viewer").classList.remove("dragging");
       const file = e.dataTransfer && e.dataTransfer.files[0];
       if (file) openFile(file);
     });
@@ -273,20 +273,27 @@
     };
     wire();
     render(JSON.parse(module.UTF8ToString(module._qm_state())));
-    // A page that carries its replay (the report's): opened at once, at its event.
+    // A page that carries its replay (the report's): opened at once, at its event. The
+    // bytes are base64, gzip-compressed when data-encoding says so.
     const carried = document.getElementById("replay-data");
     if (carried) {
-      const binary = atob(carried.textContent.trim());
+      const binary = atob(carried.textContent.replace(/\s+/g, ""));
       const bytes = new Uint8Array(binary.length);
       for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      openBytes(bytes.buffer);
-      // Its start shows no boxes of its own: the events before it were the report's.
-      const at = Number(carried.dataset.event || "1");
-      if (at > 1) {
-        const state = JSON.parse(api.goTo(at));
-        pending = state;
-        if (queue.length === 0) render(state);
-      }
+      const unpacked = carried.dataset.encoding === "gzip"
+        ? new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer()
+        : Promise.resolve(bytes.buffer);
+      unpacked.then((buffer) => {
+        openBytes(buffer);
+        // Its start shows no boxes of its own: the events before it were the report's.
+        const at = Number(carried.dataset.event || "1");
+        if (at > 1) {
+          const state = JSON.parse(api.goTo(at));
+          pending = state;
+          if (queue.length === 0) render(state);
+        }
+        document.body.dataset.carried = "opened";
+      });
     }
     document.body.dataset.ready = "true";
   }
