@@ -10,6 +10,7 @@
 #include "model/version.h"
 #include "page_text.h"
 #include "pictures.h"
+#include "player.h"
 #include "step_series.h"
 #include "summary/game_summary.h"
 #include "terminal_text.h"
@@ -20,9 +21,16 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <new>
 #include <vector>
+
+#ifdef QM_REPORT_PLAYER
+// third party
+#include <zlib.h>
+#endif
 
 namespace quillmoor::report {
 
@@ -575,20 +583,75 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
 
 }  // namespace
 
-std::string PngDataUri(const PictureBytes& picture)
+namespace {
+
+void AppendBase64(std::string& out, const uint8_t* data, size_t size)
 {
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out = "data:image/png;base64,";
-    for (size_t i = 0; i < picture.size; i += 3) {
-        const size_t n = std::min<size_t>(3, picture.size - i);
-        uint32_t v = static_cast<uint32_t>(picture.data[i]) << 16;
+    out.reserve(out.size() + (size + 2) / 3 * 4);
+    for (size_t i = 0; i < size; i += 3) {
+        const size_t n = std::min<size_t>(3, size - i);
+        uint32_t v = static_cast<uint32_t>(data[i]) << 16;
         if (n > 1)
-            v |= static_cast<uint32_t>(picture.data[i + 1]) << 8;
+            v |= static_cast<uint32_t>(data[i + 1]) << 8;
         if (n > 2)
-            v |= picture.data[i + 2];
+            v |= data[i + 2];
         for (size_t j = 0; j < 4; ++j)
             out += j <= n ? kDigits[(v >> (18 - 6 * j)) & 63] : '=';
     }
+}
+
+#ifdef QM_REPORT_PLAYER
+// The bytes in gzip's format at the best compression, with no name and no time in the
+// header, so the page follows the replay alone; "" when zlib fails.
+std::string Gzip(const std::string& bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return done == Z_STREAM_END ? out : std::string();
+}
+#endif
+
+// The game's player with the replay inside it, opened at event `at`: the replay file's own
+// bytes, packed. A replay read from standard input, or one that cannot be read again, and
+// a build without the player leave the section out.
+void WritePlayerSection([[maybe_unused]] std::ostream& out, [[maybe_unused]] const std::string& path,
+                        [[maybe_unused]] int64_t at)
+{
+#ifdef QM_REPORT_PLAYER
+    if (kPlayer.empty() || path == "-" || at < 1)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        return;
+    const std::string packed = Gzip(bytes);
+    if (packed.empty() && !bytes.empty())
+        return;
+    std::string data;
+    AppendBase64(data, reinterpret_cast<const uint8_t*>(packed.data()), packed.size());
+    out << "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
+           "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\""
+        << at << "\">" << data << "</script>\n"
+        << kPlayer << "</section>\n";
+#endif
+}
+
+}  // namespace
+
+std::string PngDataUri(const PictureBytes& picture)
+{
+    std::string out = "data:image/png;base64,";
+    AppendBase64(out, picture.data, picture.size);
     return out;
 }
 
@@ -637,6 +700,7 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
     WriteChartSection(out, world, pass, frame);
     WriteMapSection(out, world, last);
     WriteTimeline(out, pass.keyEvents(), summary, origin);
+    WritePlayerSection(out, path, last);
     out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
 
     out.flush();

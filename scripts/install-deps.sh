@@ -15,8 +15,9 @@ set -euo pipefail
 build=(
   # compiler and build tools
   build-essential cmake pkg-config
-  # the dump tool's option parser, the core's reading of decimal numbers
-  libcli11-dev libfast-float-dev
+  # the dump tool's option parser, the core's reading of decimal numbers, the packing of
+  # the replay into the report's page
+  libcli11-dev libfast-float-dev zlib1g-dev
   # viewer, its fonts and Qt's Czech translation it loads
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
@@ -56,6 +57,8 @@ test=(
 )
 package=(
   "${build[@]}"
+  # the page and the report's player, from the web build of the same tree
+  emscripten nodejs node-acorn python3
   # cpack's DEB generator: dpkg-shlibdeps for the dependencies, file to find the executables
   dpkg-dev file
   # checks of the package: lintian, hardening-check (devscripts), and the minimal Debian 12

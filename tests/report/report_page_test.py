@@ -145,6 +145,16 @@ def sections(tree):
     return [s.get("id") for s in tree.iter(XHTML + "section")]
 
 
+def player_section(tree):
+    """The section of the game's player (#replay), or None in a build without it."""
+    return next((s for s in tree.iter(XHTML + "section") if s.get("id") == "replay"), None)
+
+
+def without_player(page):
+    """The page's bytes with the player's section taken out."""
+    return re.sub(rb'<section id="replay">.*?</section>\n', b"", page, flags=re.S)
+
+
 def svg_by_id(tree, ident):
     for svg in tree.iter(SVG + "svg"):
         if svg.get("id") == ident:
@@ -217,9 +227,16 @@ class Page(unittest.TestCase):
         self.assertEqual(tree.get("lang"), "cs")
         head = tree.find(XHTML + "head")
         self.assertEqual(head.find(XHTML + "meta").get("charset"), "utf-8")
-        self.assertEqual(sections(tree), ["vysledek", "hraci", "grafy", "mapa", "udalosti"])
-        # Nothing to fetch and nothing to run: every address is inside the page.
+        # The game's player comes last, in a build that has it (emscripten): the sections
+        # before it need no script.
+        player = player_section(tree)
+        self.assertEqual(sections(tree), ["vysledek", "hraci", "grafy", "mapa", "udalosti"] + (["replay"] if player is not None else []))
+        inside_player = {id(e) for e in player.iter()} if player is not None else set()
+        # Nothing to fetch and nothing to run outside the player: every address is inside
+        # the page.
         for element in tree.iter():
+            if id(element) in inside_player:
+                continue
             self.assertNotIn(element.tag, (XHTML + "script", XHTML + "iframe", XHTML + "object", XHTML + "embed"))
             for name in ("src", "href", "{http://www.w3.org/1999/xlink}href", "srcset", "action", "data"):
                 value = element.get(name)
@@ -275,8 +292,9 @@ class Page(unittest.TestCase):
             with open(out, "rb") as f:
                 written = f.read()
             self.assertEqual(os.listdir(folder), ["game.html"])
-        # The same page, but for the name of the record.
-        self.assertEqual(from_stdin.replace(b">-<", b">X<"), written.replace(path.encode(), b"X"))
+        # The same page, but for the name of the record and the player, which needs the
+        # replay's file.
+        self.assertEqual(from_stdin.replace(b">-<", b">X<"), without_player(written).replace(path.encode(), b"X"))
 
     def test_hostile_names_are_text(self):
         replay = (";<b>Svet</b> & \"spol\";2;3;1;3\r\n"
@@ -523,7 +541,9 @@ class Largest(unittest.TestCase):
         with scratch() as folder:
             generated = generated_replay(folder, 32767)
             page = make_report(self, [generated])
-        self.assertLessEqual(len(page), 1000000)
+        # The page, and with the game's player and the replay inside it.
+        self.assertLessEqual(len(without_player(page)), 1000000)
+        self.assertLessEqual(len(page), 2500000)
         tree = parse(self, page)
         for caption, svg in chart_figures(tree).items():
             self.assertLessEqual(len(list(svg.iter(SVG + "circle"))), 1500, caption)
