@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-sys.argv[1:1] = ["", "", "", "", ""]  # page_test's own arguments, which it takes off
+sys.argv[1:1] = [""] * 6  # page_test's own arguments, which it takes off
 import page_test  # noqa: E402
 
 PAGE, WRITE_GENERATED = sys.argv[1:3]

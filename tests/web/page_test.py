@@ -4,10 +4,11 @@ Selenium as a user would: files opened through the file button, the buttons clic
 keys pressed. What it shows is compared with the native dump tool (--at N --tiles), the
 oracle of the window's tests too.
 
-  page_test.py SOURCE PAGE NATIVE_DUMP WRITE_GENERATED_REPLAY SCREENSHOT_DIR
+  page_test.py SOURCE PAGE NATIVE_DUMP WRITE_GENERATED_REPLAY SCREENSHOT_DIR [REPORT]
 
 The player part (quillmoor-replay-player.html beside PAGE) is checked too, in a page that
-carries its replay as a report's page would.
+carries its replay as a report's page would, and, given REPORT (quillmoor-report of a
+build with the player), in the report's own page.
 
 Every wait is for a condition with a deadline; screenshots land in SCREENSHOT_DIR.
 """
@@ -31,6 +32,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 SOURCE, PAGE, DUMP, WRITE_GENERATED, SHOTS = sys.argv[1:6]
 del sys.argv[1:6]
+REPORT = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 DEADLINE = 120
 MODES = {"all": "mode-all", "les": "mode-les", "louka": "mode-louka"}
 
@@ -340,6 +342,22 @@ class Page(unittest.TestCase):
         self.click("forward")
         self.close_messages()
         self.check_against_dump(path, 8, "all")
+
+    @unittest.skipUnless(REPORT, "no quillmoor-report with the player given")
+    def test_report_plays_its_game(self):
+        path = os.path.join(SOURCE, "examples", "complete-game.txt")
+        page = os.path.join(self.tmp, "report.html")
+        subprocess.run([REPORT, path, "--at", "12", "-o", page], check=True)
+        self.pages.add("file://" + page)
+        self.driver.get("file://" + page)
+        self.wait(lambda d: d.execute_script("return document.body.dataset.carried === 'opened'"))
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#replay #viewer")), 1)
+        self.check_against_dump(path, 12, "all")
+        self.click("forward")
+        self.close_messages()
+        self.check_against_dump(path, 13, "all")
+        self.driver.execute_script("document.getElementById('replay').scrollIntoView()")
+        self.screenshot("report-player")
 
     def test_phone_width(self):
         self.driver.set_window_size(390, 1000)
