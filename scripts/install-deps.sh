@@ -45,9 +45,9 @@ test=(
   python3-html5lib tidy chromium librsvg2-bin
 )
 web=(
-  # emscripten compiles the core; its optimizer runs on Debian's node with node-acorn;
-  # the page is put together by a Python script; Debian's header-only libraries
-  emscripten nodejs node-acorn python3 libcli11-dev libfast-float-dev
+  # emscripten compiles the core through CMake; its optimizer runs on Debian's node with
+  # node-acorn; the page is put together by a Python script; Debian's header-only libraries
+  build-essential cmake emscripten nodejs node-acorn python3 libcli11-dev libfast-float-dev
   # the page's tests and benchmark: Chromium driven through Selenium
   chromium chromium-driver python3-selenium
 )
