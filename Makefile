@@ -3,7 +3,8 @@
 #   make test     install what the tests need, build, run every test: the suite, the same
 #                 suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
 #                 fuzzing smoke run
-# Further: make package (the .deb), make package-check (the .deb on a clean Debian 12),
+# Further: make web (the viewer for the browser in build-web/), make test-web (its tests),
+# make package (the .deb), make package-check (the .deb on a clean Debian 12),
 # make fuzz (FUZZ_SECONDS per target), make bench, make install (PREFIX; installs no
 # packages, builds without the tests).
 # Each installs its group of scripts/install-deps.sh first: run build, package package,
