@@ -3,7 +3,8 @@
 #   make test     install what the tests need, build, run every test: the suite, the same
 #                 suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
 #                 fuzzing smoke run
-# Further: make package (the .deb), make package-check (the .deb on a clean Debian 12),
+# Further: make web (the viewer for the browser in build-web/), make test-web (its tests),
+# make package (the .deb), make package-check (the .deb on a clean Debian 12),
 # make fuzz (FUZZ_SECONDS per target), make bench, make install (PREFIX; installs no
 # packages, builds without the tests).
 # Each installs its group of scripts/install-deps.sh first: run build, package package,
@@ -12,6 +13,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 SMOKE_SECONDS ?= 60
@@ -35,8 +37,10 @@ package-check: DEPS = package
 package-check: TESTING = OFF
 install: DEPS =
 install: TESTING = OFF
+web: DEPS = web
+test-web: DEPS = test
 
-.PHONY: run test deps configure build test-suite test-sanitize fuzz fuzz-smoke fuzz-build bench package package-check install clean
+.PHONY: run test deps configure build test-suite test-sanitize test-web web fuzz fuzz-smoke fuzz-build bench package package-check install clean
 
 deps:
 	@if [ -n "$(DEPS)" ]; then bash scripts/install-deps.sh $(DEPS); fi
@@ -50,10 +54,27 @@ build: configure
 run: build
 	$(BUILD)/bin/quillmoor-replay
 
-test: test-suite test-sanitize fuzz-smoke
+test: test-suite test-web test-sanitize fuzz-smoke
 
+# The browser's build: build-web/quillmoor-replay.html (the page) and
+# build-web/quillmoor-dump.js (the dump tool for node), from the same CMake project through
+# emcmake. Debian's node-acorn is found through NODE_PATH by any node on PATH.
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_WEB=ON \
+	  -DQM_BUILD_UI=OFF -DQM_HARDENING=OFF -DBUILD_TESTING=OFF
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The web build's tests: registered in the suite's ctest as web.* once build-web holds the
+# page and the dump tool.
+test-web: web
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DQM_WEB_BUILD_DIR=$(CURDIR)/$(WEB_BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -R '^web\.'
+
+# The web build's tests (web.*) run in test-web, after the web build.
 test-suite: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -E '^web\.'
+
 
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DBUILD_TESTING=ON
@@ -86,6 +107,9 @@ bench: build
 	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
 	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/map_view_bench && \
 	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$runtime $(BUILD)/bin/navigation_bench
+	@if [ -f $(WEB_BUILD)/quillmoor-replay.html ]; then \
+	  /usr/bin/python3 bench/web_page_bench.py $(WEB_BUILD)/quillmoor-replay.html $(BUILD)/bin/write_generated_replay; \
+	else echo "web_page_bench: no $(WEB_BUILD)/quillmoor-replay.html (make web), skipped"; fi
 
 # build/quillmoor-replay_<version>_<arch>.deb
 package: build
@@ -100,4 +124,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -3,11 +3,14 @@
 // own
 #include "model/failure.h"
 
+// third party
+#include <fast_float/fast_float.h>
+
 // std
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace quillmoor {
 
@@ -196,16 +199,20 @@ double ReadLeadingNumber(std::string_view text)
         if (expDigits > 0)
             number += exponent;
     }
-    // from_chars ignores the C locale, which the viewer sets from the user's settings:
-    // the decimal point here is always ".".
+    // fast_float ignores the C locale, which the viewer sets from the user's settings: the
+    // decimal point here is always ".". It is header-only and the same in every standard
+    // library (libc++ has no floating-point std::from_chars), and rounds correctly as
+    // from_chars does.
     const char* begin = number.data();
     if (*begin == '+')
         ++begin;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(begin, number.data() + number.size(), value);
+    const auto [end, ec] = fast_float::from_chars(begin, number.data() + number.size(), value);
     (void)end;
+    // Depending on its version, a number out of range comes as result_out_of_range or as
+    // infinity (too large) and zero (too small): too large overflows, too small is simply
+    // zero, however it is spelt.
     if (ec == std::errc::result_out_of_range) {
-        // Too large overflows; too small is simply zero, however it is spelt.
         if (DecimalExponent(number) > 0)
             Raise(desc::kOverflow);
         return 0.0;

@@ -9,6 +9,7 @@
 #include "page_sections.h"
 #include "page_text.h"
 #include "pictures.h"
+#include "player.h"
 #include "report_pass.h"
 #include "summary/game_summary.h"
 #include "terminal_text.h"
@@ -18,9 +19,84 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#ifdef QM_REPORT_PLAYER
+// third party
+#include <zlib.h>
+#endif
+
 namespace quillmoor::report {
+
+namespace {
+
+#ifdef QM_REPORT_PLAYER
+// The bytes in gzip's format at the best compression, with no name and no time in the
+// header, so the page follows the replay alone; "" when zlib fails.
+std::string Gzip(const std::string& bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return done == Z_STREAM_END ? out : std::string();
+}
+#endif
+
+// The game's player with the replay inside it, opened at event `at`: the replay file's own
+// bytes, packed. A replay read from standard input, or one that cannot be read again, and
+// a build without the player give "": the page then has no player.
+std::string PlayerSection([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
+{
+#ifdef QM_REPORT_PLAYER
+    if (kPlayer.empty() || path == "-" || at < 1)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        return {};
+    const std::string packed = Gzip(bytes);
+    if (packed.empty() && !bytes.empty())
+        return {};
+    // A data block, never run: the player unpacks it.
+    return "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
+           "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\"" +
+           std::to_string(at) + "\">" + Base64(reinterpret_cast<const unsigned char*>(packed.data()), packed.size()) +
+           "</script>\n" + std::string(kPlayer) + "</section>\n";
+#else
+    return {};
+#endif
+}
+
+// The policy's sources for the inline elements <tag>...</tag> of the player: one
+// 'sha256-...' each, so that only the player's own scripts and styles run.
+std::string InlineHashes(std::string_view html, std::string_view tag)
+{
+    const std::string open = "<" + std::string(tag) + ">";
+    const std::string close = "</" + std::string(tag) + ">";
+    std::string sources;
+    for (size_t from = html.find(open); from != std::string_view::npos; from = html.find(open, from)) {
+        from += open.size();
+        const size_t to = html.find(close, from);
+        if (to == std::string_view::npos)
+            break;
+        const std::array<uint8_t, 32> hash = Sha256(html.substr(from, to - from));
+        sources += " 'sha256-" + Base64(hash.data(), hash.size()) + "'";
+        from = to + close.size();
+    }
+    return sources;
+}
+
+}  // namespace
 
 ReportOutcome WriteReport(const std::string& path, const Options& options, std::ostream& out)
 {
@@ -57,13 +133,16 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     const DateTime origin = summary.start.value_or(last >= 1 ? world.Events[1].Time : DateTime());
 
     // The policy lets the page use its own style sheet, named by its hash, and its data:
-    // pictures, and nothing else: no script, no other style, no fetch, no frame, whatever a
-    // replay's texts might smuggle in.
+    // pictures, and nothing else: no other style, no fetch, no frame, whatever a replay's
+    // texts might smuggle in; no script but the player's own, each named by its hash, with
+    // the compiling of its WebAssembly core.
+    const std::string player = PlayerSection(path, last);
     const std::array<uint8_t, 32> styleHash = Sha256(kStyle);
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-"
-        << Base64(styleHash.data(), styleHash.size())
-        << "'; img-src data:; base-uri 'none'; form-action 'none'\">\n"
+        << Base64(styleHash.data(), styleHash.size()) << "'" << (player.empty() ? "" : InlineHashes(kPlayer, "style"))
+        << (player.empty() ? "" : "; script-src" + InlineHashes(kPlayer, "script") + " 'wasm-unsafe-eval'")
+        << "; img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
         << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string("Hra") : world.WorldName))
@@ -82,6 +161,7 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     WriteChartSection(out, world, pass, frame);
     WriteMapSection(out, world, last);
     WriteTimeline(out, pass.keyEvents(), summary, origin);
+    out << player;
     out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
 
     out.flush();

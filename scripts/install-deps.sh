@@ -3,6 +3,8 @@
 #   scripts/install-deps.sh build     build and run the viewer and the dump tool (make run)
 #   scripts/install-deps.sh test      build, plus every test, the sanitizers, fuzzing and the
 #                                     benchmarks (make test)
+#   scripts/install-deps.sh web       the browser's build (make web): emscripten, and the
+#                                     page's tests in headless Chromium through Selenium
 #   scripts/install-deps.sh package   build, plus what cpack needs for the .deb and the tools
 #                                     that check it (make package, make package-check)
 # Does nothing when every package of the group is already there; otherwise runs apt-get
@@ -13,8 +15,9 @@ set -euo pipefail
 build=(
   # compiler and build tools
   build-essential cmake pkg-config
-  # the dump tool's option parser
-  libcli11-dev
+  # the dump tool's option parser, the core's reading of decimal numbers, the packing of
+  # the replay into the report's page
+  libcli11-dev libfast-float-dev zlib1g-dev
   # viewer, its fonts and Qt's Czech translation it loads
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
@@ -42,8 +45,21 @@ test=(
   # renderer for its pixels, pdfinfo and pdftoppm to read the printed pages
   python3-html5lib tidy chromium librsvg2-bin poppler-utils
 )
+web=(
+  # emscripten compiles the core through CMake; its optimizer runs on Debian's node with
+  # node-acorn; the page is put together by a Python script; Debian's header-only libraries
+  build-essential cmake emscripten nodejs node-acorn python3 libcli11-dev libfast-float-dev
+  # the page's tests and benchmark: Chromium driven through Selenium
+  chromium chromium-driver python3-selenium
+)
+test=(
+  "${test[@]}"
+  "${web[@]}"
+)
 package=(
   "${build[@]}"
+  # the page and the report's player, from the web build of the same tree
+  emscripten nodejs node-acorn python3
   # cpack's DEB generator: dpkg-shlibdeps for the dependencies, file to find the executables
   dpkg-dev file
   # checks of the package: lintian, hardening-check (devscripts), and the minimal Debian 12
@@ -55,8 +71,9 @@ group=${1:-}
 case "$group" in
   build) packages=("${build[@]}") ;;
   test) packages=("${test[@]}") ;;
+  web) packages=("${web[@]}") ;;
   package) packages=("${package[@]}") ;;
-  *) echo "usage: $0 build|test|package" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|web|package" >&2; exit 2 ;;
 esac
 
 missing=()

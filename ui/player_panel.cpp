@@ -8,6 +8,7 @@
 #include "ui/frm_main.h"
 
 // own
+#include "model/player_panel.h"
 #include "ui/toolkit/caption.h"
 
 // Qt
@@ -26,7 +27,7 @@ void frmMain::refillPlayerList()
     const int64_t last = m_world.Players.Last();
     for (int64_t k = 1; k <= last; ++k) {
         const Player& p = m_world.Players[k];
-        entries.append(toolkit::Caption(p.Name + " (" + p.Team + ")"));
+        entries.append(toolkit::Caption(PlayerListEntry(p)));
     }
     {
         // The list's own signals would enter the panel halfway through the rebuild (a
@@ -76,17 +77,10 @@ void frmMain::cmbHraci_Click()
     // Nothing chosen: the panel keeps its texts.
     if (index == -1)
         return;
-    const Player& p = m_world.Players[index + 1];
-    if (p.Active) {
-        lblMnozstviNektaru->setText(QStringLiteral("%1 (+ %2/hod)").arg(p.Nectar).arg(p.NectarIncome));
-        lblPocetTahu->setText(QStringLiteral("%1 (+ %2/hod)").arg(p.Moves).arg(int{m_world.Speed}));
-        lblVeleni->setText(toolkit::Caption(p.HQ));
-        lblVelikostUzemi->setText(QString::number(int{p.Territory}));
-    } else {
-        // The player's command post has been taken.
-        lblVeleni->setText(QStringLiteral("Uz nehraje"));
-        lblMnozstviNektaru->clear();
-        lblPocetTahu->clear();
-        lblVelikostUzemi->clear();
-    }
+    // A player whose command post has been taken shows "Uz nehraje" and three empty values.
+    const PlayerPanelTexts texts = DescribePlayer(m_world, index + 1);
+    lblMnozstviNektaru->setText(toolkit::Caption(texts.Nectar));
+    lblPocetTahu->setText(toolkit::Caption(texts.Moves));
+    lblVeleni->setText(toolkit::Caption(texts.Post));
+    lblVelikostUzemi->setText(toolkit::Caption(texts.Territory));
 }

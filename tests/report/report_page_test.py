@@ -148,6 +148,21 @@ def sections(tree):
     return [s.get("id") for s in tree.iter(XHTML + "section")]
 
 
+def player_section(tree):
+    """The section of the game's player (#replay), or None in a build without it."""
+    return next((s for s in tree.iter(XHTML + "section") if s.get("id") == "replay"), None)
+
+
+def without_player(page):
+    """The page's bytes with the player's section taken out."""
+    return re.sub(rb'<section id="replay">.*?</section>\n', b"", page, flags=re.S)
+
+
+def without_policy(page):
+    """The page's bytes with its Content-Security-Policy taken out."""
+    return re.sub(rb'<meta http-equiv="Content-Security-Policy"[^>]*>', b"", page)
+
+
 def svg_by_id(tree, ident):
     for svg in tree.iter(SVG + "svg"):
         if svg.get("id") == ident:
@@ -220,9 +235,16 @@ class Page(unittest.TestCase):
         self.assertEqual(tree.get("lang"), "cs")
         head = tree.find(XHTML + "head")
         self.assertEqual(head.find(XHTML + "meta").get("charset"), "utf-8")
-        self.assertEqual(sections(tree), ["vysledek", "hraci", "grafy", "mapa", "udalosti"])
-        # Nothing to fetch and nothing to run: every address is inside the page.
+        # The game's player comes last, in a build that has it (emscripten): the sections
+        # before it need no script.
+        player = player_section(tree)
+        self.assertEqual(sections(tree), ["vysledek", "hraci", "grafy", "mapa", "udalosti"] + (["replay"] if player is not None else []))
+        inside_player = {id(e) for e in player.iter()} if player is not None else set()
+        # Nothing to fetch and nothing to run outside the player: every address is inside
+        # the page.
         for element in tree.iter():
+            if id(element) in inside_player:
+                continue
             self.assertNotIn(element.tag, (XHTML + "script", XHTML + "iframe", XHTML + "object", XHTML + "embed"))
             for name in ("src", "href", "{http://www.w3.org/1999/xlink}href", "srcset", "action", "data"):
                 value = element.get(name)
@@ -278,10 +300,12 @@ class Page(unittest.TestCase):
             with open(out, "rb") as f:
                 written = f.read()
             self.assertEqual(os.listdir(folder), ["game.html"])
-        # The same page, but for the name of the record: the file's name without its folders.
+        # The same page, but for the name of the record, the file's name without its folders,
+        # and the player, which needs the replay's file and names its scripts in the policy.
         self.assertIn(b"<dt>Zaznam</dt><dd>complete-game.txt</dd>", written)
         self.assertNotIn(os.path.dirname(path).encode(), written)
-        self.assertEqual(from_stdin.replace(b">-<", b">X<"), written.replace(b">complete-game.txt<", b">X<"))
+        self.assertEqual(without_policy(from_stdin).replace(b">-<", b">X<"),
+                         without_policy(without_player(written)).replace(b">complete-game.txt<", b">X<"))
 
     def test_hostile_names_are_text(self):
         replay = (";<b>Svet</b> & \"spol\";2;3;1;3\r\n"
@@ -329,11 +353,20 @@ class Page(unittest.TestCase):
                     self.assertNotIn(folder, text)
                     # The policy names the page's own style sheet by its hash.
                     tree = parse(self, page)
+                    # With the game's player, its own styles and scripts too, each by its hash.
+                    tree = parse(self, page)
                     csp = [m for m in tree.iter(XHTML + "meta") if m.get("http-equiv")]
-                    style = tree.find(XHTML + "head").find(XHTML + "style").text
-                    digest = base64.b64encode(hashlib.sha256(style.encode("utf-8")).digest()).decode()
-                    self.assertEqual(csp[0].get("content"), "default-src 'none'; style-src 'sha256-%s'; "
-                                     "img-src data:; base-uri 'none'; form-action 'none'" % digest)
+
+                    def hashes(elements):
+                        return "".join(" 'sha256-%s'" % base64.b64encode(hashlib.sha256(e.text.encode("utf-8")).digest())
+                                       .decode() for e in elements)
+
+                    styles = hashes(tree.iter(XHTML + "style"))
+                    scripts = hashes(e for e in tree.iter(XHTML + "script") if e.get("type") is None)
+                    expected = "default-src 'none'; style-src" + styles
+                    if scripts:
+                        expected += "; script-src" + scripts + " 'wasm-unsafe-eval'"
+                    self.assertEqual(csp[0].get("content"), expected + "; img-src data:; base-uri 'none'; form-action 'none'")
 
     def test_map_that_cannot_be_drawn(self):
         # The first Brouk's command post does not read as a field, and he is the one the map
@@ -643,7 +676,9 @@ class Largest(unittest.TestCase):
         with scratch() as folder:
             generated = generated_replay(folder, 32767)
             page = make_report(self, [generated])
-        self.assertLessEqual(len(page), 1000000)
+        # The page, and with the game's player and the replay inside it.
+        self.assertLessEqual(len(without_player(page)), 1000000)
+        self.assertLessEqual(len(page), 2500000)
         tree = parse(self, page)
         for caption, svg in chart_figures(tree).items():
             self.assertLessEqual(len(list(svg.iter(SVG + "circle"))), 1500, caption)
