@@ -351,9 +351,8 @@ class Page(unittest.TestCase):
                     self.assertIn("A\ufffd B", text)
                     # The file's name only, not the folders it lies in.
                     self.assertNotIn(folder, text)
-                    # The policy names the page's own style sheet by its hash.
-                    tree = parse(self, page)
-                    # With the game's player, its own styles and scripts too, each by its hash.
+                    # The policy names the page's own style sheet by its hash and, with the
+                    # game's player, its scripts and styles too.
                     tree = parse(self, page)
                     csp = [m for m in tree.iter(XHTML + "meta") if m.get("http-equiv")]
 
