@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# make package-check: the .deb on a clean Debian 12. Builds a minimal system (mmdebstrap,
-# variant apt, from this machine's own apt sources for bookworm) with only Xvfb and
-# xdotool added for the check, then, inside it:
+# make package-check: the .deb on a clean system of the Debian release this machine runs
+# (the package is built for it: Debian 12's on bookworm, Debian 13's on trixie). Builds a
+# minimal system (mmdebstrap, variant apt, from this machine's own apt sources for its
+# release) with only Xvfb and xdotool added for the check, then, inside it:
 #  1. apt-get install ./the.deb without Recommends: what its Depends pull in must be enough;
 #  2. quillmoor-dump --check on each installed example, with the exit status it must give;
 #  3. the viewer under Xvfb: opened through "&Soubor" / "&Otevrit" and Qt's file dialog on
@@ -185,19 +186,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# This machine's apt sources for Debian 12, as the new system's.
+# The release this machine runs, and its apt sources, as the new system's.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release=$(. /etc/os-release && echo "${VERSION_ID:-$codename}")
+[ -n "$codename" ] || { echo "package-check: /etc/os-release names no release (VERSION_CODENAME)" >&2; exit 1; }
 sources=()
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && grep -Eq '(^|[[:space:]])bookworm([[:space:]]|$)' "$f" && sources+=("$f")
+    [ -f "$f" ] && grep -Eq "(^|[[:space:]])$codename([[:space:]]|\$)" "$f" && sources+=("$f")
 done
-[ ${#sources[@]} -gt 0 ] || { echo "package-check: no apt source for bookworm in /etc/apt" >&2; exit 1; }
-echo "package-check: $(basename "$deb") on a minimal Debian 12 from ${sources[*]}"
+[ ${#sources[@]} -gt 0 ] || { echo "package-check: no apt source for $codename in /etc/apt" >&2; exit 1; }
+echo "package-check: $(basename "$deb") on a minimal Debian $release ($codename) from ${sources[*]}"
 
 work=$scratch/out
 mkdir -p "$work" "$outdir"
 if ! mmdebstrap --mode=root --variant=apt --format=directory --include=xvfb,xdotool \
         --customize-hook="bash '$self' --hook \"\$1\" '$deb' '$work'" \
-        bookworm "$root" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
+        "$codename" "$root" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
     grep -v '^I: ' "$scratch/mmdebstrap.log" | tail -n 60
     echo "package-check: FAIL"
     exit 1
