@@ -60,6 +60,8 @@ test=(
   # GTK platform theme Qt loads when it is there) and with no bus where dbus-launch could
   # start one
   xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon dbus-x11 qt6-gtk-platformtheme
+  # and once as a Wayland client: weston as the compositor, Qt's Wayland plugin
+  weston qt6-wayland
   # fuzzing and sanitizers: clang and the sanitizer runtime of the same major version
   clang "libclang-rt-${clang_major}-dev"
   # measurements from outside the viewer, the tests' process and schema checks
