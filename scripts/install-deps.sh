@@ -62,6 +62,8 @@ test=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon dbus-x11 qt6-gtk-platformtheme
   # and once as a Wayland client: weston as the compositor, Qt's Wayland plugin
   weston qt6-wayland
+  # and its accessibility tree read over AT-SPI as a screen reader reads it
+  at-spi2-core python3-pyatspi
   # fuzzing and sanitizers: clang and the sanitizer runtime of the same major version
   clang "libclang-rt-${clang_major}-dev"
   # measurements from outside the viewer, the tests' process and schema checks

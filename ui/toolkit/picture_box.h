@@ -1,11 +1,20 @@
 // A picture box used as a map tile: shows one picture at its own size in the top-left
 // corner and reports a click (press and release inside the box). Pixel art is never
 // smoothed: on a scaled screen the picture grows by nearest-neighbour only.
+//
+// For the keyboard and a screen reader: a box that takes the focus (its focus policy)
+// draws a dotted frame while it has it, and Enter, Return or Space on it is a click. Its
+// accessible name is asked of its describer each time it is read, so that it always
+// tells what the box shows now and costs nothing while nobody reads it.
 #pragma once
 
 // Qt
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
+
+// std
+#include <functional>
 
 namespace quillmoor::toolkit {
 
@@ -17,6 +26,12 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return m_picture; }
 
+    using Describer = std::function<QString(const PictureBox&)>;
+    void setDescriber(Describer describer) { m_describer = std::move(describer); }
+    const Describer& describer() const { return m_describer; }
+    // What the box shows, in words: its describer's text, or its accessible name.
+    QString description() const;
+
 signals:
     void clicked();
 
@@ -24,9 +39,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap m_picture;
+    Describer m_describer;
     bool m_pressed = false;
 };
 
