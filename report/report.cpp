@@ -85,6 +85,9 @@ std::string PlayerColour(std::string_view team, size_t i, size_t n)
 }
 
 constexpr const char* kCapture = "Dobyti veleni";
+// The page's note on a replay that reads as UTF-8 (LoadOutcome::utf8Suspected).
+constexpr const char* kUtf8Note =
+    "Pozor: soubor se cte jako UTF-8, zaznamy her jsou ve Windows-1250. Jmena v nem proto nesedi a cisla mohou byt jina.";
 
 // One entry of the timeline.
 struct KeyEvent {
@@ -626,7 +629,12 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
            "<meta name=\"generator\" content=\"quillmoor-report "
         << kVersion << "\">\n<title>" << Escape(world.WorldName.empty() ? std::string("Hra") : world.WorldName)
         << " - prubeh hry</title>\n<link rel=\"icon\" href=\"" << PngDataUri(kPictures[kIconPicture]) << "\">\n<style>"
-        << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>" << Escape(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName) << "</h1>\n<p class=\"sub\">Prehled hry</p>\n</header>\n<main>\n";
+        << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>" << Escape(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName) << "</h1>\n<p class=\"sub\">Prehled hry</p>\n";
+    // A replay re-saved as UTF-8 is read as the format says; its names then match
+    // nothing, which the page says before any figure.
+    if (loaded.utf8Suspected)
+        out << "<p class=\"note\" role=\"note\"><strong>" << kUtf8Note << "</strong></p>\n";
+    out << "</header>\n<main>\n";
 
     Chart frame;
     frame.firstTime = firstTime;
