@@ -48,7 +48,8 @@ self=$(realpath "$0")
 
 # This machine's mirrors: the archive and the security archive, from its apt sources
 # (one-line and deb822 forms alike).
-uris=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+uris=$(for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+           [ -f "$f" ] && cat "$f"; done |
        sed -n -e 's/^deb \(\[[^]]*\] \)\?\([a-z]*:\/\/[^ ]*\) .*/\2/p' -e 's/^URIs: *//p' | tr ' ' '\n' | sed 's|/$||')
 archive=$(grep -E '/debian$' <<<"$uris" | head -n 1 || true)
 security=$(grep -E '/debian-security$' <<<"$uris" | head -n 1 || true)
