@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QScopeGuard>
 #include <QSet>
@@ -91,6 +93,7 @@ private slots:
     void messageBoxHasTitleTextAndOneOkButton();
     void fileDialogIsModalWithoutFilterAndCancelGivesEmpty();
     void fileDialogIsTheToolkitsOwnOnEveryDesktop();
+    void fileDialogNamesFileTypesInCzechUnderAnyLocale();
     void fileDialogTypesFilesByTheirNamesOnly_data();
     void fileDialogTypesFilesByTheirNamesOnly();
 
@@ -410,6 +413,38 @@ void ToolkitTest::fileDialogIsTheToolkitsOwnOnEveryDesktop()
     });
     QCOMPARE(ChooseFileToOpen(nullptr), QString());
     QVERIFY(checked);
+}
+
+// Under a user's locale that is not Czech, the open dialog still names the file types in
+// Czech (the folder model asks the default locale), and the user's default comes back
+// once it closes: the window's own texts keep following the user.
+void ToolkitTest::fileDialogNamesFileTypesInCzechUnderAnyLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const QString english = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("hra.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        checked = true;
+        QCOMPARE(QLocale().language(), QLocale::Czech);
+        const QString czech = dialog->iconProvider()->type(QFileInfo(path));
+        QCOMPARE(czech, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment());
+        if (english == QLatin1String("plain text document"))
+            QVERIFY2(czech != english, qPrintable(czech));
+    });
+    QCOMPARE(ChooseFileToOpen(nullptr), QString());
+    QVERIFY(checked);
+    QCOMPARE(QLocale().language(), QLocale::English);
 }
 
 void ToolkitTest::fileDialogTypesFilesByTheirNamesOnly_data()
