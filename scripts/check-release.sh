@@ -57,19 +57,7 @@ security=$(grep -E '/debian-security$' <<<"$uris" | head -n 1 || true)
 sources=("deb $archive $codename main" "deb $archive $codename-updates main")
 [ -z "$security" ] || sources+=("deb $security $codename-security main")
 
-scratch=$(mktemp -d)
-root=$scratch/root
-mounted() { awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/self/mounts; }
-cleanup() {
-    local m
-    for m in $(mounted | sort -r); do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-    if [ -n "$(mounted)" ]; then
-        echo "check-release: still mounted under $root, not removed: $(mounted)" >&2
-        return
-    fi
-    rm -rf --one-file-system "$scratch"
-}
-trap cleanup EXIT
+. "$(dirname "$self")/scratch-system.sh" check-release
 
 git clone --quiet --no-hardlinks "$repo" "$scratch/clone"
 git -C "$scratch/clone" checkout --quiet --detach "$commit"

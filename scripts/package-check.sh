@@ -172,19 +172,7 @@ outdir=$(realpath "${2:-$(dirname "$deb")}")
 [ "$(id -u)" -eq 0 ] || { echo "package-check: needs root (chroot)" >&2; exit 2; }
 self=$(realpath "$0")
 
-scratch=$(mktemp -d)
-root=$scratch/root
-mounted() { awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/self/mounts; }
-cleanup() {
-    local m
-    for m in $(mounted | sort -r); do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-    if [ -n "$(mounted)" ]; then
-        echo "package-check: still mounted under $root, not removed: $(mounted)" >&2
-        return
-    fi
-    rm -rf --one-file-system "$scratch"
-}
-trap cleanup EXIT
+. "$(dirname "$self")/scratch-system.sh" package-check
 
 # The release this machine runs, and its apt sources, as the new system's.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
