@@ -93,9 +93,14 @@ def main():
                                        if app.getChildAtIndex(i).name == TITLE), None))
         nodes = []
         walk(frame, nodes)
+        # By the role itself, not its name: at-spi2-core 2.46 (Debian 12) calls a push button
+        # "push button", 2.56 (Debian 13) "button".
+        roles = {pyatspi.ROLE_PUSH_BUTTON: "push button", pyatspi.ROLE_RADIO_BUTTON: "radio button",
+                 pyatspi.ROLE_COMBO_BOX: "combo box", pyatspi.ROLE_TEXT: "text", pyatspi.ROLE_ENTRY: "text",
+                 pyatspi.ROLE_LABEL: "label"}
         by_role = {}
         for node in nodes:
-            by_role.setdefault(node.getRoleName(), []).append(node)
+            by_role.setdefault(roles.get(node.getRole(), node.getRoleName()), []).append(node)
 
         def named(role, name):
             return [n for n in by_role.get(role, []) if n.name == name]
@@ -111,7 +116,7 @@ def main():
             if len(found) != 1 or not found[0].description:
                 failures.append(f"radio button \"{name}\": {len(found)} found, or no description")
         for name in FRAMES:
-            found = [n for n in nodes if n.name == name and n.getRoleName() not in ("label", "radio button")]
+            found = [n for n in nodes if n.name == name and n.getRole() not in (pyatspi.ROLE_LABEL, pyatspi.ROLE_RADIO_BUTTON)]
             if len(found) != 1 or not found[0].description:
                 failures.append(f"frame \"{name}\": {len(found)} found, or no description")
         if not [n for n in nodes if n.name == "Hodiny" and n.description]:

@@ -10,6 +10,10 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+// std
+#include <cmath>
+#include <cstdint>
+
 namespace quillmoor::toolkit {
 
 namespace {
@@ -46,6 +50,28 @@ QAccessibleInterface* PictureBoxAccessibleFactory(const QString& className, QObj
 
 }  // namespace
 
+QImage ScaledEvenly(const QImage& picture, int width, int height)
+{
+    if (picture.isNull() || width <= 0 || height <= 0)
+        return QImage();
+    // The source index of output index d out of n, for a source of size m: from the
+    // start in the first half, from the end in the second, so both ends match.
+    const auto source = [](int d, int n, int m) {
+        if (d < n / 2)
+            return static_cast<int>(static_cast<int64_t>(d) * m / n);
+        return m - 1 - static_cast<int>(static_cast<int64_t>(n - 1 - d) * m / n);
+    };
+    const QImage from = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage out(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(source(y, height, from.height())));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = in[source(x, width, from.width())];
+    }
+    return out;
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     // Installed once, before the first box can be asked for.
@@ -63,6 +89,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 void PictureBox::setPicture(const QPixmap& picture)
 {
     m_picture = picture;
+    m_scaled = QPixmap();
+    m_scaledFor = 0;
     update();
 }
 
@@ -76,7 +104,19 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawPixmap(0, 0, m_picture);
+        const qreal scale = devicePixelRatioF();
+        if (scale == std::floor(scale)) {
+            painter.drawPixmap(0, 0, m_picture);
+        } else {
+            // A fractional scale: the picture scaled here, evenly, in whole device pixels.
+            if (m_scaledFor != scale) {
+                const QSizeF size = QSizeF(m_picture.size()) / m_picture.devicePixelRatio() * scale;
+                m_scaled = QPixmap::fromImage(ScaledEvenly(m_picture.toImage(), qRound(size.width()), qRound(size.height())));
+                m_scaled.setDevicePixelRatio(scale);
+                m_scaledFor = scale;
+            }
+            painter.drawPixmap(0, 0, m_scaled);
+        }
     }
     // The keyboard's place on the map: the style's focus frame, inside the tile's border.
     if (hasFocus()) {

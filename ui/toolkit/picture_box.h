@@ -9,6 +9,7 @@
 #pragma once
 
 // Qt
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,13 @@
 #include <functional>
 
 namespace quillmoor::toolkit {
+
+// The picture at width x height pixels by nearest neighbour, each output row and column
+// taking the source's that its place gives, counted from the nearer edge: the first and
+// the last source row (and column) get the same number of pixels, so a tile's one-pixel
+// border is equally thick all round at any scale (at 1.5, two pixels each, where plain
+// scaling gives one at the top and two at the bottom).
+QImage ScaledEvenly(const QImage& picture, int width, int height);
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -43,6 +51,9 @@ protected:
 
 private:
     QPixmap m_picture;
+    // The picture as drawn on a screen of a fractional scale, and the scale it is for.
+    QPixmap m_scaled;
+    qreal m_scaledFor = 0;
     Describer m_describer;
     bool m_pressed = false;
 };
