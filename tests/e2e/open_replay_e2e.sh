@@ -241,13 +241,16 @@ click() {
     xdotool mousemove --window "$main_window" "$1" $(($2 + menu)) click 1
   fi
 }
-# The keyboard to the program's active window: on X the window itself; on Wayland weston
-# gives it to the window it activated, and the X server to weston's window under the
-# pointer, so the pointer goes back onto the main window's bottom-left corner (the frame's
-# edge: no tile, no control).
+# The keyboard to the program's active window: on X the window itself. On Wayland the X
+# server gives it to weston's window under the pointer, and weston to the window it
+# activated: a new dialog on its opening; the main window, which newer weston (14) does
+# not activate again when a dialog closes, by a click on its bottom-left corner (the
+# window's background: no tile, no control).
 focus() {
   if $wayland; then
-    xdotool mousemove $((win_x + 3)) $((win_y + WIN_H - 3))
+    if [ "$1" = "$main_window" ]; then
+      xdotool mousemove $((win_x + 3)) $((win_y + WIN_H - 3)) click 1
+    fi
   else
     xdotool windowfocus --sync "$1"
   fi
