@@ -104,16 +104,16 @@ fail() {
   exit 1
 }
 
-# Waits until the command succeeds, trying every 0.1 s for at most SECONDS seconds;
+# Waits until the command succeeds, trying every 0.1 s for at most SECONDS seconds (by
+# the clock: a check that takes a screenshot costs more than the pause between tries);
 # fails when the viewer ($pid, while it is set) has ended on the way, returns 1 when the
 # time ran out.
 wait_for() {
-  local seconds=$1 tries
+  local seconds=$1 deadline
   shift
-  tries=$((seconds * 10))
+  deadline=$((SECONDS + seconds))
   while ! "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the viewer ended early (waiting for $*)"
     sleep 0.1
   done
@@ -167,11 +167,15 @@ no_other_window() { [ -z "$(other_windows)" ]; }
 # window grey (239, 239, 239), and its box is the box of that grey, found once, before any
 # dialog opens (eroded by 2 pixels, so that the grey edges of the pointer do not count).
 grey="gray(239)"
+# The box counts once two looks in a row find it alike: a window may still grow its menu
+# bar or move while it is first shown.
+last_box=""
 wayland_window_box() {
   local box
   shot "$work/locate.png"
   box=$(convert "$work/locate.png" -fill black +opaque "$grey" -morphology Erode Square:2 -trim \
           -format "%w %h %X %Y" info: 2>/dev/null) || return 1
+  [ "$box" = "$last_box" ] || { last_box=$box; return 1; }
   set -- $box
   [ "$1" -gt 100 ] && [ "$2" -gt 100 ] || return 1
   WIDTH=$(($1 + 4)) HEIGHT=$(($2 + 4)) X=$((${3#+} - 2)) Y=$((${4#+} - 2))
