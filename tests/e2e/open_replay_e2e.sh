@@ -101,6 +101,7 @@ fail() {
     tail -n 30 "$session_dir/viewer.log" >&2
   fi
   xwd -root -silent | convert xwd:- "png:$outdir/e2e_${session}_failure.png" || true
+  [ ! -f "$work/others.png" ] || cp "$work/others.png" "$outdir/e2e_${session}_others.png"
   exit 1
 }
 
@@ -189,7 +190,10 @@ wayland_other_window() {
   white=$(count_colour "$work/others.png" "white")
   outside=$(convert "$work/others.png" -fill black -draw "rectangle $win_x,$win_y $((win_x + WIN_W - 1)),$((win_y + WIN_H - 1))" \
               -fill black +opaque "$grey" -fill white -opaque "$grey" -format "%[fx:round(mean*w*h)]" info:)
-  if [ "$white" -gt 40000 ] || [ "$outside" -gt 2000 ]; then echo wayland-dialog; fi
+  if [ "$white" -gt 40000 ] || [ "$outside" -gt 2000 ]; then
+    echo "e2e [$session]: another window seen: $white white pixels, $outside of the window's grey outside its box $win_x,$win_y $WIN_W x $WIN_H" >&2
+    echo wayland-dialog
+  fi
 }
 
 main_window=""
