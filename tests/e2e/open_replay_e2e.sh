@@ -183,17 +183,15 @@ wayland_window_box() {
 }
 # Another window of the program is on the screen: Qt's file dialog with its white list
 # (far more white than the main window's clock face and fields), or window grey outside
-# the main window's box (a message box).
+# the main window's box (a message box). Without -alpha off ImageMagick 7 (Debian 13)
+# counts the opacity that -draw adds into the mean.
 wayland_other_window() {
   local white outside
   shot "$work/others.png"
   white=$(count_colour "$work/others.png" "white")
   outside=$(convert "$work/others.png" -fill black -draw "rectangle $win_x,$win_y $((win_x + WIN_W - 1)),$((win_y + WIN_H - 1))" \
-              -fill black +opaque "$grey" -fill white -opaque "$grey" -format "%[fx:round(mean*w*h)]" info:)
-  if [ "$white" -gt 40000 ] || [ "$outside" -gt 2000 ]; then
-    echo "e2e [$session]: another window seen: $white white pixels, $outside of the window's grey outside its box $win_x,$win_y $WIN_W x $WIN_H" >&2
-    echo wayland-dialog
-  fi
+              -fill black +opaque "$grey" -fill white -opaque "$grey" -alpha off -format "%[fx:round(mean*w*h)]" info:)
+  if [ "$white" -gt 40000 ] || [ "$outside" -gt 2000 ]; then echo wayland-dialog; fi
 }
 
 main_window=""
