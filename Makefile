@@ -4,7 +4,8 @@
 #                 suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
 #                 fuzzing smoke run
 # Further: make web (the viewer for the browser in build-web/), make test-web (its tests),
-# make package (the .deb), make package-check (the .deb on a clean Debian 12),
+# make package (the .deb), make package-check (the .deb on a clean system of the
+# release this machine runs),
 # make fuzz (FUZZ_SECONDS per target), make bench, make install (PREFIX; installs no
 # packages, builds without the tests).
 # Each installs its group of scripts/install-deps.sh first: run build, package package,
@@ -115,8 +116,8 @@ bench: build
 package: build
 	cmake --build $(BUILD) --target package
 
-# The package installed, used and purged in a minimal Debian 12 built in a temporary
-# folder; the screenshot of the viewer there lands beside the .deb (the newest one).
+# The package installed, used and purged in a minimal system of this machine's release,
+# built in a temporary folder; the screenshot of the viewer there lands beside the .deb (the newest one).
 package-check: package
 	bash scripts/package-check.sh "$$(ls -t $(BUILD)/quillmoor-replay_*.deb | head -n 1)"
 

@@ -67,7 +67,7 @@ void PlayersReplay(benchmark::State& state, std::string (*generate)(int))
         if constexpr (kPage) {
             CountingBuffer sink;
             std::ostream out(&sink);
-            quillmoor::report::WritePage(world, {"storm.txt", messages, loaded.line, world.EventCount}, out);
+            quillmoor::report::WritePage(world, {"storm.txt", messages, loaded.line, world.EventCount, loaded.utf8Suspected}, out);
             pageBytes = sink.bytes;
         } else {
             quillmoor::ApplyEvents(world, 1, world.EventCount, [](const std::string&) {});

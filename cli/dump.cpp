@@ -273,6 +273,10 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
     World world;
     std::vector<std::string> loadMessages;
     const LoadOutcome loaded = LoadForDump(world, path, loadMessages);
+    // A file saved as UTF-8 is still read as the format says; the note tells why its names
+    // and figures may look wrong. It is no problem of the replay and changes no status.
+    if (loaded.utf8Suspected)
+        out.line(shown + ": note: the file reads as UTF-8, replays are Windows-1250");
     for (const std::string& t : loadMessages) {
         std::string line = shown;
         if (!loaded.unreadable)

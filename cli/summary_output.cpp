@@ -95,7 +95,7 @@ void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
     w.endObject();
 }
 
-void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g)
+void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, bool utf8Suspected)
 {
     static const JsonShape kHead{"file", "WorldName", "MapCols", "MapRows", "events", "problems"};
     static const JsonShape kEndEvent{"index", "line"};
@@ -133,6 +133,9 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g)
     w.integer(g.EventCount);
     w.key("first_problem");
     Optional(w, g.firstProblem, [&](const SummaryProblem& p) { w.object(kProblem, p.index, p.line, p.text); });
+    // The file reads as UTF-8 (LoadOutcome::utf8Suspected): its names match nothing.
+    w.key("utf8_suspected");
+    w.boolean(utf8Suspected);
     w.endObject();
     w.endLine();
 }
@@ -279,10 +282,12 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
     for (const std::string& path : paths) {
         const std::string shown = TerminalText(path);
         std::optional<GameSummary> summary;
+        bool utf8Suspected = false;
         try {
             World world;
             std::vector<std::string> loadTexts;
             const LoadOutcome loaded = LoadForDump(world, path, loadTexts);
+            utf8Suspected = loaded.utf8Suspected;
             const int64_t count = world.EventCount;
             if (const std::string why = NotShown(loaded, loadTexts, count, options.at, options.atText); !why.empty()) {
                 err << "quillmoor-dump: " << shown << ": " << why << '\n';
@@ -305,7 +310,7 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
             if (!out)
                 csvError = errno;
         } else {
-            WriteJson(json, path, *summary);
+            WriteJson(json, path, *summary, utf8Suspected);
             json.flush();
         }
         if (json.failed() || !out)

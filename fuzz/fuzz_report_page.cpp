@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string name(reinterpret_cast<const char*>(data), size < 16 ? size : 16);
     std::ostringstream out;
     try {
-        report::WritePage(world, {name, messages, loaded.line, world.EventCount}, out);
+        report::WritePage(world, {name, messages, loaded.line, world.EventCount, loaded.utf8Suspected}, out);
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -94,6 +94,28 @@ char32_t UpperCodePoint(std::string_view text, size_t len)
 
 }  // namespace
 
+void Utf8Suspicion::Feed(std::string_view bytes)
+{
+    if (!m_valid || IsAscii(bytes))
+        return;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = Utf8CharLength(bytes, i);
+        if (length == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            m_valid = false;
+            return;
+        }
+        m_multiByte = m_multiByte || length > 1;
+        i += length;
+    }
+}
+
+bool ReadsAsUtf8(std::string_view bytes)
+{
+    Utf8Suspicion suspicion;
+    suspicion.Feed(bytes);
+    return suspicion.Suspected();
+}
+
 bool IsAscii(std::string_view bytes)
 {
     // Eight bytes at a time: any byte with its top bit set is not ASCII.

@@ -16,6 +16,23 @@ inline constexpr int64_t kCodeOfA = 65;
 
 // True when every byte is ASCII, which reads the same in both encodings.
 bool IsAscii(std::string_view bytes);
+// Whether bytes read as UTF-8 rather than as the replays' code page: they are valid UTF-8
+// and hold at least one character of two to four bytes. A Czech text in Windows-1250
+// almost never is: its letters with diacritics are single bytes from 0x80 on, which UTF-8
+// never holds alone. Plain ASCII reads the same either way and is not suspected. Fed piece
+// by piece (a file's lines: no line end falls inside a UTF-8 character), the answer is the
+// whole's.
+class Utf8Suspicion {
+public:
+    void Feed(std::string_view bytes);
+    bool Suspected() const { return m_valid && m_multiByte; }
+
+private:
+    bool m_valid = true;
+    bool m_multiByte = false;
+};
+bool ReadsAsUtf8(std::string_view bytes);
+
 // Decodes Windows-1250 bytes to UTF-8 into a buffer the caller reuses from line to line.
 // Bytes the code page leaves undefined decode to the control character of the same
 // number, as Windows does.

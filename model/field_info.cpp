@@ -59,4 +59,33 @@ FieldInfo DescribeField(const World& world, int64_t k, ViewMode mode)
     return info;
 }
 
+std::string DescribeFieldLine(const World& world, int64_t k, ViewMode mode)
+{
+    const FieldInfo info = DescribeField(world, k, mode);
+    std::string line;
+    if (world.MapCols <= 0 || HasColumnLetter(CellPlaceOf(world, k).column))
+        line = CellName(world, k) + ":";
+    const auto add = [&line](std::string_view caption, const std::string& value) {
+        if (value.empty())
+            return;
+        if (!line.empty() && line.back() != ':')
+            line += ",";
+        if (!line.empty())
+            line += " ";
+        if (!caption.empty()) {
+            line += caption;
+            line += " ";
+        }
+        line += value;
+    };
+    // A field with only a state names it without a caption: it is what the field is.
+    const bool stateOnly = (!info.Terrain || info.Terrain->empty()) && info.ArmyType.empty() && info.ArmyCount.empty();
+    if (info.Terrain)
+        add("Typ"sv, *info.Terrain);
+    add(stateOnly ? ""sv : "Vlastnik"sv, info.Owner);
+    add("Typ armady"sv, info.ArmyType);
+    add("Pocet armady"sv, info.ArmyCount);
+    return line;
+}
+
 }  // namespace quillmoor

@@ -29,4 +29,11 @@ struct FieldInfo {
 // is not a field of the map.
 FieldInfo DescribeField(const World& world, int64_t k, ViewMode mode);
 
+// The same as one line, as a screen reader reads a map tile: the field's name, then each
+// of the inspector's values after its caption, as "C4: Typ Normalni, Vlastnik Brouk, Typ
+// armady Komar, Pocet armady 5", or the field's state alone ("C4: nezname uzemi"). Empty
+// values and a terrain without a caption are left out; a field of a column with no letter
+// has no name and starts with its values.
+std::string DescribeFieldLine(const World& world, int64_t k, ViewMode mode);
+
 }  // namespace quillmoor

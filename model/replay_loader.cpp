@@ -37,6 +37,7 @@ constexpr size_t kEventFieldsRead = 7;
 struct Progress {
     bool cellsSized = false;
     bool lineRecordOpen = false;  // the last event is the failing line's half-filled record
+    Utf8Suspicion utf8;           // over every line read, the one that failed included
 };
 
 // The checked field access of a split line.
@@ -171,9 +172,11 @@ public:
         std::vector<std::string_view> fields;
         if (!reader.ReadLine(raw))
             Raise(desc::kInputPastEndOfFile);
+        m_progress.utf8.Feed(raw);
         ReadHeader(Decoded(raw, decoded), fields);
 
         while (reader.ReadLine(raw)) {
+            m_progress.utf8.Feed(raw);
             const std::string_view trimmed = TrimSpaces(Decoded(raw, decoded));
             if (trimmed.empty())
                 continue;
@@ -348,6 +351,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
         }
     });
     outcome.line = reader ? std::max<int64_t>(reader->LineNumber(), 1) : 1;
+    outcome.utf8Suspected = progress.utf8.Suspected();
     reader.reset();
     if (!failure) {
         world.EventCount = static_cast<int16_t>(world.Events.Last());

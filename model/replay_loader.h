@@ -17,6 +17,9 @@ struct LoadOutcome {
     bool unreadable = false;  // the file could not be opened or read at all
     bool outOfMemory = false; // the machine ran out of memory: no problem of the file
     int64_t line = 0;         // the file line being read when the load ended (1 for the header)
+    // The lines read are valid UTF-8 with a character of several bytes in them: the file
+    // was most likely saved as UTF-8, which the loader still reads as Windows-1250.
+    bool utf8Suspected = false;
 };
 
 // Loads the file at path into world. A failure ends the reading, is shown as

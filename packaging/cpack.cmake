@@ -2,7 +2,11 @@
 # build/quillmoor-replay_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmoor-replay)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The package says the release it was built on (1.1~deb12u1 on Debian 12, 1.1~deb13u1 on
+# Debian 13): each depends on its release's libraries and installs there only, so two
+# files of one version must never be confused. QM_PACKAGE_VERSION is set in the top
+# CMakeLists.txt from /etc/os-release.
+set(CPACK_PACKAGE_VERSION ${QM_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quillmoor Replay developers")
 set(CPACK_PACKAGE_CONTACT "Quillmoor Replay developers <maintainers@users.noreply.c-seed-8a9c9fc3.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for recorded games of Quillmoor")
@@ -22,12 +26,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 # The libraries come from the binaries (dpkg-shlibdeps). What the binaries cannot tell:
-# the fonts the window draws with, Qt's Czech translation the viewer loads, and the X11
-# platform plugin without which Qt opens no window (libqt6gui6 only recommends it).
+# the fonts the window draws with, Qt's Czech translation the viewer loads, and the two
+# platform plugins without which Qt opens no window: X11's (libqt6gui6 only recommends
+# it) and Wayland's, which Qt picks in a Wayland session (GNOME's and KDE's default) and
+# without which it aborts there, from the menu showing nothing at all.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-comic-neue, qt6-translations-l10n")
 if(QM_BUILD_UI)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins, qt6-wayland")
 endif()
 # The package's stored times: see cpack_project_config.cmake.
 set(CPACK_QM_SOURCE_DATE_EPOCH "${QM_SOURCE_DATE_EPOCH}")

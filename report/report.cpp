@@ -77,6 +77,10 @@ std::string PlayerSection([[maybe_unused]] const std::string& path, [[maybe_unus
 #endif
 }
 
+// The page's note on a replay that reads as UTF-8 (LoadOutcome::utf8Suspected).
+constexpr const char* kUtf8Note =
+    "Pozor: soubor se cte jako UTF-8, zaznamy her jsou ve Windows-1250. Jmena v nem proto nesedi a cisla mohou byt jina.";
+
 // The policy's sources for the inline elements <tag>...</tag> of the player: one
 // 'sha256-...' each, so that only the player's own scripts and styles run.
 std::string InlineHashes(std::string_view html, std::string_view tag)
@@ -108,7 +112,7 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
         return {loaded.unreadable ? ReportOutcome::Status::Unreadable : ReportOutcome::Status::AtOutsideEvents,
                 "quillmoor-report: " + dump::TerminalText(path) + ": " + why};
     }
-    return WritePage(world, {path, loadMessages, loaded.line, options.at.value_or(count)}, out);
+    return WritePage(world, {path, loadMessages, loaded.line, options.at.value_or(count), loaded.utf8Suspected}, out);
 }
 
 ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
@@ -150,6 +154,10 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
         << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>"
         << Escape(ShortText(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName))
         << "</h1>\n<p class=\"sub\">Prehled hry</p>\n";
+    // A replay re-saved as UTF-8 is read as the format says; its names then match
+    // nothing, which the page says before any figure.
+    if (input.utf8Suspected)
+        out << "<p class=\"note\" role=\"note\"><strong>" << kUtf8Note << "</strong></p>\n";
     Chart frame;
     frame.firstTime = firstTime;
     frame.lastTime = lastTime;

@@ -41,6 +41,7 @@ struct PageInput {
     std::vector<std::string> loadMessages;  // the loader's message boxes
     int64_t loadLine = 0;                   // where the load ended (LoadOutcome::line)
     int64_t last = 0;                       // the page after events 1..last (clamped to the list)
+    bool utf8Suspected = false;             // the file reads as UTF-8 (LoadOutcome::utf8Suspected)
 };
 
 // The page of a world just loaded, none of its events applied yet: applies events

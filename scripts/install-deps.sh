@@ -12,6 +12,39 @@
 # when not root).
 set -euo pipefail
 
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+updated=""
+apt_update() {
+  if [ -z "$updated" ]; then
+    $sudo apt-get update -qq
+    updated=yes
+  fi
+}
+
+# The release's default clang is the package clang-N that the package clang depends on
+# (14 on Debian 12, 19 on Debian 13); its sanitizer runtime is libclang-rt-N-dev. Read from
+# the installed clang when there is one, else from apt's lists (fetched once when empty).
+clang_major() {
+  local n
+  n=$(dpkg-query -W -f='${Depends}' clang 2>/dev/null | grep -o 'clang-[0-9]\+' | head -n 1 | cut -d- -f2 || true)
+  if [ -z "$n" ]; then
+    n=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9]\+\)$/\1/p' | head -n 1 || true)
+  fi
+  echo "$n"
+}
+clang_major=""
+if [ "${1:-}" = test ]; then
+  clang_major=$(clang_major)
+  if [ -z "$clang_major" ]; then
+    apt_update
+    clang_major=$(clang_major)
+  fi
+  [ -n "$clang_major" ] || { echo "install-deps: apt knows no package clang" >&2; exit 1; }
+fi
+
 build=(
   # compiler and build tools
   build-essential cmake pkg-config
@@ -30,8 +63,12 @@ test=(
   # GTK platform theme Qt loads when it is there) and with no bus where dbus-launch could
   # start one
   xvfb xauth xdotool x11-apps x11-utils imagemagick dbus-daemon dbus-x11 qt6-gtk-platformtheme
-  # fuzzing and sanitizers
-  clang libclang-rt-14-dev
+  # and once as a Wayland client: weston as the compositor, Qt's Wayland plugin
+  weston qt6-wayland
+  # and its accessibility tree read over AT-SPI as a screen reader reads it
+  at-spi2-core python3-pyatspi
+  # fuzzing and sanitizers: clang and the sanitizer runtime of the same major version
+  clang "libclang-rt-${clang_major}-dev"
   # measurements from outside the viewer, the tests' process and schema checks
   time bc strace procps python3 python3-jsonschema
   # the README's "Results of many games", run as written
@@ -87,12 +124,7 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
-
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+apt_update
 $sudo apt-get install -y -qq "${missing[@]}"

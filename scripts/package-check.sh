@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# make package-check: the .deb on a clean Debian 12. Builds a minimal system (mmdebstrap,
-# variant apt, from this machine's own apt sources for bookworm) with only Xvfb and
-# xdotool added for the check, then, inside it:
+# make package-check: the .deb on a clean system of the Debian release this machine runs
+# (the package is built for it: Debian 12's on bookworm, Debian 13's on trixie). Builds a
+# minimal system (mmdebstrap, variant apt, from this machine's own apt sources for its
+# release) with only Xvfb and xdotool added for the check, then, inside it:
 #  1. apt-get install ./the.deb without Recommends: what its Depends pull in must be enough;
 #  2. quillmoor-dump --check on each installed example, with the exit status it must give;
 #  3. the viewer under Xvfb: opened through "&Soubor" / "&Otevrit" and Qt's file dialog on
@@ -171,33 +172,24 @@ outdir=$(realpath "${2:-$(dirname "$deb")}")
 [ "$(id -u)" -eq 0 ] || { echo "package-check: needs root (chroot)" >&2; exit 2; }
 self=$(realpath "$0")
 
-scratch=$(mktemp -d)
-root=$scratch/root
-mounted() { awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/self/mounts; }
-cleanup() {
-    local m
-    for m in $(mounted | sort -r); do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-    if [ -n "$(mounted)" ]; then
-        echo "package-check: still mounted under $root, not removed: $(mounted)" >&2
-        return
-    fi
-    rm -rf --one-file-system "$scratch"
-}
-trap cleanup EXIT
+. "$(dirname "$self")/scratch-system.sh" package-check
 
-# This machine's apt sources for Debian 12, as the new system's.
+# The release this machine runs, and its apt sources, as the new system's.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release=$(. /etc/os-release && echo "${VERSION_ID:-$codename}")
+[ -n "$codename" ] || { echo "package-check: /etc/os-release names no release (VERSION_CODENAME)" >&2; exit 1; }
 sources=()
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && grep -Eq '(^|[[:space:]])bookworm([[:space:]]|$)' "$f" && sources+=("$f")
+    [ -f "$f" ] && grep -Eq "(^|[[:space:]])$codename([[:space:]]|\$)" "$f" && sources+=("$f")
 done
-[ ${#sources[@]} -gt 0 ] || { echo "package-check: no apt source for bookworm in /etc/apt" >&2; exit 1; }
-echo "package-check: $(basename "$deb") on a minimal Debian 12 from ${sources[*]}"
+[ ${#sources[@]} -gt 0 ] || { echo "package-check: no apt source for $codename in /etc/apt" >&2; exit 1; }
+echo "package-check: $(basename "$deb") on a minimal Debian $release ($codename) from ${sources[*]}"
 
 work=$scratch/out
 mkdir -p "$work" "$outdir"
 if ! mmdebstrap --mode=root --variant=apt --format=directory --include=xvfb,xdotool \
         --customize-hook="bash '$self' --hook \"\$1\" '$deb' '$work'" \
-        bookworm "$root" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
+        "$codename" "$root" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
     grep -v '^I: ' "$scratch/mmdebstrap.log" | tail -n 60
     echo "package-check: FAIL"
     exit 1

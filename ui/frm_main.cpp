@@ -98,6 +98,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), m_dialogs(toolkit::Real
     setFont(toolkit::DefaultFont());
     buildMenu();
     buildLayout();
+    nameForScreenReaders();
     connectHandlers();
     Form_Load();
 }

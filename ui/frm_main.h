@@ -6,6 +6,7 @@
 //   status_display.cpp the event's text, number and time, and the 24-hour clock
 //   player_panel.cpp   the player list and the chosen player's values
 //   field_inspector.cpp the field named in txtPolicko, under the fog of the view mode
+//   accessible_names.cpp what a screen reader and the keyboard get of every control
 //
 // Invariants a reader must keep:
 // - The window owns exactly one World. The window only reads it, except for the two
@@ -176,6 +177,9 @@ private:
     void buildLayout();
     void buildMenu();
     void connectHandlers();
+    // The accessible names and descriptions, the buddies, Enter on the buttons and the
+    // tiles' focus and names (accessible_names.cpp).
+    void nameForScreenReaders();
     // change_info's part for the players: the list rebuilt, the choice carried over by
     // its index, the panel refreshed.
     void refillPlayerList();

@@ -35,7 +35,7 @@ DUMP = os.environ.get("QM_DUMP", "")
 # The keys as the issue that asked for --summary lists them, then the ones added after.
 GAME_KEYS = ["file", "WorldName", "MapCols", "MapRows", "events", "problems", "start", "end", "duration_s",
              "finished", "winner", "end_event", "end_inserted", "decided", "players", "teams", "EventCount",
-             "first_problem"]
+             "first_problem", "utf8_suspected"]
 PLAYER_KEYS = ["index", "Name", "Team", "HQ", "playing", "out", "Moves", "Nectar", "Territory", "fields", "units",
                "attacks", "attacks_won", "attacks_lost", "fields_taken", "fields_lost", "units_bought",
                "nectar_bought", "units_sold", "nectar_sold", "nectar_sent", "nectar_received", "conversions",
@@ -114,8 +114,8 @@ class Format(unittest.TestCase):
         with open(os.path.join(SOURCE, "docs", "dump-format.md"), encoding="utf-8") as f:
             doc = f.read()
         section = doc[doc.index("## `--summary`"):doc.index("## Exit status")]
-        rows = re.findall(r"^\| ((?:`[A-Za-z_]+`(?:, )?)+) \|", section, re.MULTILINE)
-        documented = [k for row in rows for k in re.findall(r"`([A-Za-z_]+)`", row)]
+        rows = re.findall(r"^\| ((?:`[A-Za-z0-9_]+`(?:, )?)+) \|", section, re.MULTILINE)
+        documented = [k for row in rows for k in re.findall(r"`([A-Za-z0-9_]+)`", row)]
         # The tables of a game, a player and a team, one after the other (the game's keys
         # before "players" in the order written).
         self.assertEqual(documented, GAME_KEYS + PLAYER_KEYS + TEAM_KEYS)
@@ -174,6 +174,18 @@ class Format(unittest.TestCase):
                           broken["end_inserted"], broken["decided"]), (False, None, None, 1, False, False))
         self.assertEqual(broken["first_problem"],
                          {"index": 0, "line": 5, "text": "Chyba pri nacitani replaye - Type mismatch"})
+        # The examples are in the code page, as the game writes them.
+        self.assertEqual([line["utf8_suspected"] for line in self.lines], [False] * len(self.lines))
+
+    def test_a_replay_saved_as_utf8_is_suspected(self):
+        # The complete example re-saved as UTF-8: read as Windows-1250 all the same, so the
+        # army names match nothing and Brouk's purchases cost nothing; the field says why.
+        utf8 = summaries(self, [os.path.join("tests", "fixtures", "complete-game-utf8.txt")])[0]
+        cp1250 = summaries(self, [example("complete-game.txt")])[0]
+        self.assertEqual((utf8["utf8_suspected"], cp1250["utf8_suspected"]), (True, False))
+        self.assertEqual([e.message for e in self.validator.iter_errors(utf8)], [])
+        self.assertEqual(utf8["players"][0]["Name"], cp1250["players"][0]["Name"])
+        self.assertNotEqual(utf8["players"][0]["Nectar"], cp1250["players"][0]["Nectar"])
 
 
 class CrossChecks(unittest.TestCase):

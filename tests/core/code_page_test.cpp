@@ -142,6 +142,41 @@ TEST(Utf8CharLength, WellFormedCharactersWholeEverythingElseOneByte)
 
 // A character the code page lacks, and bytes that spell no character at all, have the
 // code of "?": never the code of a character they resemble.
+// A replay re-saved as UTF-8 is told from one in the code page: valid UTF-8 with a
+// character of several bytes. The same Czech text in Windows-1250, plain ASCII, and bytes
+// that are no UTF-8 are not suspected.
+TEST(Utf8Suspicion, ValidUtf8WithAMultiByteCharacterOnly)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool suspected;
+    } rows[] = {
+        {"czech_utf8", "Cvrček;les;Šváb", true},
+        {"bom_only", "\xEF\xBB\xBF;Pole;2;2;2;3", true},
+        {"four_bytes", "\xF0\x9F\x90\x9C", true},
+        {"czech_cp1250", support::EncodeCp1250("Cvrček;les;Šváb"), false},
+        {"ascii", "2003-10-03-09-00-00;create_world;NNNN", false},
+        {"empty", "", false},
+        {"utf8_then_cp1250", "Cvrček " + support::EncodeCp1250("Šváb"), false},
+        {"cut_sequence", "Cvr\xC4", false},
+        {"overlong", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ReadsAsUtf8(row.bytes), row.suspected) << row.name;
+    // Line by line, as the loader feeds it: one line in the code page clears it for good.
+    Utf8Suspicion lines;
+    lines.Feed("ascii header");
+    EXPECT_FALSE(lines.Suspected());
+    lines.Feed("Cvrček");
+    EXPECT_TRUE(lines.Suspected());
+    lines.Feed(support::EncodeCp1250("Šváb"));
+    EXPECT_FALSE(lines.Suspected());
+    lines.Feed("Cvrček");
+    EXPECT_FALSE(lines.Suspected());
+}
+
 TEST(CodePage, TextsWithoutACodeAreQuestionMarks)
 {
     const struct {

@@ -83,6 +83,34 @@ const FieldCase kFieldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fields, DescribeFieldTest, ::testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The line a screen reader reads for a tile: the field's name and the inspector's values,
+// each after its caption; a state alone; a terrain without a caption left out.
+TEST(DescribeFieldLine, NamesTheFieldAndTheInspectorsValues)
+{
+    const struct {
+        FieldCase field;
+        const char* line;
+    } rows[] = {
+        {{"owned", "N", "Ales", true, ViewMode::All, {}}, "A0: Typ Normalni, Vlastnik Ales, Typ armady Komár, Pocet armady 4"},
+        {{"hidden_army", "S", "Ales", true, ViewMode::AsLouka, {}},
+         "A0: Typ Skala, Vlastnik Ales, Typ armady neznamy, Pocet armady neznamo"},
+        {{"fog", "N", "Ales", false, ViewMode::AsLes, {}}, "A0: nezname uzemi"},
+        {{"free", "B", "", true, ViewMode::All, {}}, "A0: volne uzemi"},
+        {{"impassable", "X", "", true, ViewMode::All, {}}, "A0: Nedobytne pole"},
+        {{"no_caption", "Q", "Bara", true, ViewMode::All, {}}, "A0: Vlastnik Bara, Typ armady Komár, Pocet armady 4"},
+    };
+    for (const auto& row : rows) {
+        const World world = FieldWorld(row.field);
+        EXPECT_EQ(DescribeFieldLine(world, 1, row.field.mode), row.line) << row.field.name;
+    }
+    // The second field of the map carries its own name.
+    World world = MakeWorld(2, 1);
+    world.Cells[2].Terrain = "B";
+    world.Cells[2].Known = true;
+    EXPECT_EQ(DescribeFieldLine(world, 2, ViewMode::All), "B0: volne uzemi");
+    EXPECT_THROW(DescribeFieldLine(world, 3, ViewMode::All), Failure);
+}
+
 TEST(DescribeField, AFieldOutsideTheMapIsSubscriptOutOfRange)
 {
     const World world = MakeWorld(2, 1);

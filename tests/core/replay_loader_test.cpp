@@ -2,6 +2,7 @@
 // failed load leaves behind.
 // own
 #include "model/replay_loader.h"
+#include "cp1250_text.h"
 #include "test_helpers.h"
 #include "model/line_reader.h"
 
@@ -88,6 +89,33 @@ TEST(LoadReplay, WorkedExample)
     EXPECT_EQ(w.Events[10].Survivors, 2);
     EXPECT_EQ(w.Events[11].PlayerName, "");
     EXPECT_EQ(w.Events[4].Arg1, "");
+}
+
+// A replay saved as UTF-8 still loads as Windows-1250 (its names come out as "CvrÄŤek"),
+// and the outcome says it read as UTF-8; in the code page, or plain ASCII, it does not. A
+// load that fails after such a line says so as well.
+TEST(LoadReplay, TellsAFileThatReadsAsUtf8)
+{
+    const std::string utf8 = ";Pole;2;2;1;3\n2003-1-1-9-0-0;create_world;NN\n2003-1-1-9-5-0;create_hq;Cvrček;les;A0\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool suspected;
+    } rows[] = {
+        {"utf8", utf8, true},
+        {"cp1250", support::EncodeCp1250(utf8), false},
+        {"worked_example_cp1250", support::EncodeCp1250(kWorkedExample), false},
+        {"ascii", ";W;9;1;1;1\n2003-1-1-9-0-0;start\n", false},
+        {"utf8_then_failure", utf8 + "2003-1-1-9;broken\n", true},
+    };
+    for (const auto& row : rows) {
+        World world;
+        test::Messages m;
+        EXPECT_EQ(LoadReplayFromBytes(world, row.bytes, m.sink()).utf8Suspected, row.suspected) << row.name;
+        if (std::string(row.name) == "utf8") {
+            EXPECT_EQ(world.Events[2].PlayerName, "CvrÄŤek");
+        }
+    }
 }
 
 // Hour rule cases: the time of the line before (after a start line) and of the line.

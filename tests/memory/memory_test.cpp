@@ -65,12 +65,29 @@ void Free(void* p) noexcept
 
 }  // namespace
 
+// Every form that hands out or takes back a plain block, the nothrow ones too: a library
+// that asks for its buffer through the nothrow form (std::stable_sort's, in newer
+// GoogleTest's sorting of the tests) gets it from here as well, and the plain delete that
+// frees it must find the header this allocator put in front. Left to the default, the
+// nothrow form comes from the C++ runtime or AddressSanitizer and the delete below frees
+// a block it did not make.
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { Free(p); }
 void operator delete[](void* p) noexcept { Free(p); }
 void operator delete(void* p, size_t) noexcept { Free(p); }
 void operator delete[](void* p, size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
 
 namespace quillmoor {
 namespace {
@@ -215,6 +232,30 @@ TEST(OutOfMemory, EndsThePassWithOrWithoutAnObserver)
 // reserve() that doubles past what is asked, needs twice the file or more.
 // The same file as standard input (the dump tool's "-" with a file redirected to it) is
 // bounded alike.
+// The nothrow forms count through the same allocator: a block from them is counted live
+// and freed by the plain delete (as std::stable_sort frees its buffer), and past the
+// budget they answer null instead of throwing.
+TEST(CountingAllocator, NothrowFormsCountAndRefuseAlike)
+{
+    const int64_t before = g_live.load();
+    void* one = ::operator new(100, std::nothrow);
+    void* many = ::operator new[](60, std::nothrow);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(g_live.load(), before + 160);
+    ::operator delete(one);
+    ::operator delete[](many);
+    EXPECT_EQ(g_live.load(), before);
+    {
+        Budget budget(1000);
+        EXPECT_EQ(::operator new(2000, std::nothrow), nullptr);
+    }
+    std::vector<int> values{5, 3, 9, 1, 7, 3};
+    std::stable_sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{1, 3, 3, 5, 7, 9}));
+    EXPECT_EQ(g_live.load(), before + static_cast<int64_t>(values.capacity() * sizeof(int)));
+}
+
 TEST(LineMemory, ALongLineCostsItsOwnLength)
 {
     TempFolder folder;

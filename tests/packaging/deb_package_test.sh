@@ -7,7 +7,9 @@
 # are, that lintian --pedantic finds nothing it is not told to accept, that hardening-check
 # finds every protection in both executables, and (xvfb-run, xdotool) that the menu entry's
 # command shows the window with its icon at every size.
-#   deb_package_test.sh BUILD SOURCE VERSION CPACK
+#   deb_package_test.sh BUILD SOURCE VERSION CPACK PACKAGE_VERSION
+# (VERSION the program's, in its caption; PACKAGE_VERSION the package's, which names the
+# release it is built on, as 1.1~deb12u1)
 # Everything it makes lives in one folder under TMPDIR, removed however it ends.
 set -euo pipefail
 
@@ -46,7 +48,7 @@ if [ "${1:-}" = "--window" ]; then
     exit $status
 fi
 
-build=$1 source=$2 version=$3 cpack=$4
+build=$1 source=$2 version=$3 cpack=$4 package_version=$5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The tools below keep temporary files of their own (lintian its caches, mldbm-elf-*) and
@@ -60,7 +62,7 @@ if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/c
     cat "$scratch/cpack.log"; echo "FAIL: cpack"; exit 1
 fi
 arch=$(dpkg --print-architecture)
-deb=$scratch/out/quillmoor-replay_${version}_${arch}.deb
+deb=$scratch/out/quillmoor-replay_${package_version}_${arch}.deb
 if [ ! -f "$deb" ]; then
     ls -l "$scratch/out"; echo "FAIL: no $(basename "$deb")"; exit 1
 fi
@@ -68,13 +70,29 @@ fi
 # Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quillmoor-replay ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Version)" = "$package_version" ] || fail "Version is '$(field Version)'"
+# On a numbered Debian release the version names it, so that a package built on one
+# release is never taken for the other's.
+release=$(. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && echo "${VERSION_ID:-}" || true)
+if [ -n "$release" ]; then
+    [ "$package_version" = "$version~deb${release}u1" ] || fail "Version '$package_version' does not name Debian $release"
+fi
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 depends=$(dpkg-deb -I "$deb" | sed -n 's/^ Depends: //p')
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-# The fonts and the translation by name, the libraries as dpkg-shlibdeps found them.
-for dep in fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue qt6-translations-l10n qt6-qpa-plugins \
-           libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+# The fonts, the translation and both platform plugins (X11's, Wayland's) by name; the
+# libraries as dpkg-shlibdeps found them: C and C++ runtimes by name, the Qt libraries as
+# the packages that hold them on this system (Debian 12's libqt6core6 is Debian 13's
+# libqt6core6t64).
+qt_packages=()
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+for lib in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    owner=$(dpkg-query -S "/usr/lib/$multiarch/$lib" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+    [ -n "$owner" ] || { fail "no installed package holds /usr/lib/$multiarch/$lib"; continue; }
+    qt_packages+=("$owner")
+done
+for dep in fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue qt6-translations-l10n qt6-qpa-plugins qt6-wayland \
+           libc6 libstdc++6 "${qt_packages[@]}"; do
     grep -Fqx -- "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
 
@@ -116,6 +134,13 @@ for size in 16 24 32 48 64 128 256; do
     file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$icon")"
 done
 
+# Debian 13's hardening-check also wants branch protection, an AArch64 feature it looks
+# for on amd64 too, and has --nobranchprotection to leave it out; Debian 12's knows no such
+# option and stops on it. Its --help (which exits 1) says which it is.
+hardening_options=(--nocfprotection --nofortify)
+if command -v hardening-check >/dev/null && { hardening-check --help 2>&1 || true; } | grep -q -- '--nobranchprotection'; then
+    hardening_options+=(--nobranchprotection)
+fi
 for exe in quillmoor-dump quillmoor-replay quillmoor-report; do
     binary=$root/usr/bin/$exe
     dynamic=$(readelf -d -W "$binary")
@@ -134,8 +159,8 @@ for f in /usr/share/man/man1/quillmoor-dump.1.gz /usr/share/man/man1/quillmoor-r
     [[ "$header" == 1f8b0800000000000203 ]] || fail "$f is not compressed as gzip -9n makes it: header $header"
     case $f in
         *.1.gz) gzip -dc "$root$f" | head -n 1 | grep -q '^\.TH QUILLMOOR-' || fail "$f holds no manual page" ;;
-        *) gzip -dc "$root$f" | head -n 1 | grep -qx "quillmoor-replay ($version) unstable; urgency=medium" ||
-               fail "$f does not open with the entry of $version" ;;
+        *) gzip -dc "$root$f" | head -n 1 | grep -qx "quillmoor-replay ($package_version) unstable; urgency=medium" ||
+               fail "$f does not open with the entry of $package_version" ;;
     esac
 done
 if grep -E '^/usr/share/man/.*\.[0-9]$' "$scratch/files"; then fail "uncompressed manual pages (above)"; fi
@@ -173,6 +198,13 @@ fi
 # code carries the IBT landing pads), but the linker marks an executable only when every
 # object linked is marked, and Debian 12's C start files are not: hardening-check cannot
 # find the mark, so it is left out of its verdict and the landing pads are counted instead.
+# Debian 13's hardening-check also wants branch protection, an AArch64 feature it looks
+# for on amd64 too, and has --nobranchprotection to leave it out; Debian 12's knows no such
+# option and stops on it. Its --help (which exits 1) says which it is.
+hardening_options=(--nocfprotection --nofortify)
+if command -v hardening-check >/dev/null && { hardening-check --help 2>&1 || true; } | grep -q -- '--nobranchprotection'; then
+    hardening_options+=(--nobranchprotection)
+fi
 for exe in quillmoor-dump quillmoor-replay quillmoor-report; do
     binary=$root/usr/bin/$exe
     # Fortify is compiled in (-D_FORTIFY_SOURCE=2 with -O2), but none of the calls into the C
@@ -180,7 +212,7 @@ for exe in quillmoor-dump quillmoor-replay quillmoor-report; do
     # vectors), so it puts in no checked form and hardening-check, which looks for those,
     # finds only plain calls: its verdict on fortify is left out, as lintian's override says.
     if command -v hardening-check >/dev/null; then
-        out=$(hardening-check --nocfprotection --nofortify "$binary" 2>&1) || fail "hardening-check $exe:"$'\n'"$out"
+        out=$(hardening-check "${hardening_options[@]}" "$binary" 2>&1) || fail "hardening-check $exe:"$'\n'"$out"
         for protection in 'Position Independent Executable: yes' 'Stack protected: yes' \
                           'Read-only relocations: yes' 'Immediate binding: yes'; do
             grep -Fq -- "$protection" <<<"$out" || fail "hardening-check $exe lacks '$protection':"$'\n'"$out"

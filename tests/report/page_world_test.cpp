@@ -36,7 +36,7 @@ std::string PageOf(const std::string& bytes, const std::string& name = "game.txt
     const LoadOutcome loaded =
         LoadReplayFromBytes(world, bytes, [&](const std::string& text) { messages.push_back(text); });
     std::ostringstream out;
-    const ReportOutcome outcome = WritePage(world, {name, messages, loaded.line, world.EventCount}, out);
+    const ReportOutcome outcome = WritePage(world, {name, messages, loaded.line, world.EventCount, loaded.utf8Suspected}, out);
     EXPECT_EQ(outcome.status, ReportOutcome::Status::Written) << outcome.message;
     const std::string page = out.str();
     EXPECT_EQ(support::PageProblem(page), "") << name;

@@ -367,6 +367,21 @@ class Page(unittest.TestCase):
                         expected += "; script-src" + scripts + " 'wasm-unsafe-eval'"
                     self.assertEqual(csp[0].get("content"), expected + "; img-src data:; base-uri 'none'; form-action 'none'")
 
+    def test_utf8_file_gets_a_note(self):
+        # The same replay saved as UTF-8 and as the game writes it: only the first gets
+        # the note, in the header, before any figure.
+        text = (";Pole;2;3;1;3\r\n2003-10-03-09-00-00;create_world;NNN\r\n"
+                "2003-10-03-09-05-12;create_hq;Cvrček;les;A0\r\n")
+        note = "Pozor: soubor se cte jako UTF-8, zaznamy her jsou ve Windows-1250."
+        for encoding, noted in (("utf-8", True), ("cp1250", False)):
+            with self.subTest(encoding):
+                status, page, err = run(REPORT, ["-"], text.encode(encoding))
+                self.assertEqual((status, err), (0, ""))
+                tree = self.check_page(page)
+                header = text_of(tree.find(XHTML + "body").find(XHTML + "header"))
+                self.assertEqual(note in header, noted)
+                self.assertEqual(text_of(tree).count(note), 1 if noted else 0)
+
     def test_map_that_cannot_be_drawn(self):
         # The first Brouk's command post does not read as a field, and he is the one the map
         # finds for the field the second Brouk holds: "Videt vse" and "Jako les" cannot be

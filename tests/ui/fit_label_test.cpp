@@ -264,10 +264,8 @@ void FitLabelTest::namesTooLongForTheListShowTheirStart()
     list->showPopup();
     QAbstractItemView* view = list->view();
     QTRY_VERIFY(view->isVisible());
-    QVERIFY2(view->sizeHintForColumn(0) <= view->viewport()->width(),
-             qPrintable(QStringLiteral("entries need %1 pixels, the list has %2")
-                            .arg(view->sizeHintForColumn(0))
-                            .arg(view->viewport()->width())));
+    // What the drop-down draws: each entry's pixels as wide as its text.
+    QCOMPARE(EntriesNotDrawnWhole(list), QStringList());
     QVERIFY(view->width() > list->width());
     QCOMPARE(view->textElideMode(), Qt::ElideRight);
     // Shown whole: no tooltip needed.

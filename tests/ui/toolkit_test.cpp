@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QScopeGuard>
 #include <QSet>
@@ -91,6 +93,8 @@ private slots:
     void messageBoxHasTitleTextAndOneOkButton();
     void fileDialogIsModalWithoutFilterAndCancelGivesEmpty();
     void fileDialogIsTheToolkitsOwnOnEveryDesktop();
+    void picturesScaleWithEvenBorders();
+    void fileDialogNamesFileTypesInCzechUnderAnyLocale();
     void fileDialogTypesFilesByTheirNamesOnly_data();
     void fileDialogTypesFilesByTheirNamesOnly();
 
@@ -412,6 +416,70 @@ void ToolkitTest::fileDialogIsTheToolkitsOwnOnEveryDesktop()
     QVERIFY(checked);
 }
 
+// Under a user's locale that is not Czech, the open dialog still names the file types in
+// Czech (the folder model asks the default locale), and the user's default comes back
+// once it closes: the window's own texts keep following the user.
+void ToolkitTest::fileDialogNamesFileTypesInCzechUnderAnyLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const QString english = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("hra.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        checked = true;
+        QCOMPARE(QLocale().language(), QLocale::Czech);
+        const QString czech = dialog->iconProvider()->type(QFileInfo(path));
+        QCOMPARE(czech, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment());
+        if (english == QLatin1String("plain text document"))
+            QVERIFY2(czech != english, qPrintable(czech));
+    });
+    QCOMPARE(ChooseFileToOpen(nullptr), QString());
+    QVERIFY(checked);
+    QCOMPARE(QLocale().language(), QLocale::English);
+}
+
+// A tile picture with a one-pixel frame, scaled to the sizes of the screen scales 1.25,
+// 1.5, 1.75, 2 and 3: the frame is equally thick on all four sides, and the inside keeps
+// the inside's colour.
+void ToolkitTest::picturesScaleWithEvenBorders()
+{
+    QImage tile(20, 20, QImage::Format_ARGB32);
+    tile.fill(qRgb(68, 66, 68));
+    for (int i = 0; i < 20; ++i) {
+        for (const QPoint p : {QPoint(i, 0), QPoint(i, 19), QPoint(0, i), QPoint(19, i)})
+            tile.setPixel(p, qRgb(0, 0, 255));
+    }
+    const auto frameRun = [](const QImage& image, QPoint from, QPoint step) {
+        int n = 0;
+        for (QPoint p = from; image.rect().contains(p) && image.pixel(p) == qRgb(0, 0, 255); p += step)
+            ++n;
+        return n;
+    };
+    for (const int size : {25, 30, 35, 40, 60}) {
+        const QImage scaled = ScaledEvenly(tile, size, size);
+        QCOMPARE(scaled.size(), QSize(size, size));
+        const int mid = size / 2;
+        const int top = frameRun(scaled, {mid, 0}, {0, 1});
+        QVERIFY2(top >= 1, qPrintable(QString::number(size)));
+        QCOMPARE(frameRun(scaled, {mid, size - 1}, {0, -1}), top);
+        QCOMPARE(frameRun(scaled, {0, mid}, {1, 0}), top);
+        QCOMPARE(frameRun(scaled, {size - 1, mid}, {-1, 0}), top);
+        QCOMPARE(scaled.pixel(mid, mid), qRgb(68, 66, 68));
+    }
+    // At a whole scale it is plain nearest-neighbour: every pixel doubled.
+    QCOMPARE(ScaledEvenly(tile, 40, 40), tile.scaled(40, 40));
+}
+
 void ToolkitTest::fileDialogTypesFilesByTheirNamesOnly_data()
 {
     QTest::addColumn<QString>("name");
@@ -448,8 +516,10 @@ void ToolkitTest::fileDialogTypesFilesByTheirNamesOnly()
 
     // The dialog itself, as a person looks into the folder: the type column is the
     // name's type.
+    // The dialog names types in Czech, whatever the locale (the name's type is the same).
     QString shown;
-    QTimer::singleShot(0, [&shown, &folder, &name] {
+    QString expectedInDialog;
+    QTimer::singleShot(0, [&shown, &expectedInDialog, &byName, &folder, &name] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "the file dialog is not open as a modal dialog");
         // Closed whatever the checks find, back in the folder it started in: within a run
@@ -466,9 +536,10 @@ void ToolkitTest::fileDialogTypesFilesByTheirNamesOnly()
         const QModelIndex type = model->index(path).siblingAtColumn(2);
         QTRY_VERIFY(!model->data(type).toString().isEmpty());
         shown = model->data(type).toString();
+        expectedInDialog = byName.comment().isEmpty() ? byName.name() : byName.comment();
     });
     QCOMPARE(ChooseFileToOpen(nullptr), QString());
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown, expectedInDialog);
 }
 
 namespace {

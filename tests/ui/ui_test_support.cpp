@@ -5,11 +5,17 @@
 #include "model/world.h"
 
 // Qt
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+
+// std
+#include <cstdlib>
 
 namespace quillmoor::uitest {
 
@@ -185,6 +191,46 @@ void WindowTest::release()
     m_window = nullptr;
     m_dialogs = nullptr;
     m_dir = nullptr;
+}
+
+std::pair<int, int> InkColumns(const QImage& row)
+{
+    const int background = qGray(row.pixel(0, row.height() / 2));
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < row.width(); ++x) {
+        for (int y = 0; y < row.height(); ++y) {
+            if (std::abs(qGray(row.pixel(x, y)) - background) > 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+QStringList EntriesNotDrawnWhole(const QComboBox* list)
+{
+    QStringList failures;
+    QAbstractItemView* view = list->view();
+    const QImage picture = view->viewport()->grab().toImage();
+    const QFontMetrics metrics(view->font());
+    for (int i = 0; i < list->count(); ++i) {
+        // What the viewport shows of the row: an entry wider than the list runs on past
+        // its edge, out of sight.
+        const QRect rect = view->visualRect(view->model()->index(i, 0)).intersected(view->viewport()->rect());
+        if (rect.isEmpty() || list->itemData(i, Qt::ToolTipRole).isValid())
+            continue;
+        const QString entry = list->itemText(i);
+        const auto [first, last] = InkColumns(picture.copy(rect));
+        const int drawn = first < 0 ? 0 : last - first + 1;
+        const int text = metrics.horizontalAdvance(entry);
+        if (drawn < text - 3)
+            failures << QStringLiteral("\"%1\" drawn %2 pixels wide, its text is %3").arg(entry).arg(drawn).arg(text);
+    }
+    return failures;
 }
 
 }  // namespace quillmoor::uitest

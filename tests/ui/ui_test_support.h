@@ -6,6 +6,7 @@
 #include "ui/frm_main.h"
 
 // Qt
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,11 @@
 
 // std
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
+
+class QComboBox;
 
 namespace quillmoor::uitest {
 
@@ -90,6 +94,17 @@ QString ExamplePath(const QString& name);
 // on a disabled button does nothing. Fails the test when the control is hidden, since a
 // person could not click it.
 void ClickVisible(QWidget* control);
+
+// The columns of a drawn row (an entry of a list, grabbed from the screen) that hold text:
+// from the first to the last with a pixel far from the row's background, its colour at the
+// left edge (a chosen row is drawn in the highlight colour, its text light). {-1, -1} for
+// a row with none.
+std::pair<int, int> InkColumns(const QImage& row);
+
+// Every entry of the open drop-down of list is drawn whole: its pixels as wide as its text
+// (give or take the glyphs' side bearings), unless it has a tooltip, the mark of an entry
+// too wide for the screen. Checks the rows the drop-down shows; returns the failures.
+QStringList EntriesNotDrawnWhole(const QComboBox* list);
 
 // Steps forward with the "---->" button until the window shows event k.
 void StepTo(frmMain& window, int k);

@@ -36,6 +36,8 @@ PictureBox* CloneControl(const PictureBox& templ)
     CopyCommon(templ, box);
     box->setBackgroundRole(templ.backgroundRole());
     box->setPicture(templ.picture());
+    box->setFocusPolicy(templ.focusPolicy());
+    box->setDescriber(templ.describer());
     return box;
 }
 

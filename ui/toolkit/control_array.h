@@ -6,7 +6,8 @@
 // - Indices are unique; an element that is asked for and absent raises
 //   "Subscript out of range", like every other index of the program.
 // - A created element copies the template's parent, geometry, font, alignment, caption
-//   and colours and starts hidden: the caller places it and makes it visible.
+//   and colours (a tile also its focus policy and describer) and starts hidden: the
+//   caller places it and makes it visible. It carries its index (kIndexProperty).
 // - A click on any element reports its index to the one handler set with onClick.
 // - The widgets belong to their Qt parent; Unload deletes the element at once.
 #pragma once
@@ -26,6 +27,9 @@
 #include <map>
 
 namespace quillmoor::toolkit {
+
+// The property that holds a created element's index in its array.
+inline constexpr char kIndexProperty[] = "quillmoorArrayIndex";
 
 // A new control made like the template, hidden. One overload per kind of control.
 QLabel* CloneControl(const QLabel& templ);
@@ -70,6 +74,8 @@ public:
         if (Exists(index))
             Raise(desc::kInvalidArgument);
         T* control = CloneControl(*(*this)(0));
+        // Its index, for whoever has only the control (a screen reader's question).
+        control->setProperty(kIndexProperty, index);
         m_items[index] = control;
         Connect(index, control);
         return control;

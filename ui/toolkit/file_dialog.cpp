@@ -3,6 +3,8 @@
 
 // Qt
 #include <QFileDialog>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -43,6 +45,13 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
 
 QString ChooseFileToOpen(QWidget* parent)
 {
+    // The dialog speaks Czech (Qt's translation) whatever the user's locale is, and so do
+    // its sizes, dates and file types, which Qt's folder model and the type names write
+    // in the default locale: Czech while the dialog is open, the user's again after it.
+    // The window's own date (lblCas) follows the system's locale and is not touched.
+    const QLocale userDefault;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const auto restore = qScopeGuard([&userDefault] { QLocale::setDefault(userDefault); });
     // The provider outlives the dialog, whose folder model asks it until the end.
     NameOnlyIconProvider icons;
     QFileDialog dialog(parent);

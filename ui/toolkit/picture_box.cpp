@@ -2,13 +2,84 @@
 #include "ui/toolkit/picture_box.h"
 
 // Qt
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+// std
+#include <cmath>
+#include <cstdint>
 
 namespace quillmoor::toolkit {
 
+namespace {
+
+// A tile as a screen reader sees it: a button named by what it shows, whose press is a
+// click.
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return box()->description();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            emit box()->clicked();
+    }
+
+private:
+    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* PictureBoxAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object && object->isWidgetType())
+        return new PictureBoxAccessible(static_cast<PictureBox*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+QImage ScaledEvenly(const QImage& picture, int width, int height)
+{
+    if (picture.isNull() || width <= 0 || height <= 0)
+        return QImage();
+    // The source index of output index d out of n, for a source of size m: from the
+    // start in the first half, from the end in the second, so both ends match.
+    const auto source = [](int d, int n, int m) {
+        if (d < n / 2)
+            return static_cast<int>(static_cast<int64_t>(d) * m / n);
+        return m - 1 - static_cast<int>(static_cast<int64_t>(n - 1 - d) * m / n);
+    };
+    const QImage from = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage out(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(source(y, height, from.height())));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = in[source(x, width, from.width())];
+    }
+    return out;
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
+    // Installed once, before the first box can be asked for.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PictureBoxAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     // Background in the system window colours, as a tile shows before it gets a picture.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
@@ -18,16 +89,54 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 void PictureBox::setPicture(const QPixmap& picture)
 {
     m_picture = picture;
+    m_scaled = QPixmap();
+    m_scaledFor = 0;
     update();
+}
+
+QString PictureBox::description() const
+{
+    return m_describer ? m_describer(*this) : accessibleName();
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawPixmap(0, 0, m_picture);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const qreal scale = devicePixelRatioF();
+        if (scale == std::floor(scale)) {
+            painter.drawPixmap(0, 0, m_picture);
+        } else {
+            // A fractional scale: the picture scaled here, evenly, in whole device pixels.
+            if (m_scaledFor != scale) {
+                const QSizeF size = QSizeF(m_picture.size()) / m_picture.devicePixelRatio() * scale;
+                m_scaled = QPixmap::fromImage(ScaledEvenly(m_picture.toImage(), qRound(size.width()), qRound(size.height())));
+                m_scaled.setDevicePixelRatio(scale);
+                m_scaledFor = scale;
+            }
+            painter.drawPixmap(0, 0, m_scaled);
+        }
+    }
+    // The keyboard's place on the map: the style's focus frame, inside the tile's border.
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -1,13 +1,30 @@
 // A picture box used as a map tile: shows one picture at its own size in the top-left
 // corner and reports a click (press and release inside the box). Pixel art is never
 // smoothed: on a scaled screen the picture grows by nearest-neighbour only.
+//
+// For the keyboard and a screen reader: a box that takes the focus (its focus policy)
+// draws a dotted frame while it has it, and Enter, Return or Space on it is a click. Its
+// accessible name is asked of its describer each time it is read, so that it always
+// tells what the box shows now and costs nothing while nobody reads it.
 #pragma once
 
 // Qt
+#include <QImage>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
+// std
+#include <functional>
+
 namespace quillmoor::toolkit {
+
+// The picture at width x height pixels by nearest neighbour, each output row and column
+// taking the source's that its place gives, counted from the nearer edge: the first and
+// the last source row (and column) get the same number of pixels, so a tile's one-pixel
+// border is equally thick all round at any scale (at 1.5, two pixels each, where plain
+// scaling gives one at the top and two at the bottom).
+QImage ScaledEvenly(const QImage& picture, int width, int height);
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -17,6 +34,12 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return m_picture; }
 
+    using Describer = std::function<QString(const PictureBox&)>;
+    void setDescriber(Describer describer) { m_describer = std::move(describer); }
+    const Describer& describer() const { return m_describer; }
+    // What the box shows, in words: its describer's text, or its accessible name.
+    QString description() const;
+
 signals:
     void clicked();
 
@@ -24,9 +47,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap m_picture;
+    // The picture as drawn on a screen of a fractional scale, and the scale it is for.
+    QPixmap m_scaled;
+    qreal m_scaledFor = 0;
+    Describer m_describer;
     bool m_pressed = false;
 };
 
