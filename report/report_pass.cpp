@@ -2,11 +2,8 @@
 
 // std
 #include <algorithm>
-#include <string_view>
 
 namespace quillmoor::report {
-
-using namespace std::string_view_literals;
 
 Pass::Pass(GameSummaryRecorder& summary, int64_t firstTime, int64_t lastTime)
     : m_summary(summary), m_first(firstTime), m_last(lastTime), m_les(firstTime, lastTime), m_louka(firstTime, lastTime)
@@ -63,9 +60,9 @@ void Pass::afterEvent(const World& world, int16_t index)
 
     if (!m_tracker.captured().empty())
         m_events.push_back({k, event.SourceLine, event.Time, kCapture, world.ActionText});
-    if (event.Command == "end_hld_fire"sv)
+    if (event.Command.kind() == Command::EndHoldFire)
         m_events.push_back({k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText});
-    if (event.Command == "end"sv)
+    if (event.Command.kind() == Command::End)
         m_events.push_back({k, event.SourceLine, event.Time, "Konec hry", world.ActionText});
     for (const std::string& m : m_messages)
         m_events.push_back({k, event.SourceLine, event.Time, "Problem", m});

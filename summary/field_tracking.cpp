@@ -1,6 +1,7 @@
 #include "field_tracking.h"
 
 // own
+#include "engine/commands.h"
 #include "model/cell_address.h"
 
 // std
@@ -30,7 +31,8 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
 {
     const ReplayEvent& event = world.Events[index];
     notePlayers(world);
-    if (event.Command == "attack"sv) {
+    const Command command = event.Command.kind();
+    if (command == Command::Attack) {
         // An attack takes the command post it names: its active players drop out.
         const auto post = m_activeOnPost.find(world.Players.FirstOnPost(event.Arg2));
         if (post != m_activeOnPost.end()) {
@@ -44,13 +46,12 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
         }
     }
     const int64_t players = world.Players.Last();
-    const bool setup = event.Command == "create_world"sv || event.Command == "create_hq"sv;
-    if (setup || !m_captured.empty() || players != m_players ||
+    if (ChangesPlayers(command) || !m_captured.empty() || players != m_players ||
         m_owner.size() != static_cast<size_t>(world.Cells.Last() + 1)) {
         countAll(world);
         return;
     }
-    if (event.Command != "attack"sv)
+    if (command != Command::Attack)
         return;
     // The one field an attack may give to another owner, when the attack named one.
     const int64_t j = CellIndexOrNone(world, event.Arg2);

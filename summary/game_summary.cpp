@@ -11,6 +11,7 @@
 #include "summary/game_summary.h"
 
 // own
+#include "engine/commands.h"
 #include "model/cell_address.h"
 
 // std
@@ -25,27 +26,26 @@ namespace {
 
 using namespace std::string_view_literals;
 
-enum class Kind { Other, Start, End, Attack, Move, Buy, Retreat, Trade, Convert };
-
-Kind KindOf(std::string_view command)
+// The commands whose figures the summary credits to players: it notes the values they may
+// change before them.
+bool CreditsPlayers(Command command)
 {
-    if (command == "attack"sv)
-        return Kind::Attack;
-    if (command == "move"sv)
-        return Kind::Move;
-    if (command == "buy"sv)
-        return Kind::Buy;
-    if (command == "retreat"sv)
-        return Kind::Retreat;
-    if (command == "trade"sv)
-        return Kind::Trade;
-    if (command == "convert_gnd"sv)
-        return Kind::Convert;
-    if (command == "start"sv)
-        return Kind::Start;
-    if (command == "end"sv)
-        return Kind::End;
-    return Kind::Other;
+    switch (command) {
+    case Command::Attack:
+    case Command::Move:
+    case Command::Buy:
+    case Command::Retreat:
+    case Command::Trade:
+    case Command::ConvertGround: return true;
+    case Command::Unknown:
+    case Command::CreateWorld:
+    case Command::EndHoldFire:
+    case Command::AddRounds:
+    case Command::Start:
+    case Command::End:
+    case Command::CreateHq: return false;
+    }
+    return false;
 }
 
 bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index <= world.Events.Last(); }
@@ -113,7 +113,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_current = index;
     m_currentLine = 0;
     m_messagesAtStart = m_game.problems;
-    m_kind = 0;
+    m_command = Command::Unknown;
     m_snapshot = false;
     m_mayCapture = false;
     m_capturedPost = nullptr;
@@ -124,16 +124,16 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         return;  // the engine fails before anything changes
     const ReplayEvent& event = world.Events[index];
     m_currentLine = event.SourceLine;
-    const Kind kind = KindOf(event.Command);
-    m_kind = static_cast<int>(kind);
-    if (kind == Kind::Other)
-        m_inPlayOnPost.clear();  // it may add players or start the list again
-    if (kind == Kind::Other || kind == Kind::Start || kind == Kind::End)
+    const Command kind = event.Command.kind();
+    m_command = kind;
+    if (ChangesPlayers(kind))
+        m_inPlayOnPost.clear();
+    if (!CreditsPlayers(kind))
         return;
 
     m_before.clear();
     m_snapshot = true;
-    if (kind == Kind::Trade) {
+    if (kind == Command::Trade) {
         // The sender and the receiver, as the handler finds them.
         watch(world, FindPlayer(world, event.Arg1));
         watch(world, FindPlayer(world, event.Arg2));
@@ -146,7 +146,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         m_actor = FindPlayer(world, source.Owner);
         m_sourceUnits = source.ArmyCount;
     }
-    if (kind != Kind::Attack) {
+    if (kind != Command::Attack) {
         watch(world, m_actor);
         return;
     }
@@ -160,8 +160,8 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     if (m_mayCapture) {
         // Only a player still in play can drop out, and a capture changes nothing else of
         // the players on the post; once out, a player never plays again. So the players
-        // of a post still in play are found by walking it once, and kept while only the
-        // commands that never add a player (those with a figure of their own) follow.
+        // of a post still in play are found by walking it once, and kept until a
+        // command changes the players (ChangesPlayers).
         auto [onPost, added] = m_inPlayOnPost.try_emplace(event.Arg2);
         if (added) {
             // Each player is on one post, so the chain holds each once.
@@ -225,11 +225,11 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
     const EventPlace place{index, event.SourceLine, event.Time};
     const bool failed = m_game.problems > m_messagesAtStart;
     m_game.end = event.Time;
-    const auto kind = static_cast<Kind>(m_kind);
+    const Command kind = m_command;
 
-    if (kind == Kind::Start && !m_game.start)
+    if (kind == Command::Start && !m_game.start)
         m_game.start = event.Time;
-    if (kind == Kind::End && !failed) {
+    if (kind == Command::End && !failed) {
         // The text shows the PlayerName of the event applied, which the handler has just
         // set when the event is the last of the list.
         m_game.finished = true;
@@ -253,14 +253,14 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
             continue;
         const Player& now = world.Players[was.index];
         PlayerSummary& f = figures(was.index);
-        if (kind == Kind::Attack || kind == Kind::Move || kind == Kind::Buy || kind == Kind::Convert)
+        if (ChargesMoves(kind))
             f.movesSpent += int64_t{was.Moves} - now.Moves;
         if (was.Active && !now.Active && !f.out)
             f.out = PlayerOut{place, actor ? m_actor : 0};
     }
 
     switch (kind) {
-    case Kind::Attack:
+    case Command::Attack:
         if (actor) {
             PlayerSummary& f = figures(m_actor);
             ++f.attacks;
@@ -279,21 +279,21 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         if (m_targetIndex > 0)
             creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
         break;
-    case Kind::Buy:
+    case Command::Buy:
         if (actor) {
             PlayerSummary& f = figures(m_actor);
             f.unitsBought += int64_t{world.Cells[m_sourceIndex].ArmyCount} - m_sourceUnits;
             f.nectarBought += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
         }
         break;
-    case Kind::Retreat:
+    case Command::Retreat:
         if (actor) {
             PlayerSummary& f = figures(m_actor);
             f.unitsSold += int64_t{m_sourceUnits} - world.Cells[m_sourceIndex].ArmyCount;
             f.nectarSold += int64_t{world.Players[m_actor].Nectar} - actorBefore->Nectar;
         }
         break;
-    case Kind::Convert:
+    case Command::ConvertGround:
         if (actor) {
             PlayerSummary& f = figures(m_actor);
             if (!failed)
@@ -301,7 +301,7 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
             f.nectarConverted += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
         }
         break;
-    case Kind::Trade: {
+    case Command::Trade: {
         // Sender and receiver as the game finds them; a trade to oneself changes nothing.
         const int64_t sender = FindPlayer(world, event.Arg1);
         const int64_t receiver = FindPlayer(world, event.Arg2);
@@ -313,7 +313,14 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
             figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
         break;
     }
-    default: break;
+    case Command::Unknown:
+    case Command::CreateWorld:
+    case Command::EndHoldFire:
+    case Command::AddRounds:
+    case Command::Move:
+    case Command::Start:
+    case Command::End:
+    case Command::CreateHq: break;
     }
 }
 

@@ -23,6 +23,7 @@
 
 // own
 #include "engine/engine.h"
+#include "model/command.h"
 #include "model/date_time.h"
 #include "model/failure.h"
 #include "model/world.h"
@@ -198,7 +199,7 @@ private:
                                           // that may capture (0 for none)
     int64_t m_current = 0;            // the event being applied, 0 outside
     int64_t m_currentLine = 0;        // its SourceLine
-    int m_kind = 0;                   // what kind of command it is
+    Command m_command = Command::Unknown;  // its command
     int64_t m_messagesAtStart = 0;    // problems counted when it began
     int64_t m_actor = 0;              // the player holding the event's Arg1 field before it
     int64_t m_sourceIndex = -1;       // Cells index of Arg1's field, -1 when it has none
@@ -206,8 +207,8 @@ private:
     int16_t m_sourceUnits = 0;
     std::string m_targetOwner;
     bool m_snapshot = false;          // m_before holds this event's players
-    // Per command post attacked since the last command of another kind, its players still
-    // in play; the post of this event's attack, if any.
+    // Per command post attacked since the players last changed (ChangesPlayers), its
+    // players still in play; the post of this event's attack, if any.
     std::unordered_map<std::string, std::vector<int64_t>> m_inPlayOnPost;
     std::vector<int64_t>* m_capturedPost = nullptr;
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
