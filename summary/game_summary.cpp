@@ -100,6 +100,11 @@ const GameSummaryRecorder::PlayerValues* GameSummaryRecorder::watched(int64_t pl
     return nullptr;
 }
 
+int64_t FieldHolder(const World& world, std::string_view owner)
+{
+    return owner.empty() ? 0 : FindPlayer(world, owner);
+}
+
 const std::string& AttackerName(const GameSummary& game, const PlayerOut& out)
 {
     static const std::string kNobody;
@@ -117,6 +122,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_snapshot = false;
     m_mayCapture = false;
     m_capturedPost = nullptr;
+    m_captured.clear();
     m_actor = 0;
     m_sourceIndex = -1;
     m_targetIndex = -1;
@@ -183,13 +189,9 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         int64_t lastFound = -1;
         for (int64_t j = 0; j <= world.Cells.Last(); ++j) {
             const std::string& owner = world.Cells[j].Owner;
-            if (owner.empty()) {
-                m_ownersBefore[static_cast<size_t>(j)] = 0;
-                continue;
-            }
             if (lastFound < 0 || owner != lastOwner) {
                 lastOwner = owner;
-                lastFound = FindPlayer(world, owner);
+                lastFound = FieldHolder(world, owner);
             }
             m_ownersBefore[static_cast<size_t>(j)] = lastFound;
         }
@@ -201,9 +203,9 @@ void GameSummaryRecorder::creditOwnerChange(const World& world, const std::strin
 {
     if (before == after)
         return;
-    if (const int64_t loser = FindPlayer(world, before); loser > 0 && !before.empty())
+    if (const int64_t loser = FieldHolder(world, before); loser > 0)
         ++figures(loser).fieldsLost;
-    if (const int64_t taker = FindPlayer(world, after); taker > 0 && !after.empty())
+    if (const int64_t taker = FieldHolder(world, after); taker > 0)
         ++figures(taker).fieldsTaken;
 }
 
@@ -241,8 +243,15 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         return;
 
     if (m_capturedPost != nullptr) {
-        // Those of the post still in play after it (an attack stopped by a failure).
-        std::erase_if(*m_capturedPost, [&](int64_t k) { return k > lastPlayer || !world.Players[k].Active; });
+        // Those of the post out now were taken by it; the others are still in play (an
+        // attack stopped by a failure).
+        std::erase_if(*m_capturedPost, [&](int64_t k) {
+            if (k <= lastPlayer && world.Players[k].Active)
+                return false;
+            if (k <= lastPlayer)
+                m_captured.push_back(k);
+            return true;
+        });
         m_capturedPost = nullptr;
     }
     // No event of these kinds adds or removes players; the guard keeps a forged list safe.
@@ -345,19 +354,15 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
         f.Nectar = p.Nectar;
         f.Territory = p.Territory;
     }
-    // The map as it stands: each field counts for the player its owner's name finds.
+    // The map as it stands: each field counts for its holder (FieldHolder).
     // Neighbouring fields often share an owner, so the last lookup is kept.
     std::string_view lastOwner;
-    int64_t lastFound = 0;
+    int64_t lastFound = -1;
     for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
         const Cell& cell = world.Cells[j];
-        if (cell.Owner.empty())
-            continue;
-        if (lastFound == 0 || cell.Owner != lastOwner) {
+        if (lastFound < 0 || cell.Owner != lastOwner) {
             lastOwner = cell.Owner;
-            lastFound = FindPlayer(world, cell.Owner);
-            if (lastFound == 0)
-                lastOwner = {};
+            lastFound = FieldHolder(world, cell.Owner);
         }
         if (lastFound > 0 && lastFound <= lastPlayer) {
             PlayerSummary& f = game.players[static_cast<size_t>(lastFound - 1)];

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -144,6 +145,11 @@ struct GameSummary {
     friend bool operator==(const GameSummary&, const GameSummary&) = default;
 };
 
+// The player a field held by owner counts for: the player the game finds for the name, the
+// first of that name (FindPlayer); 0, nobody, for a free field or a name no player has.
+// The summary's figures, the report's charts and the field tracker all count by it.
+int64_t FieldHolder(const World& world, std::string_view owner);
+
 // The name of the player who took the post ("" for none): the players' Name, looked up
 // by index.
 const std::string& AttackerName(const GameSummary& game, const PlayerOut& out);
@@ -170,6 +176,10 @@ public:
 
     void beforeEvent(const World& world, int16_t index) override;
     void afterEvent(const World& world, int16_t index) override;
+
+    // The players whose command post the last event applied took: in play before it, out
+    // after it, in index order. Empty outside an attack on a post.
+    const std::vector<int64_t>& captured() const { return m_captured; }
 
     // The summary of the events applied so far; the second form hands over the figures
     // instead of copying them, and leaves the recorder spent.
@@ -211,6 +221,7 @@ private:
     // players still in play; the post of this event's attack, if any.
     std::unordered_map<std::string, std::vector<int64_t>> m_inPlayOnPost;
     std::vector<int64_t>* m_capturedPost = nullptr;
+    std::vector<int64_t> m_captured;  // captured()
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
 };
 

@@ -152,7 +152,8 @@ TEST(TeamShare, RoundsHalfUpInTenthsOfAPercent)
     for (const auto& c : cases) {
         World world;
         LoadReplayFromBytes(world, Teams(c.les, c.louka), {});
-        FieldTracker tracker;
+        GameSummaryRecorder summary(world);
+        FieldTracker tracker(summary);
         ApplyEvents(world, 1, world.EventCount, {}, tracker);
         EXPECT_EQ(tracker.lesShare(), c.share) << c.les << " " << c.louka;
         EXPECT_EQ(ValueText(ValueKind::Share, c.share), c.text);
