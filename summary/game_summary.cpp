@@ -212,14 +212,7 @@ void GameSummaryRecorder::creditOwnerChange(const World& world, const std::strin
 void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
 {
     ++m_game.events;
-    // The players of the world now: a "create_world" empties them, a "create_hq" adds one.
-    const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
-    if (static_cast<int64_t>(m_game.players.size()) > lastPlayer)
-        m_game.players.resize(static_cast<size_t>(lastPlayer));
-    while (static_cast<int64_t>(m_game.players.size()) < lastPlayer) {
-        PlayerSummary& added = m_game.players.emplace_back();
-        added.index = static_cast<int64_t>(m_game.players.size());
-    }
+    const int64_t lastPlayer = followPlayers(world);
     if (!ValidEvent(world, index))
         return;
 
@@ -227,101 +220,23 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
     const EventPlace place{index, event.SourceLine, event.Time};
     const bool failed = m_game.problems > m_messagesAtStart;
     m_game.end = event.Time;
-    const Command kind = m_command;
-
-    if (kind == Command::Start && !m_game.start)
-        m_game.start = event.Time;
-    if (kind == Command::End && !failed) {
-        // The text shows the PlayerName of the event applied, which the handler has just
-        // set when the event is the last of the list.
-        m_game.finished = true;
-        m_game.winner = event.PlayerName;
-        m_game.endEvent = place;
-        m_game.endInserted = event.Inserted;
-    }
+    noteStartAndEnd(event, place, failed);
     if (!m_snapshot)
         return;
 
-    if (m_capturedPost != nullptr) {
-        // Those of the post out now were taken by it; the others are still in play (an
-        // attack stopped by a failure).
-        std::erase_if(*m_capturedPost, [&](int64_t k) {
-            if (k <= lastPlayer && world.Players[k].Active)
-                return false;
-            if (k <= lastPlayer)
-                m_captured.push_back(k);
-            return true;
-        });
-        m_capturedPost = nullptr;
-    }
+    noteCaptured(world, lastPlayer);
     // No event of these kinds adds or removes players; the guard keeps a forged list safe.
     const PlayerValues* actorBefore = m_actor > 0 && m_actor <= lastPlayer ? watched(m_actor) : nullptr;
-    const bool actor = actorBefore != nullptr;
-    for (const PlayerValues& was : m_before) {
-        if (was.index > lastPlayer)
-            continue;
-        const Player& now = world.Players[was.index];
-        PlayerSummary& f = figures(was.index);
-        if (ChargesMoves(kind))
-            f.movesSpent += int64_t{was.Moves} - now.Moves;
-        if (was.Active && !now.Active && !f.out)
-            f.out = PlayerOut{place, actor ? m_actor : 0};
-    }
-
-    switch (kind) {
-    case Command::Attack:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            ++f.attacks;
-            ++(event.Won ? f.attacksWon : f.attacksLost);
-        }
-        if (m_mayCapture) {
-            // Besides the target, an attack only frees fields: those of the players whose
-            // post it took. A field of a player that is empty now was lost by that player.
-            const int64_t last = std::min<int64_t>(static_cast<int64_t>(m_ownersBefore.size()) - 1, world.Cells.Last());
-            for (int64_t j = 1; j <= last; ++j) {
-                const int64_t owner = m_ownersBefore[static_cast<size_t>(j)];
-                if (j != m_targetIndex && owner > 0 && owner <= lastPlayer && world.Cells[j].Owner.empty())
-                    ++figures(owner).fieldsLost;
-            }
-        }
-        if (m_targetIndex > 0)
-            creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
-        break;
+    creditPlayers(world, place, lastPlayer, actorBefore != nullptr);
+    switch (m_command) {
+    case Command::Attack: creditAttack(world, event, lastPlayer, actorBefore != nullptr); break;
     case Command::Buy:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            f.unitsBought += int64_t{world.Cells[m_sourceIndex].ArmyCount} - m_sourceUnits;
-            f.nectarBought += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
-        }
-        break;
     case Command::Retreat:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            f.unitsSold += int64_t{m_sourceUnits} - world.Cells[m_sourceIndex].ArmyCount;
-            f.nectarSold += int64_t{world.Players[m_actor].Nectar} - actorBefore->Nectar;
-        }
-        break;
     case Command::ConvertGround:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            if (!failed)
-                ++f.conversions;
-            f.nectarConverted += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
-        }
+        if (actorBefore != nullptr)
+            creditStock(world, *actorBefore, failed);
         break;
-    case Command::Trade: {
-        // Sender and receiver as the game finds them; a trade to oneself changes nothing.
-        const int64_t sender = FindPlayer(world, event.Arg1);
-        const int64_t receiver = FindPlayer(world, event.Arg2);
-        if (sender == receiver)
-            break;
-        if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
-            figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
-        if (const PlayerValues* was = watched(receiver); was != nullptr && receiver <= lastPlayer)
-            figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
-        break;
-    }
+    case Command::Trade: creditTrade(world, event, lastPlayer); break;
     case Command::Unknown:
     case Command::CreateWorld:
     case Command::EndHoldFire:
@@ -331,6 +246,115 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
     case Command::End:
     case Command::CreateHq: break;
     }
+}
+
+int64_t GameSummaryRecorder::followPlayers(const World& world)
+{
+    // The players of the world now: a "create_world" empties them, a "create_hq" adds one.
+    const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
+    if (static_cast<int64_t>(m_game.players.size()) > lastPlayer)
+        m_game.players.resize(static_cast<size_t>(lastPlayer));
+    while (static_cast<int64_t>(m_game.players.size()) < lastPlayer) {
+        PlayerSummary& added = m_game.players.emplace_back();
+        added.index = static_cast<int64_t>(m_game.players.size());
+    }
+    return lastPlayer;
+}
+
+void GameSummaryRecorder::noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed)
+{
+    if (m_command == Command::Start && !m_game.start)
+        m_game.start = event.Time;
+    if (m_command == Command::End && !failed) {
+        // The text shows the PlayerName of the event applied, which the handler has just
+        // set when the event is the last of the list.
+        m_game.finished = true;
+        m_game.winner = event.PlayerName;
+        m_game.endEvent = place;
+        m_game.endInserted = event.Inserted;
+    }
+}
+
+void GameSummaryRecorder::noteCaptured(const World& world, int64_t lastPlayer)
+{
+    if (m_capturedPost == nullptr)
+        return;
+    // Those of the post out now were taken by it; the others are still in play (an attack
+    // stopped by a failure).
+    std::erase_if(*m_capturedPost, [&](int64_t k) {
+        if (k <= lastPlayer && world.Players[k].Active)
+            return false;
+        if (k <= lastPlayer)
+            m_captured.push_back(k);
+        return true;
+    });
+    m_capturedPost = nullptr;
+}
+
+void GameSummaryRecorder::creditPlayers(const World& world, const EventPlace& place, int64_t lastPlayer, bool actor)
+{
+    for (const PlayerValues& was : m_before) {
+        if (was.index > lastPlayer)
+            continue;
+        const Player& now = world.Players[was.index];
+        PlayerSummary& f = figures(was.index);
+        if (ChargesMoves(m_command))
+            f.movesSpent += int64_t{was.Moves} - now.Moves;
+        if (was.Active && !now.Active && !f.out)
+            f.out = PlayerOut{place, actor ? m_actor : 0};
+    }
+}
+
+void GameSummaryRecorder::creditAttack(const World& world, const ReplayEvent& event, int64_t lastPlayer, bool actor)
+{
+    if (actor) {
+        PlayerSummary& f = figures(m_actor);
+        ++f.attacks;
+        ++(event.Won ? f.attacksWon : f.attacksLost);
+    }
+    if (m_mayCapture) {
+        // Besides the target, an attack only frees fields: those of the players whose post
+        // it took. A field of a player that is empty now was lost by that player.
+        const int64_t last = std::min<int64_t>(static_cast<int64_t>(m_ownersBefore.size()) - 1, world.Cells.Last());
+        for (int64_t j = 1; j <= last; ++j) {
+            const int64_t owner = m_ownersBefore[static_cast<size_t>(j)];
+            if (j != m_targetIndex && owner > 0 && owner <= lastPlayer && world.Cells[j].Owner.empty())
+                ++figures(owner).fieldsLost;
+        }
+    }
+    if (m_targetIndex > 0)
+        creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
+}
+
+void GameSummaryRecorder::creditStock(const World& world, const PlayerValues& actorBefore, bool failed)
+{
+    PlayerSummary& f = figures(m_actor);
+    const int64_t units = world.Cells[m_sourceIndex].ArmyCount;
+    const int64_t paid = int64_t{actorBefore.Nectar} - world.Players[m_actor].Nectar;
+    if (m_command == Command::Buy) {
+        f.unitsBought += units - m_sourceUnits;
+        f.nectarBought += paid;
+    } else if (m_command == Command::Retreat) {
+        f.unitsSold += m_sourceUnits - units;
+        f.nectarSold -= paid;
+    } else {
+        if (!failed)
+            ++f.conversions;
+        f.nectarConverted += paid;
+    }
+}
+
+void GameSummaryRecorder::creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer)
+{
+    // Sender and receiver as the game finds them; a trade to oneself changes nothing.
+    const int64_t sender = FindPlayer(world, event.Arg1);
+    const int64_t receiver = FindPlayer(world, event.Arg2);
+    if (sender == receiver)
+        return;
+    if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
+        figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
+    if (const PlayerValues* was = watched(receiver); was != nullptr && receiver <= lastPlayer)
+        figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
 }
 
 GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world); }

@@ -201,6 +201,15 @@ private:
     void noteProblem(int64_t index, int64_t line, const std::string& text);
     static GameSummary Finish(GameSummary game, const World& world);
     PlayerSummary& figures(int64_t player);
+    // The parts of afterEvent, in the order it takes them.
+    int64_t followPlayers(const World& world);  // Players.Last(), at least 0
+    void noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed);
+    void noteCaptured(const World& world, int64_t lastPlayer);
+    void creditPlayers(const World& world, const EventPlace& place, int64_t lastPlayer, bool actor);
+    void creditAttack(const World& world, const ReplayEvent& event, int64_t lastPlayer, bool actor);
+    // "buy", "retreat" and "convert_gnd": the units on the source field and the nectar.
+    void creditStock(const World& world, const PlayerValues& actorBefore, bool failed);
+    void creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer);
     void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
 
     GameSummary m_game;               // figures of the game and its players so far
