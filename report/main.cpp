@@ -8,11 +8,11 @@
 #include "report.h"
 
 // own
-#include "event_number.h"
+#include "cli/event_number.h"
+#include "cli/output_file.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_exit.h"
 #include "model/version.h"
-#include "output_file.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
 
 // third party
 #include <CLI/CLI.hpp>
@@ -69,7 +69,7 @@ int Run(int argc, char** argv)
             throw CLI::ValidationError("--output", "takes the name of the page to write");
         // Checked before anything is read: the page would replace the replay it is about.
         if (!output.empty() && quillmoor::cli::SameRegularFile(files.front(), output))
-            throw CLI::ValidationError("--output", quillmoor::dump::TerminalText(output) +
+            throw CLI::ValidationError("--output", quillmoor::cli::TerminalText(output) +
                                                        " is the replay FILE itself: give another name");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();

@@ -7,14 +7,14 @@
 //
 // Exit status: 0 written (or a clean check), 1 a file that cannot be read, --at outside
 // the list, problems found by --check, a failed write, no memory; 2 a wrong call.
-#include "dump.h"
-#include "summary_output.h"
+#include "dump/dump.h"
+#include "dump/summary_output.h"
 
 // own
-#include "event_number.h"
+#include "cli/event_number.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_exit.h"
 #include "model/version.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
 
 // third party
 #include <CLI/CLI.hpp>
@@ -60,7 +60,7 @@ std::string UnknownOptions(const std::vector<std::string>& extras)
 {
     std::string names;
     for (const std::string& e : extras)
-        names += (names.empty() ? "" : ", ") + quillmoor::dump::TerminalText(e);
+        names += (names.empty() ? "" : ", ") + quillmoor::cli::TerminalText(e);
     return (extras.size() == 1 ? "unknown option " : "unknown options ") + names;
 }
 
