@@ -5,7 +5,7 @@
 #include "counted_output.h"
 #include "dump/dump.h"
 #include "replay_generator.h"
-#include "report.h"
+#include "report/report.h"
 
 // own
 #include "engine/engine.h"

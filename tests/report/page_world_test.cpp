@@ -1,13 +1,13 @@
 // The page built from a loaded world (WritePage): sound for hostile texts and file names,
 // wide maps, many players; the fog of the team views in the tiles' titles; the teams'
 // share and colours.
-#include "chart.h"
+#include "report/chart.h"
+#include "report/digest.h"
+#include "report/page_text.h"
+#include "report/player_colour.h"
+#include "report/report.h"
 #include "cp1250_text.h"
-#include "digest.h"
 #include "page_check.h"
-#include "page_text.h"
-#include "player_colour.h"
-#include "report.h"
 
 // own
 #include "engine/engine.h"
