@@ -8,11 +8,11 @@
 //   between the last two (goal at N = 16000: at most 3 x the generated replay's);
 // - quillmoor-dump --check over a hundred example-size files (goal: well under a second).
 // own
-#include "dump.h"
-#include "replay_generator.h"
+#include "dump/dump.h"
 #include "engine/engine.h"
 #include "model/line_reader.h"
 #include "model/replay_loader.h"
+#include "replay_generator.h"
 
 // third party
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // yardstick of the goals: --states --tiles at most 100 x --check, --at LAST --tiles at most
 // 2 x --check, --summary at most 1.5 x --check, also on many players.
 #include "counted_output.h"
-#include "dump.h"
+#include "dump/dump.h"
 #include "replay_generator.h"
-#include "summary_output.h"
+#include "dump/summary_output.h"
 
 // third party
 #include <benchmark/benchmark.h>

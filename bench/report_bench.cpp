@@ -3,9 +3,9 @@
 // --check, and at most 1 MB (the counter page_bytes). The output goes to a sink that
 // only counts its bytes.
 #include "counted_output.h"
-#include "dump.h"
+#include "dump/dump.h"
 #include "replay_generator.h"
-#include "report.h"
+#include "report/report.h"
 
 // own
 #include "engine/engine.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 // own
-#include "terminal_text.h"
+#include "cli/terminal_text.h"
 
 // std
 #include <charconv>
@@ -24,7 +24,7 @@ inline std::string ParseEventNumber(const std::string& text, std::optional<int64
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, end, value);
     if (text.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return "takes the number of an event, not \"" + dump::TerminalText(text) + "\"";
+        return "takes the number of an event, not \"" + cli::TerminalText(text) + "\"";
     if (ec == std::errc::result_out_of_range)
         value = text.front() == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     at = value;

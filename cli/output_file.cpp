@@ -1,7 +1,7 @@
-#include "output_file.h"
+#include "cli/output_file.h"
 
 // own
-#include "terminal_text.h"
+#include "cli/terminal_text.h"
 
 // std
 #include <array>
@@ -176,7 +176,7 @@ std::string WriteOutputFile(std::string_view tool, const std::string& path,
                             const std::function<bool(std::ostream&)>& write)
 {
     const auto failure = [&](int error) {
-        return std::string(tool) + ": " + dump::TerminalText(path) + ": " + std::strerror(error);
+        return std::string(tool) + ": " + cli::TerminalText(path) + ": " + std::strerror(error);
     };
     bool declined = false;
     struct stat existing {};

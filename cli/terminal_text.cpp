@@ -1,9 +1,9 @@
-#include "terminal_text.h"
+#include "cli/terminal_text.h"
 
 // own
 #include "model/code_page.h"
 
-namespace quillmoor::dump {
+namespace quillmoor::cli {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string TerminalText(std::string_view bytes)
     return out;
 }
 
-}  // namespace quillmoor::dump
+}  // namespace quillmoor::cli

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-namespace quillmoor::dump {
+namespace quillmoor::cli {
 
 // "\n", "\r", "\t" for those three, "\xHH" (two lower-case hex digits) for every other
 // control byte and for every byte of an invalid or control sequence, "\\" for a backslash.
 std::string TerminalText(std::string_view bytes);
 
-}  // namespace quillmoor::dump
+}  // namespace quillmoor::cli

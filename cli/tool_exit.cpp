@@ -1,4 +1,4 @@
-#include "tool_exit.h"
+#include "cli/tool_exit.h"
 
 // std
 #include <cerrno>

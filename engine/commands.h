@@ -15,6 +15,14 @@ constexpr bool ChangesOwners(Command command)
     return command == Command::CreateWorld || command == Command::CreateHq || command == Command::Attack;
 }
 
+// Only these two add players or start the list again: "create_world" empties it and
+// "create_hq" appends one. No other command changes a name, a post or the list; only a
+// capture (of an "attack") turns a player's flag off.
+constexpr bool ChangesPlayers(Command command)
+{
+    return command == Command::CreateWorld || command == Command::CreateHq;
+}
+
 // The commands that charge their player's moves: the attack and the move by the distance,
 // the purchase and the conversion of ground one move each.
 constexpr bool ChargesMoves(Command command)

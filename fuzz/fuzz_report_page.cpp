@@ -3,7 +3,7 @@
 // no control characters, character references, every element closed in order). Any
 // input must give such a page, or run out of memory cleanly.
 #include "page_check.h"
-#include "report.h"
+#include "report/report.h"
 
 // own
 #include "model/replay_loader.h"

@@ -3,7 +3,7 @@
 // whatever the names hold: the JSON one line per file, every CSV record one line with as
 // many fields as the header (control characters never break a record).
 // own
-#include "summary_output.h"
+#include "dump/summary_output.h"
 
 // std
 #include <cstdint>

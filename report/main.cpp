@@ -8,14 +8,11 @@
 #include "report.h"
 
 // own
-#include "event_number.h"
+#include "cli/command_line.h"
+#include "cli/output_file.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_exit.h"
 #include "model/version.h"
-#include "output_file.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
-
-// third party
-#include <CLI/CLI.hpp>
 
 // std
 #include <cerrno>
@@ -39,45 +36,43 @@ Exit status:
 
 int Run(int argc, char** argv)
 {
-    CLI::App app{"Writes one self-contained HTML page about a Quillmoor replay: result, players, charts, map, timeline."};
-    app.name("quillmoor-report");
-    app.footer(kFooter);
+    using quillmoor::cli::WrongCall;
+    quillmoor::cli::CommandLine line(
+        "quillmoor-report",
+        "Writes one self-contained HTML page about a Quillmoor replay: result, players, charts, map, timeline.", kFooter);
     quillmoor::report::Options options;
-    bool version = false;
-    std::string atText;
     std::string output;
     std::vector<std::string> files;
-    app.add_option("-o,--output", output, "Write the page to OUT.html instead of standard output")->type_name("OUT.html");
-    app.add_option("--at", atText, "The page at event N: the map and the figures after event N")->type_name("N");
-    app.add_flag("--version", version, "Print the version and exit");
-    app.add_option("FILE", files, "The replay file (- for standard input)");
+    line.addValue("-o,--output", output, "Write the page to OUT.html instead of standard output", "OUT.html",
+                  "-o needs the name of the page to write: -o OUT.html");
+    line.addAt("The page at event N: the map and the figures after event N");
+    line.addVersion();
+    line.app().add_option("FILE", files, "The replay file (- for standard input)");
 
-    try {
-        app.parse(argc, argv);
-        if (version) {
-            std::cout << "quillmoor-report " << quillmoor::kVersion << '\n';
-            return quillmoor::cli::FinishOutput("quillmoor-report", 0);
-        }
-        if (app.count("--at") > 0) {
-            if (const std::string problem = quillmoor::cli::ParseEventNumber(atText, options.at); !problem.empty())
-                throw CLI::ValidationError("--at", problem);
-            options.atText = atText;
-        }
+    const std::string wrong = line.read(argc, argv, [&] {
+        if (files.empty())
+            throw WrongCall("no FILE: give the replay to write the page about");
         if (files.size() != 1)
-            throw CLI::ValidationError("FILE", "exactly one replay file");
-        if (app.count("--output") > 0 && output.empty())
-            throw CLI::ValidationError("--output", "takes the name of the page to write");
+            throw WrongCall("more than one FILE: the page is about one replay");
+        if (line.app().count("--output") > 0 && output.empty())
+            throw WrongCall("-o takes the name of the page to write");
         // Checked before anything is read: the page would replace the replay it is about.
         if (!output.empty() && quillmoor::cli::SameRegularFile(files.front(), output))
-            throw CLI::ValidationError("--output", quillmoor::dump::TerminalText(output) +
-                                                       " is the replay FILE itself: give another name");
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
+            throw WrongCall("-o " + quillmoor::cli::TerminalText(output) + " is the replay FILE itself: give another name");
+    });
+    if (!wrong.empty())
+        return line.wrong(wrong);
+    if (line.help()) {
+        std::cout << line.helpText();
         return quillmoor::cli::FinishOutput("quillmoor-report", 0);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "quillmoor-report: " << e.what() << "\n\n" << app.help();
-        return 2;
     }
+    if (line.version()) {
+        std::cout << "quillmoor-report " << quillmoor::kVersion << '\n';
+        return quillmoor::cli::FinishOutput("quillmoor-report", 0);
+    }
+    options.at = line.at();
+    if (line.at())
+        options.atText = line.atText();
 
     // The page goes to a file only once it is whole (output_file.h): a failed report leaves
     // no file behind and never overwrites one that was there.

@@ -2,8 +2,10 @@
 
 // own
 #include "chart.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_exit.h"
+#include "cli/tool_input.h"
 #include "digest.h"
-#include "dump.h"
 #include "engine/engine.h"
 #include "model/version.h"
 #include "page_sections.h"
@@ -12,8 +14,6 @@
 #include "player.h"
 #include "report_pass.h"
 #include "summary/game_summary.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
 
 // std
 #include <algorithm>
@@ -106,11 +106,11 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
 {
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = dump::LoadForDump(world, path, loadMessages);  // out of memory ends the run
+    const LoadOutcome loaded = cli::LoadForTool(world, path, loadMessages);  // out of memory ends the run
     const int64_t count = world.EventCount;
-    if (const std::string why = dump::NotShown(loaded, loadMessages, count, options.at, options.atText); !why.empty()) {
+    if (const std::string why = cli::NotShown(loaded, loadMessages, count, options.at, options.atText); !why.empty()) {
         return {loaded.unreadable ? ReportOutcome::Status::Unreadable : ReportOutcome::Status::AtOutsideEvents,
-                "quillmoor-report: " + dump::TerminalText(path) + ": " + why};
+                "quillmoor-report: " + cli::TerminalText(path) + ": " + why};
     }
     return WritePage(world, {path, loadMessages, loaded.line, options.at.value_or(count), loaded.utf8Suspected}, out);
 }

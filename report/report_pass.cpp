@@ -2,14 +2,11 @@
 
 // std
 #include <algorithm>
-#include <string_view>
 
 namespace quillmoor::report {
 
-using namespace std::string_view_literals;
-
 Pass::Pass(GameSummaryRecorder& summary, int64_t firstTime, int64_t lastTime)
-    : m_summary(summary), m_first(firstTime), m_last(lastTime), m_les(firstTime, lastTime), m_louka(firstTime, lastTime)
+    : m_summary(summary), m_tracker(summary), m_first(firstTime), m_last(lastTime), m_les(firstTime, lastTime), m_louka(firstTime, lastTime)
 {
 }
 
@@ -28,14 +25,12 @@ void Pass::loadMessages(const std::vector<std::string>& texts, int64_t line)
 void Pass::beforeEvent(const World& world, int16_t index)
 {
     m_messages.clear();
-    m_summary.beforeEvent(world, index);
     m_tracker.beforeEvent(world, index);
 }
 
 void Pass::afterEvent(const World& world, int16_t index)
 {
-    m_summary.afterEvent(world, index);
-    m_tracker.afterEvent(world, index);
+    m_tracker.afterEvent(world, index);  // and the summary's
     const int64_t k = index;
     const ReplayEvent& event = world.Events[k];
 
@@ -61,11 +56,11 @@ void Pass::afterEvent(const World& world, int16_t index)
         m_louka.add(k, t, 1000 - *les);
     }
 
-    if (!m_tracker.captured().empty())
+    if (!m_summary.captured().empty())
         m_events.push_back({k, event.SourceLine, event.Time, kCapture, world.ActionText});
-    if (event.Command == "end_hld_fire"sv)
+    if (event.Command.kind() == Command::EndHoldFire)
         m_events.push_back({k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText});
-    if (event.Command == "end"sv)
+    if (event.Command.kind() == Command::End)
         m_events.push_back({k, event.SourceLine, event.Time, "Konec hry", world.ActionText});
     for (const std::string& m : m_messages)
         m_events.push_back({k, event.SourceLine, event.Time, "Problem", m});

@@ -1,7 +1,8 @@
 // The report's one pass through the events: beside the game's summary, which it passes
-// every event on to, it gathers what the charts and the timeline need: the fields each
-// charted player holds and its nectar, the two teams' share of the held fields (both as
-// summary/field_tracking.h counts them), and the key events with their descriptions.
+// every event on to (through the field tracker), it gathers what the charts and the
+// timeline need: the fields each charted player holds and its nectar, the two teams'
+// share of the held fields (both as summary/field_tracking.h counts them), and the key
+// events with their descriptions, a capture being the summary's captured().
 // Holds no state of the world.
 #pragma once
 

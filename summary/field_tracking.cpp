@@ -1,84 +1,47 @@
 #include "field_tracking.h"
 
 // own
+#include "engine/commands.h"
 #include "model/cell_address.h"
 
 // std
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace quillmoor {
 
-namespace {
-
 using namespace std::string_view_literals;
 
-int64_t Credited(const World& world, int64_t field)
+void FieldTracker::beforeEvent(const World& world, int16_t index)
 {
-    const std::string& owner = world.Cells[field].Owner;
-    return owner.empty() ? 0 : FindPlayer(world, owner);
-}
-
-}  // namespace
-
-void FieldTracker::beforeEvent(const World&, int16_t)
-{
-    m_captured.clear();
+    m_summary.beforeEvent(world, index);
 }
 
 void FieldTracker::afterEvent(const World& world, int16_t index)
 {
+    m_summary.afterEvent(world, index);
     const ReplayEvent& event = world.Events[index];
-    notePlayers(world);
-    if (event.Command == "attack"sv) {
-        // An attack takes the command post it names: its active players drop out.
-        const auto post = m_activeOnPost.find(world.Players.FirstOnPost(event.Arg2));
-        if (post != m_activeOnPost.end()) {
-            std::vector<int64_t>& active = post->second;
-            std::erase_if(active, [&](int64_t k) {
-                if (world.Players[k].Active)
-                    return false;
-                m_captured.push_back(k);
-                return true;
-            });
-        }
-    }
-    const int64_t players = world.Players.Last();
-    const bool setup = event.Command == "create_world"sv || event.Command == "create_hq"sv;
-    if (setup || !m_captured.empty() || players != m_players ||
+    const Command command = event.Command.kind();
+    // A new map, a new player or a capture: the fields are counted again, at most 255.
+    if (ChangesPlayers(command) || !m_summary.captured().empty() || world.Players.Last() != m_players ||
         m_owner.size() != static_cast<size_t>(world.Cells.Last() + 1)) {
         countAll(world);
         return;
     }
-    if (event.Command != "attack"sv)
+    if (command != Command::Attack)
         return;
     // The one field an attack may give to another owner, when the attack named one.
     const int64_t j = CellIndexOrNone(world, event.Arg2);
     if (j < 1 || j >= static_cast<int64_t>(m_owner.size()))
         return;
-    const int64_t now = Credited(world, j);
+    const int64_t now = FieldHolder(world, world.Cells[j].Owner);
     int64_t& before = m_owner[static_cast<size_t>(j)];
     if (before == now)
         return;
     credit(world, before, -1);
     credit(world, now, 1);
     before = now;
-}
-
-void FieldTracker::notePlayers(const World& world)
-{
-    // Players are only ever appended (create_hq, active) or all removed (create_world).
-    const int64_t last = world.Players.Last();
-    if (last < m_noted) {
-        m_activeOnPost.clear();
-        m_noted = 0;
-    }
-    for (int64_t k = m_noted + 1; k <= last; ++k) {
-        const Player& player = world.Players[k];
-        if (player.Active)
-            m_activeOnPost[world.Players.FirstOnPost(player.HQ)].push_back(k);
-    }
-    m_noted = std::max<int64_t>(last, 0);
 }
 
 std::optional<int64_t> FieldTracker::lesShare() const
@@ -97,7 +60,7 @@ void FieldTracker::countAll(const World& world)
     const int64_t cells = world.Cells.Last() + 1;
     m_owner.assign(static_cast<size_t>(std::max<int64_t>(cells, 0)), 0);
     for (int64_t j = 1; j < cells; ++j) {
-        m_owner[static_cast<size_t>(j)] = Credited(world, j);
+        m_owner[static_cast<size_t>(j)] = FieldHolder(world, world.Cells[j].Owner);
         credit(world, m_owner[static_cast<size_t>(j)], 1);
     }
 }

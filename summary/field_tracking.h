@@ -1,33 +1,35 @@
 // The fields each player holds and the two teams' share of them, followed event by event
-// while ApplyEvents runs, and the command posts each event took. Give it to ApplyEvents
-// as its observer (or call it from one), events in order from 1, as a rebuild does.
+// while ApplyEvents runs. The tracker passes every event on to the game's summary first
+// and counts by its answers: a field counts for its FieldHolder, and the command posts an
+// event took are the summary's captured(). Give the tracker to ApplyEvents as its
+// observer (or call it from one) in place of the summary, events in order from 1, as a
+// rebuild does.
 //
-// Only three commands change owners: "create_world" (a new map), "create_hq" (a new
-// player and its field) and "attack" (the field attacked, and the fields of every player
-// whose command post the attack takes, which become free). A field counts for the player
-// the game finds for its owner, the first player of that name (FindPlayer); a field
-// whose owner names no player counts for nobody.
+// Owners change only by the commands of ChangesOwners: "create_world" (a new map),
+// "create_hq" (a new player and its field) and "attack" (the field attacked, and the
+// fields of every player whose command post the attack takes, which become free).
 //
 // The tracker keeps a player index per field (at most 255) and a count per player, never
 // a name, so its memory does not grow with the names' length; an attack looks at the one
-// field attacked and at the players still active on the post attacked, so that a pass
-// costs a constant per event and per player.
+// field attacked unless it took a post, so that a pass costs a constant per event.
 #pragma once
 
 // own
 #include "engine/engine.h"
 #include "model/world.h"
+#include "summary/game_summary.h"
 
 // std
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace quillmoor {
 
 class FieldTracker : public EventObserver {
 public:
+    explicit FieldTracker(GameSummaryRecorder& summary) : m_summary(summary) {}
+
     void beforeEvent(const World& world, int16_t index) override;
     void afterEvent(const World& world, int16_t index) override;
 
@@ -43,24 +45,16 @@ public:
     // half up (louka's is 1000 minus it); none while neither team holds a field.
     std::optional<int64_t> lesShare() const;
 
-    // The players whose command post the last event took: active before it, out after it,
-    // in index order.
-    const std::vector<int64_t>& captured() const { return m_captured; }
-
 private:
-    void notePlayers(const World& world);
     void countAll(const World& world);
     void credit(const World& world, int64_t player, int64_t delta);
 
+    GameSummaryRecorder& m_summary;
     std::vector<int64_t> m_owner;  // by field index: the player credited, 0 for none
     std::vector<int64_t> m_held;   // by player index
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
-    int64_t m_noted = 0;           // players noted in m_activeOnPost: 1..m_noted
-    // The active players of each command post, by the post's first player (FirstOnPost).
-    std::unordered_map<int64_t, std::vector<int64_t>> m_activeOnPost;
-    std::vector<int64_t> m_captured;
 };
 
 }  // namespace quillmoor

@@ -11,6 +11,7 @@
 #include "summary/game_summary.h"
 
 // own
+#include "engine/commands.h"
 #include "model/cell_address.h"
 
 // std
@@ -25,27 +26,26 @@ namespace {
 
 using namespace std::string_view_literals;
 
-enum class Kind { Other, Start, End, Attack, Move, Buy, Retreat, Trade, Convert };
-
-Kind KindOf(std::string_view command)
+// The commands whose figures the summary credits to players: it notes the values they may
+// change before them.
+bool CreditsPlayers(Command command)
 {
-    if (command == "attack"sv)
-        return Kind::Attack;
-    if (command == "move"sv)
-        return Kind::Move;
-    if (command == "buy"sv)
-        return Kind::Buy;
-    if (command == "retreat"sv)
-        return Kind::Retreat;
-    if (command == "trade"sv)
-        return Kind::Trade;
-    if (command == "convert_gnd"sv)
-        return Kind::Convert;
-    if (command == "start"sv)
-        return Kind::Start;
-    if (command == "end"sv)
-        return Kind::End;
-    return Kind::Other;
+    switch (command) {
+    case Command::Attack:
+    case Command::Move:
+    case Command::Buy:
+    case Command::Retreat:
+    case Command::Trade:
+    case Command::ConvertGround: return true;
+    case Command::Unknown:
+    case Command::CreateWorld:
+    case Command::EndHoldFire:
+    case Command::AddRounds:
+    case Command::Start:
+    case Command::End:
+    case Command::CreateHq: return false;
+    }
+    return false;
 }
 
 bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index <= world.Events.Last(); }
@@ -100,6 +100,11 @@ const GameSummaryRecorder::PlayerValues* GameSummaryRecorder::watched(int64_t pl
     return nullptr;
 }
 
+int64_t FieldHolder(const World& world, std::string_view owner)
+{
+    return owner.empty() ? 0 : FindPlayer(world, owner);
+}
+
 const std::string& AttackerName(const GameSummary& game, const PlayerOut& out)
 {
     static const std::string kNobody;
@@ -113,10 +118,11 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_current = index;
     m_currentLine = 0;
     m_messagesAtStart = m_game.problems;
-    m_kind = 0;
+    m_command = Command::Unknown;
     m_snapshot = false;
     m_mayCapture = false;
     m_capturedPost = nullptr;
+    m_captured.clear();
     m_actor = 0;
     m_sourceIndex = -1;
     m_targetIndex = -1;
@@ -124,16 +130,16 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         return;  // the engine fails before anything changes
     const ReplayEvent& event = world.Events[index];
     m_currentLine = event.SourceLine;
-    const Kind kind = KindOf(event.Command);
-    m_kind = static_cast<int>(kind);
-    if (kind == Kind::Other)
-        m_inPlayOnPost.clear();  // it may add players or start the list again
-    if (kind == Kind::Other || kind == Kind::Start || kind == Kind::End)
+    const Command kind = event.Command.kind();
+    m_command = kind;
+    if (ChangesPlayers(kind))
+        m_inPlayOnPost.clear();
+    if (!CreditsPlayers(kind))
         return;
 
     m_before.clear();
     m_snapshot = true;
-    if (kind == Kind::Trade) {
+    if (kind == Command::Trade) {
         // The sender and the receiver, as the handler finds them.
         watch(world, FindPlayer(world, event.Arg1));
         watch(world, FindPlayer(world, event.Arg2));
@@ -146,7 +152,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         m_actor = FindPlayer(world, source.Owner);
         m_sourceUnits = source.ArmyCount;
     }
-    if (kind != Kind::Attack) {
+    if (kind != Command::Attack) {
         watch(world, m_actor);
         return;
     }
@@ -160,8 +166,8 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     if (m_mayCapture) {
         // Only a player still in play can drop out, and a capture changes nothing else of
         // the players on the post; once out, a player never plays again. So the players
-        // of a post still in play are found by walking it once, and kept while only the
-        // commands that never add a player (those with a figure of their own) follow.
+        // of a post still in play are found by walking it once, and kept until a
+        // command changes the players (ChangesPlayers).
         auto [onPost, added] = m_inPlayOnPost.try_emplace(event.Arg2);
         if (added) {
             // Each player is on one post, so the chain holds each once.
@@ -183,13 +189,9 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         int64_t lastFound = -1;
         for (int64_t j = 0; j <= world.Cells.Last(); ++j) {
             const std::string& owner = world.Cells[j].Owner;
-            if (owner.empty()) {
-                m_ownersBefore[static_cast<size_t>(j)] = 0;
-                continue;
-            }
             if (lastFound < 0 || owner != lastOwner) {
                 lastOwner = owner;
-                lastFound = FindPlayer(world, owner);
+                lastFound = FieldHolder(world, owner);
             }
             m_ownersBefore[static_cast<size_t>(j)] = lastFound;
         }
@@ -201,15 +203,53 @@ void GameSummaryRecorder::creditOwnerChange(const World& world, const std::strin
 {
     if (before == after)
         return;
-    if (const int64_t loser = FindPlayer(world, before); loser > 0 && !before.empty())
+    if (const int64_t loser = FieldHolder(world, before); loser > 0)
         ++figures(loser).fieldsLost;
-    if (const int64_t taker = FindPlayer(world, after); taker > 0 && !after.empty())
+    if (const int64_t taker = FieldHolder(world, after); taker > 0)
         ++figures(taker).fieldsTaken;
 }
 
 void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
 {
     ++m_game.events;
+    const int64_t lastPlayer = followPlayers(world);
+    if (!ValidEvent(world, index))
+        return;
+
+    const ReplayEvent& event = world.Events[index];
+    const EventPlace place{index, event.SourceLine, event.Time};
+    const bool failed = m_game.problems > m_messagesAtStart;
+    m_game.end = event.Time;
+    noteStartAndEnd(event, place, failed);
+    if (!m_snapshot)
+        return;
+
+    noteCaptured(world, lastPlayer);
+    // No event of these kinds adds or removes players; the guard keeps a forged list safe.
+    const PlayerValues* actorBefore = m_actor > 0 && m_actor <= lastPlayer ? watched(m_actor) : nullptr;
+    creditPlayers(world, place, lastPlayer, actorBefore != nullptr);
+    switch (m_command) {
+    case Command::Attack: creditAttack(world, event, lastPlayer, actorBefore != nullptr); break;
+    case Command::Buy:
+    case Command::Retreat:
+    case Command::ConvertGround:
+        if (actorBefore != nullptr)
+            creditStock(world, *actorBefore, failed);
+        break;
+    case Command::Trade: creditTrade(world, event, lastPlayer); break;
+    case Command::Unknown:
+    case Command::CreateWorld:
+    case Command::EndHoldFire:
+    case Command::AddRounds:
+    case Command::Move:
+    case Command::Start:
+    case Command::End:
+    case Command::CreateHq: break;
+    }
+}
+
+int64_t GameSummaryRecorder::followPlayers(const World& world)
+{
     // The players of the world now: a "create_world" empties them, a "create_hq" adds one.
     const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
     if (static_cast<int64_t>(m_game.players.size()) > lastPlayer)
@@ -218,18 +258,14 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         PlayerSummary& added = m_game.players.emplace_back();
         added.index = static_cast<int64_t>(m_game.players.size());
     }
-    if (!ValidEvent(world, index))
-        return;
+    return lastPlayer;
+}
 
-    const ReplayEvent& event = world.Events[index];
-    const EventPlace place{index, event.SourceLine, event.Time};
-    const bool failed = m_game.problems > m_messagesAtStart;
-    m_game.end = event.Time;
-    const auto kind = static_cast<Kind>(m_kind);
-
-    if (kind == Kind::Start && !m_game.start)
+void GameSummaryRecorder::noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed)
+{
+    if (m_command == Command::Start && !m_game.start)
         m_game.start = event.Time;
-    if (kind == Kind::End && !failed) {
+    if (m_command == Command::End && !failed) {
         // The text shows the PlayerName of the event applied, which the handler has just
         // set when the event is the last of the list.
         m_game.finished = true;
@@ -237,84 +273,88 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         m_game.endEvent = place;
         m_game.endInserted = event.Inserted;
     }
-    if (!m_snapshot)
-        return;
+}
 
-    if (m_capturedPost != nullptr) {
-        // Those of the post still in play after it (an attack stopped by a failure).
-        std::erase_if(*m_capturedPost, [&](int64_t k) { return k > lastPlayer || !world.Players[k].Active; });
-        m_capturedPost = nullptr;
-    }
-    // No event of these kinds adds or removes players; the guard keeps a forged list safe.
-    const PlayerValues* actorBefore = m_actor > 0 && m_actor <= lastPlayer ? watched(m_actor) : nullptr;
-    const bool actor = actorBefore != nullptr;
+void GameSummaryRecorder::noteCaptured(const World& world, int64_t lastPlayer)
+{
+    if (m_capturedPost == nullptr)
+        return;
+    // Those of the post out now were taken by it; the others are still in play (an attack
+    // stopped by a failure).
+    std::erase_if(*m_capturedPost, [&](int64_t k) {
+        if (k <= lastPlayer && world.Players[k].Active)
+            return false;
+        if (k <= lastPlayer)
+            m_captured.push_back(k);
+        return true;
+    });
+    m_capturedPost = nullptr;
+}
+
+void GameSummaryRecorder::creditPlayers(const World& world, const EventPlace& place, int64_t lastPlayer, bool actor)
+{
     for (const PlayerValues& was : m_before) {
         if (was.index > lastPlayer)
             continue;
         const Player& now = world.Players[was.index];
         PlayerSummary& f = figures(was.index);
-        if (kind == Kind::Attack || kind == Kind::Move || kind == Kind::Buy || kind == Kind::Convert)
+        if (ChargesMoves(m_command))
             f.movesSpent += int64_t{was.Moves} - now.Moves;
         if (was.Active && !now.Active && !f.out)
             f.out = PlayerOut{place, actor ? m_actor : 0};
     }
+}
 
-    switch (kind) {
-    case Kind::Attack:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            ++f.attacks;
-            ++(event.Won ? f.attacksWon : f.attacksLost);
-        }
-        if (m_mayCapture) {
-            // Besides the target, an attack only frees fields: those of the players whose
-            // post it took. A field of a player that is empty now was lost by that player.
-            const int64_t last = std::min<int64_t>(static_cast<int64_t>(m_ownersBefore.size()) - 1, world.Cells.Last());
-            for (int64_t j = 1; j <= last; ++j) {
-                const int64_t owner = m_ownersBefore[static_cast<size_t>(j)];
-                if (j != m_targetIndex && owner > 0 && owner <= lastPlayer && world.Cells[j].Owner.empty())
-                    ++figures(owner).fieldsLost;
-            }
-        }
-        if (m_targetIndex > 0)
-            creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
-        break;
-    case Kind::Buy:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            f.unitsBought += int64_t{world.Cells[m_sourceIndex].ArmyCount} - m_sourceUnits;
-            f.nectarBought += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
-        }
-        break;
-    case Kind::Retreat:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            f.unitsSold += int64_t{m_sourceUnits} - world.Cells[m_sourceIndex].ArmyCount;
-            f.nectarSold += int64_t{world.Players[m_actor].Nectar} - actorBefore->Nectar;
-        }
-        break;
-    case Kind::Convert:
-        if (actor) {
-            PlayerSummary& f = figures(m_actor);
-            if (!failed)
-                ++f.conversions;
-            f.nectarConverted += int64_t{actorBefore->Nectar} - world.Players[m_actor].Nectar;
-        }
-        break;
-    case Kind::Trade: {
-        // Sender and receiver as the game finds them; a trade to oneself changes nothing.
-        const int64_t sender = FindPlayer(world, event.Arg1);
-        const int64_t receiver = FindPlayer(world, event.Arg2);
-        if (sender == receiver)
-            break;
-        if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
-            figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
-        if (const PlayerValues* was = watched(receiver); was != nullptr && receiver <= lastPlayer)
-            figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
-        break;
+void GameSummaryRecorder::creditAttack(const World& world, const ReplayEvent& event, int64_t lastPlayer, bool actor)
+{
+    if (actor) {
+        PlayerSummary& f = figures(m_actor);
+        ++f.attacks;
+        ++(event.Won ? f.attacksWon : f.attacksLost);
     }
-    default: break;
+    if (m_mayCapture) {
+        // Besides the target, an attack only frees fields: those of the players whose post
+        // it took. A field of a player that is empty now was lost by that player.
+        const int64_t last = std::min<int64_t>(static_cast<int64_t>(m_ownersBefore.size()) - 1, world.Cells.Last());
+        for (int64_t j = 1; j <= last; ++j) {
+            const int64_t owner = m_ownersBefore[static_cast<size_t>(j)];
+            if (j != m_targetIndex && owner > 0 && owner <= lastPlayer && world.Cells[j].Owner.empty())
+                ++figures(owner).fieldsLost;
+        }
     }
+    if (m_targetIndex > 0)
+        creditOwnerChange(world, m_targetOwner, world.Cells[m_targetIndex].Owner);
+}
+
+void GameSummaryRecorder::creditStock(const World& world, const PlayerValues& actorBefore, bool failed)
+{
+    PlayerSummary& f = figures(m_actor);
+    const int64_t units = world.Cells[m_sourceIndex].ArmyCount;
+    const int64_t paid = int64_t{actorBefore.Nectar} - world.Players[m_actor].Nectar;
+    if (m_command == Command::Buy) {
+        f.unitsBought += units - m_sourceUnits;
+        f.nectarBought += paid;
+    } else if (m_command == Command::Retreat) {
+        f.unitsSold += m_sourceUnits - units;
+        f.nectarSold -= paid;
+    } else {
+        if (!failed)
+            ++f.conversions;
+        f.nectarConverted += paid;
+    }
+}
+
+void GameSummaryRecorder::creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer)
+{
+    // Sender and receiver as the game finds them; a trade to oneself changes nothing.
+    const int64_t sender = FindPlayer(world, event.Arg1);
+    const int64_t receiver = FindPlayer(world, event.Arg2);
+    if (sender == receiver)
+        return;
+    if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
+        figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
+    if (const PlayerValues* was = watched(receiver); was != nullptr && receiver <= lastPlayer)
+        figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
 }
 
 GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world); }
@@ -338,19 +378,15 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
         f.Nectar = p.Nectar;
         f.Territory = p.Territory;
     }
-    // The map as it stands: each field counts for the player its owner's name finds.
+    // The map as it stands: each field counts for its holder (FieldHolder).
     // Neighbouring fields often share an owner, so the last lookup is kept.
     std::string_view lastOwner;
-    int64_t lastFound = 0;
+    int64_t lastFound = -1;
     for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
         const Cell& cell = world.Cells[j];
-        if (cell.Owner.empty())
-            continue;
-        if (lastFound == 0 || cell.Owner != lastOwner) {
+        if (lastFound < 0 || cell.Owner != lastOwner) {
             lastOwner = cell.Owner;
-            lastFound = FindPlayer(world, cell.Owner);
-            if (lastFound == 0)
-                lastOwner = {};
+            lastFound = FieldHolder(world, cell.Owner);
         }
         if (lastFound > 0 && lastFound <= lastPlayer) {
             PlayerSummary& f = game.players[static_cast<size_t>(lastFound - 1)];

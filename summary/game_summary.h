@@ -23,6 +23,7 @@
 
 // own
 #include "engine/engine.h"
+#include "model/command.h"
 #include "model/date_time.h"
 #include "model/failure.h"
 #include "model/world.h"
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -143,6 +145,11 @@ struct GameSummary {
     friend bool operator==(const GameSummary&, const GameSummary&) = default;
 };
 
+// The player a field held by owner counts for: the player the game finds for the name, the
+// first of that name (FindPlayer); 0, nobody, for a free field or a name no player has.
+// The summary's figures, the report's charts and the field tracker all count by it.
+int64_t FieldHolder(const World& world, std::string_view owner);
+
 // The name of the player who took the post ("" for none): the players' Name, looked up
 // by index.
 const std::string& AttackerName(const GameSummary& game, const PlayerOut& out);
@@ -170,6 +177,10 @@ public:
     void beforeEvent(const World& world, int16_t index) override;
     void afterEvent(const World& world, int16_t index) override;
 
+    // The players whose command post the last event applied took: in play before it, out
+    // after it, in index order. Empty outside an attack on a post.
+    const std::vector<int64_t>& captured() const { return m_captured; }
+
     // The summary of the events applied so far; the second form hands over the figures
     // instead of copying them, and leaves the recorder spent.
     GameSummary finish(const World& world) const&;
@@ -190,6 +201,15 @@ private:
     void noteProblem(int64_t index, int64_t line, const std::string& text);
     static GameSummary Finish(GameSummary game, const World& world);
     PlayerSummary& figures(int64_t player);
+    // The parts of afterEvent, in the order it takes them.
+    int64_t followPlayers(const World& world);  // Players.Last(), at least 0
+    void noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed);
+    void noteCaptured(const World& world, int64_t lastPlayer);
+    void creditPlayers(const World& world, const EventPlace& place, int64_t lastPlayer, bool actor);
+    void creditAttack(const World& world, const ReplayEvent& event, int64_t lastPlayer, bool actor);
+    // "buy", "retreat" and "convert_gnd": the units on the source field and the nectar.
+    void creditStock(const World& world, const PlayerValues& actorBefore, bool failed);
+    void creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer);
     void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
 
     GameSummary m_game;               // figures of the game and its players so far
@@ -198,7 +218,7 @@ private:
                                           // that may capture (0 for none)
     int64_t m_current = 0;            // the event being applied, 0 outside
     int64_t m_currentLine = 0;        // its SourceLine
-    int m_kind = 0;                   // what kind of command it is
+    Command m_command = Command::Unknown;  // its command
     int64_t m_messagesAtStart = 0;    // problems counted when it began
     int64_t m_actor = 0;              // the player holding the event's Arg1 field before it
     int64_t m_sourceIndex = -1;       // Cells index of Arg1's field, -1 when it has none
@@ -206,10 +226,11 @@ private:
     int16_t m_sourceUnits = 0;
     std::string m_targetOwner;
     bool m_snapshot = false;          // m_before holds this event's players
-    // Per command post attacked since the last command of another kind, its players still
-    // in play; the post of this event's attack, if any.
+    // Per command post attacked since the players last changed (ChangesPlayers), its
+    // players still in play; the post of this event's attack, if any.
     std::unordered_map<std::string, std::vector<int64_t>> m_inPlayOnPost;
     std::vector<int64_t>* m_capturedPost = nullptr;
+    std::vector<int64_t> m_captured;  // captured()
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
 };
 

@@ -4,7 +4,7 @@
 #include "web/page_view.h"
 
 // own
-#include "cli/json_writer.h"
+#include "dump/json_writer.h"
 #include "engine/engine.h"
 #include "model/cell_address.h"
 #include "model/cell_name_check.h"

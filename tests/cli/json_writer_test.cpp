@@ -1,7 +1,7 @@
 // The dump's streaming JSON writer: the text it makes of each kind of value in both
 // layouts, texts that need escaping or are not valid UTF-8, texts longer than its buffer,
 // and what it does when the stream refuses a write.
-#include "json_writer.h"
+#include "dump/json_writer.h"
 
 // third party
 #include <gtest/gtest.h>

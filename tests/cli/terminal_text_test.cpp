@@ -1,7 +1,7 @@
 // File names as the tool prints them: one line, nothing in them that drives a terminal,
 // plain names (Czech letters included) as they are.
 // own
-#include "terminal_text.h"
+#include "cli/terminal_text.h"
 
 // third party
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 // std
 #include <string>
 
-namespace quillmoor::dump {
+namespace quillmoor::cli {
 namespace {
 
 TEST(TerminalText, EscapesWhatCouldBreakTheLineOrDriveTheTerminal)
@@ -43,4 +43,4 @@ TEST(TerminalText, EscapesWhatCouldBreakTheLineOrDriveTheTerminal)
 }
 
 }  // namespace
-}  // namespace quillmoor::dump
+}  // namespace quillmoor::cli

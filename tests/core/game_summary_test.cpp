@@ -6,6 +6,7 @@
 #include "cp1250_text.h"
 #include "model/replay_loader.h"
 #include "replay_generator.h"
+#include "summary/field_tracking.h"
 #include "summary/game_summary.h"
 #include "test_helpers.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 // std
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -336,10 +338,27 @@ void ExpectConsistent(const std::string& replay, const std::string& what)
             n += !world.Cells[j].Owner.empty() && FindPlayer(world, world.Cells[j].Owner) > 0;
         return n;
     };
+    // The tracker passes each event on to the summary: the fields it counts per player and
+    // the posts the summary saw taken must agree with the world after every event.
+    FieldTracker tracker(recorder);
     for (int64_t k = 1; k <= world.EventCount; ++k) {
         const int64_t before = problems;
-        ApplyEvents(world, k, k, count, recorder);
+        std::vector<bool> wasActive(static_cast<size_t>(std::max<int64_t>(world.Players.Last(), 0) + 1));
+        for (int64_t p = 1; p <= world.Players.Last(); ++p)
+            wasActive[static_cast<size_t>(p)] = world.Players[p].Active;
+        ApplyEvents(world, k, k, count, tracker);
         const ReplayEvent& e = world.Events[k];
+        std::vector<int64_t> captured;
+        if (e.Command.kind() != Command::CreateWorld)
+            for (int64_t p = 1; p < static_cast<int64_t>(wasActive.size()) && p <= world.Players.Last(); ++p)
+                if (wasActive[static_cast<size_t>(p)] && !world.Players[p].Active)
+                    captured.push_back(p);
+        EXPECT_EQ(recorder.captured(), captured) << "event " << k;
+        std::vector<int64_t> held(static_cast<size_t>(std::max<int64_t>(world.Players.Last(), 0) + 2));
+        for (int64_t j = 1; j <= world.Cells.Last(); ++j)
+            ++held[static_cast<size_t>(FieldHolder(world, world.Cells[j].Owner))];
+        for (int64_t p = 1; p <= world.Players.Last() + 1; ++p)
+            ASSERT_EQ(tracker.held(p), held[static_cast<size_t>(p)]) << "event " << k << ", player " << p;
         if (e.Command == "start")
             ownedAtStart = owned();
         if (e.Command == "add_rounds" && ownedAtStart >= 0) {

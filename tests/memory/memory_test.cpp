@@ -3,11 +3,11 @@
 // can refuse any allocation past a budget, as a machine out of memory does. Its own
 // executable, so that no other test runs on the counting allocator.
 // own
-#include "dump.h"
+#include "dump/dump.h"
+#include "dump/summary_output.h"
 #include "engine/engine.h"
 #include "model/replay_loader.h"
 #include "replay_generator.h"
-#include "summary_output.h"
 
 // third party
 #include <gtest/gtest.h>

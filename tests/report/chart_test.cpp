@@ -1,6 +1,6 @@
 // The chart's axes: whole steps of 1, 2 or 5 around every value, and time ticks at whole
 // steps of game time counted from the start of the game.
-#include "chart.h"
+#include "report/chart.h"
 
 // third party
 #include <gtest/gtest.h>

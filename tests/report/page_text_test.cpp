@@ -1,8 +1,8 @@
 // The page's texts: escaping, names cut short, and the Czech forms of date-times, spans
 // of game time, numbers and numbers of fields.
-#include "chart.h"
-#include "digest.h"
-#include "page_text.h"
+#include "report/chart.h"
+#include "report/digest.h"
+#include "report/page_text.h"
 
 // third party
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The page built from a loaded world (WritePage): sound for hostile texts and file names,
 // wide maps, many players; the fog of the team views in the tiles' titles; the teams'
 // share and colours.
-#include "chart.h"
+#include "report/chart.h"
+#include "report/digest.h"
+#include "report/page_text.h"
+#include "report/player_colour.h"
+#include "report/report.h"
 #include "cp1250_text.h"
-#include "digest.h"
 #include "page_check.h"
-#include "page_text.h"
-#include "player_colour.h"
-#include "report.h"
 
 // own
 #include "engine/engine.h"
@@ -152,7 +152,8 @@ TEST(TeamShare, RoundsHalfUpInTenthsOfAPercent)
     for (const auto& c : cases) {
         World world;
         LoadReplayFromBytes(world, Teams(c.les, c.louka), {});
-        FieldTracker tracker;
+        GameSummaryRecorder summary(world);
+        FieldTracker tracker(summary);
         ApplyEvents(world, 1, world.EventCount, {}, tracker);
         EXPECT_EQ(tracker.lesShare(), c.share) << c.les << " " << c.louka;
         EXPECT_EQ(ValueText(ValueKind::Share, c.share), c.text);

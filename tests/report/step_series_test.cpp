@@ -1,6 +1,6 @@
 // The reduction of a chart's series: what is kept of a long series of steps, and that a
 // series stays small however many changes it is given.
-#include "step_series.h"
+#include "report/step_series.h"
 
 // third party
 #include <gtest/gtest.h>

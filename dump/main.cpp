@@ -7,23 +7,19 @@
 //
 // Exit status: 0 written (or a clean check), 1 a file that cannot be read, --at outside
 // the list, problems found by --check, a failed write, no memory; 2 a wrong call.
-#include "dump.h"
-#include "summary_output.h"
+#include "dump/dump.h"
+#include "dump/summary_output.h"
 
 // own
-#include "event_number.h"
+#include "cli/command_line.h"
+#include "cli/tool_exit.h"
 #include "model/version.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
 
 // third party
 #include <CLI/CLI.hpp>
 
 // std
-#include <charconv>
 #include <iostream>
-#include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -48,22 +44,6 @@ Exit status:
   2  a wrong call: an unknown option, a missing or surplus FILE, an --at that is not a whole
      number, options that exclude each other, --csv without --summary or --csv-bom without it)";
 
-// A wrong call, said in the tool's own words: CLI11's texts name its internals ("At Most 1
-// required but received 2").
-class WrongCall : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The arguments CLI11 did not take: options the tool does not have.
-std::string UnknownOptions(const std::vector<std::string>& extras)
-{
-    std::string names;
-    for (const std::string& e : extras)
-        names += (names.empty() ? "" : ", ") + quillmoor::dump::TerminalText(e);
-    return (extras.size() == 1 ? "unknown option " : "unknown options ") + names;
-}
-
 int Finish(int status)
 {
     return quillmoor::cli::FinishOutput("quillmoor-dump", status);
@@ -83,86 +63,61 @@ struct Call {
 class CommandLine {
 public:
     CommandLine();
-    CommandLine(const CommandLine&) = delete;
-    CommandLine& operator=(const CommandLine&) = delete;
 
     // Reads the arguments: "" for a call to run, which call() then holds, or else the
     // wrong call in the tool's own words.
     std::string read(int argc, char** argv);
     const Call& call() const { return m_call; }
-    std::string help() const { return m_app.help(); }
+    int wrong(const std::string& problem) const { return m_line.wrong(problem); }
+    std::string help() const { return m_line.helpText(); }
 
 private:
     // Decides the task from the options parsed; a wrong call raises WrongCall.
     void decide();
 
-    CLI::App m_app{"Runs Quillmoor replays headless: prints a replay as JSON, or checks replays for problems."};
+    quillmoor::cli::CommandLine m_line{
+        "quillmoor-dump", "Runs Quillmoor replays headless: prints a replay as JSON, or checks replays for problems.",
+        kFooter};
     Call m_call;
     bool m_check = false;
     bool m_summary = false;
     bool m_compact = false;
     bool m_jsonl = false;
-    bool m_version = false;
-    std::string m_atText;
 };
 
 CommandLine::CommandLine()
 {
-    m_app.name("quillmoor-dump");
-    m_app.footer(kFooter);
-    m_app.add_flag("--states", m_call.options.states, "Include the world after every event");
-    m_app.add_flag("--tiles", m_call.options.tiles, "Include the tile pictures of the three view modes in every state");
-    // Taken as given however often, so that a repeated --at is told in words of our own.
-    m_app.add_option("--at", m_atText, "Stop after event N: entries 1..N, and the world after event N as final")
-        ->type_name("N")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    m_app.add_flag("--compact", m_compact, "Write the document on one line");
-    m_app.add_flag("--jsonl", m_jsonl, "Write JSON Lines: one compact record per line");
-    m_app.add_flag("--check", m_check, "Check the files: one line per problem and a summary per file");
-    m_app.add_flag("--summary", m_summary, "Summarize the games: result and statistics, one JSON line per file");
-    m_app.add_flag("--csv", m_call.csv, "With --summary: one CSV table, a row per player per file");
-    m_app.add_flag("--csv-bom", m_call.csvBom, "With --csv: start the table with a UTF-8 byte order mark, for spreadsheets");
-    m_app.add_flag("--version", m_version, "Print the version and exit");
-    m_app.add_option("FILE", m_call.files, "Replay files (one without --check or --summary; - for standard input)")
+    CLI::App& app = m_line.app();
+    app.add_flag("--states", m_call.options.states, "Include the world after every event");
+    app.add_flag("--tiles", m_call.options.tiles, "Include the tile pictures of the three view modes in every state");
+    m_line.addAt("Stop after event N: entries 1..N, and the world after event N as final");
+    app.add_flag("--compact", m_compact, "Write the document on one line");
+    app.add_flag("--jsonl", m_jsonl, "Write JSON Lines: one compact record per line");
+    app.add_flag("--check", m_check, "Check the files: one line per problem and a summary per file");
+    app.add_flag("--summary", m_summary, "Summarize the games: result and statistics, one JSON line per file");
+    app.add_flag("--csv", m_call.csv, "With --summary: one CSV table, a row per player per file");
+    app.add_flag("--csv-bom", m_call.csvBom, "With --csv: start the table with a UTF-8 byte order mark, for spreadsheets");
+    m_line.addVersion();
+    app.add_option("FILE", m_call.files, "Replay files (one without --check or --summary; - for standard input)")
         ->type_name("");
-    // Unknown options are collected, to be named in the tool's own message.
-    m_app.allow_extras();
 }
 
 std::string CommandLine::read(int argc, char** argv)
 {
-    try {
-        m_app.parse(argc, argv);
-        decide();
-    } catch (const CLI::CallForHelp&) {
+    std::string wrong = m_line.read(argc, argv, [this] { decide(); });
+    if (m_line.help())
         m_call.task = Call::Task::Help;
-    } catch (const CLI::ArgumentMismatch&) {
-        // The one option that takes a value was given none.
-        return "--at needs the number of an event: --at N";
-    } catch (const CLI::ParseError& e) {
-        return e.what();
-    } catch (const WrongCall& e) {
-        return e.what();
-    }
-    return {};
+    else if (m_line.version())
+        m_call.task = Call::Task::Version;
+    return wrong;
 }
 
 void CommandLine::decide()
 {
+    using quillmoor::cli::WrongCall;
     quillmoor::dump::Options& options = m_call.options;
-    if (m_version) {
-        m_call.task = Call::Task::Version;
-        return;
-    }
-    if (!m_app.remaining().empty())
-        throw WrongCall(UnknownOptions(m_app.remaining()));
-    if (m_app.count("--at") > 1)
-        throw WrongCall("--at is given more than once");
-    if (m_app.count("--at") > 0) {
-        if (const std::string problem = quillmoor::cli::ParseEventNumber(m_atText, options.at); !problem.empty())
-            throw WrongCall("--at " + problem);
-        options.atText = m_atText;
-    }
+    options.at = m_line.at();
+    options.atText = m_line.at() ? m_line.atText() : std::string();
     if (m_check && (options.states || options.tiles || options.at || m_compact || m_jsonl))
         throw WrongCall("--check takes no --states, --tiles, --at, --compact or --jsonl");
     if (m_compact && m_jsonl)
@@ -209,10 +164,8 @@ int DumpOrCheck(const Call& call)
 int Run(int argc, char** argv)
 {
     CommandLine line;
-    if (const std::string wrong = line.read(argc, argv); !wrong.empty()) {
-        std::cerr << "quillmoor-dump: " << wrong << "\n\n" << line.help();
-        return 2;
-    }
+    if (const std::string wrong = line.read(argc, argv); !wrong.empty())
+        return line.wrong(wrong);
     const Call& call = line.call();
     switch (call.task) {
     case Call::Task::Help: std::cout << line.help(); return Finish(0);

@@ -1,12 +1,13 @@
-#include "dump.h"
+#include "dump/dump.h"
 
 // own
+#include "cli/terminal_text.h"
+#include "cli/tool_exit.h"
+#include "cli/tool_input.h"
+#include "dump/json_writer.h"
 #include "engine/engine.h"
-#include "json_writer.h"
 #include "model/map_tiles.h"
 #include "model/replay_loader.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
 
 // std
 #include <cerrno>
@@ -20,7 +21,7 @@ namespace {
 
 DumpOutcome OutOfMemory(const std::string& path)
 {
-    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + TerminalText(path) + ": out of memory"};
+    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + cli::TerminalText(path) + ": out of memory"};
 }
 
 // The check's lines on the output, stopped at the first write that fails, whose reason is
@@ -208,11 +209,11 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
 {
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = LoadForDump(world, path, loadMessages);
+    const LoadOutcome loaded = cli::LoadForTool(world, path, loadMessages);
     const int64_t count = world.EventCount;
-    if (const std::string why = NotShown(loaded, loadMessages, count, options.at, options.atText); !why.empty()) {
+    if (const std::string why = cli::NotShown(loaded, loadMessages, count, options.at, options.atText); !why.empty()) {
         return {loaded.unreadable ? DumpOutcome::Status::Unreadable : DumpOutcome::Status::AtOutsideEvents,
-                "quillmoor-dump: " + TerminalText(path) + ": " + why};
+                "quillmoor-dump: " + cli::TerminalText(path) + ": " + why};
     }
     const int64_t last = options.at.value_or(count);
     const bool lines = options.layout == Layout::Lines;
@@ -269,10 +270,10 @@ private:
 // Checks one file, writing its lines; the number of problems it showed.
 int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 {
-    const std::string shown = TerminalText(path);
+    const std::string shown = cli::TerminalText(path);
     World world;
     std::vector<std::string> loadMessages;
-    const LoadOutcome loaded = LoadForDump(world, path, loadMessages);
+    const LoadOutcome loaded = cli::LoadForTool(world, path, loadMessages);
     // A file saved as UTF-8 is still read as the format says; the note tells why its names
     // and figures may look wrong. It is no problem of the replay and changes no status.
     if (loaded.utf8Suspected)
@@ -301,28 +302,6 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
 }
 
 }  // namespace
-
-LoadOutcome LoadForDump(World& world, const std::string& path, std::vector<std::string>& loadMessages)
-{
-    const MessageSink collect = [&](const std::string& t) { loadMessages.push_back(t); };
-    const LoadOutcome loaded =
-        path == "-" ? LoadReplayFromStandardInput(world, collect) : LoadReplay(world, path, collect);
-    if (loaded.outOfMemory)
-        throw std::bad_alloc();
-    return loaded;
-}
-
-std::string NotShown(const LoadOutcome& loaded, const std::vector<std::string>& loadMessages, int64_t eventCount,
-                     const std::optional<int64_t>& at, const std::string& atText)
-{
-    if (loaded.unreadable)
-        return loadMessages.empty() ? std::string("cannot be read") : loadMessages.front();
-    if (at && (*at < 1 || *at > eventCount)) {
-        return "--at " + TerminalText(atText) + " is outside the list: "
-               + (eventCount == 0 ? "the replay has no events" : "the events are 1.." + std::to_string(eventCount));
-    }
-    return {};
-}
 
 DumpOutcome DumpReplay(const std::string& path, const Options& options, std::ostream& out)
 {

@@ -1,11 +1,12 @@
-#include "summary_output.h"
+#include "dump/summary_output.h"
 
 // own
-#include "dump.h"
-#include "json_writer.h"
+#include "cli/terminal_text.h"
+#include "cli/tool_exit.h"
+#include "cli/tool_input.h"
+#include "dump/dump.h"
+#include "dump/json_writer.h"
 #include "summary/game_summary.h"
-#include "terminal_text.h"
-#include "tool_exit.h"
 
 // std
 #include <algorithm>
@@ -280,16 +281,16 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
         WriteCsvHeader(out);
     }
     for (const std::string& path : paths) {
-        const std::string shown = TerminalText(path);
+        const std::string shown = cli::TerminalText(path);
         std::optional<GameSummary> summary;
         bool utf8Suspected = false;
         try {
             World world;
             std::vector<std::string> loadTexts;
-            const LoadOutcome loaded = LoadForDump(world, path, loadTexts);
+            const LoadOutcome loaded = cli::LoadForTool(world, path, loadTexts);
             utf8Suspected = loaded.utf8Suspected;
             const int64_t count = world.EventCount;
-            if (const std::string why = NotShown(loaded, loadTexts, count, options.at, options.atText); !why.empty()) {
+            if (const std::string why = cli::NotShown(loaded, loadTexts, count, options.at, options.atText); !why.empty()) {
                 err << "quillmoor-dump: " << shown << ": " << why << '\n';
                 written = false;
                 continue;
