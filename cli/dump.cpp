@@ -182,7 +182,7 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
     // the winning team into the PlayerName of the last record, which may come before the
     // pass reaches it.
     const int64_t lastRecord = world.Events.Last();
-    const std::string lastPlayerName = lastRecord >= 0 ? world.Events[lastRecord].PlayerName : std::string();
+    const std::string lastPlayerName = lastRecord >= 0 ? world.Events[lastRecord].PlayerName.str() : std::string();
 
     StateWriter state(w, options.tiles);
     std::vector<std::string> messages;
@@ -190,7 +190,7 @@ DumpOutcome WriteDump(const std::string& path, const Options& options, std::ostr
     for (int64_t k = 1; k <= last && !w.failed(); ++k) {
         w.beginObject();
         const ReplayEvent& record = world.Events[k];
-        WriteRecord(w, k, record, k == lastRecord ? lastPlayerName : record.PlayerName);
+        WriteRecord(w, k, record, k == lastRecord ? lastPlayerName : record.PlayerName.str());
         messages.clear();
         RaiseIfOutOfMemory(ApplyEvent(world, static_cast<int16_t>(k), collect));
         static const JsonShape kShown{"ActionText", "CurrentTime"};

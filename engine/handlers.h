@@ -45,7 +45,7 @@ public:
     Cell& source() { return field(event().Arg1); }
     Cell& target() { return field(event().Arg2); }
     // The first player of that name, or the placeholder.
-    Player& player(std::string_view name) { return m_world.Players[FindPlayer(m_world, name)]; }
+    Player& player(const Text& name) { return m_world.Players[FindPlayer(m_world, name)]; }
     int16_t actorIndex() { return FindPlayer(m_world, source().Owner); }
     Player& actor() { return m_world.Players[actorIndex()]; }
 

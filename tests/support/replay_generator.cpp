@@ -257,20 +257,37 @@ std::string GenerateSmallGame(uint32_t seed)
     return EncodeCp1250(out.str());
 }
 
-std::string GenerateCaptureReplay(int players)
+std::string GenerateCaptureReplay(int players, size_t fighterNameBytes)
 {
+    std::string fighter = "Bojovnik1";
+    if (fighterNameBytes > fighter.size())
+        fighter.append(fighterNameBytes - fighter.size(), 'x');
     const std::string time = "2004-1-1-10-0-0;";
     std::string out = ";M;0;6;5;3\r\n";
     out += time + "create_world;S" + std::string(29, 'N') + "\r\n";
     for (int k = 1; k <= players; ++k)
         out += time + "create_hq;V" + std::to_string(k) + ";les;A0\r\n";
     // The two fighters take A0 from each other in turn, so neither's territory runs out.
-    out += time + "create_hq;Bojovnik1;louka;B0\r\n";
+    out += time + "create_hq;" + fighter + ";louka;B0\r\n";
     out += time + "create_hq;Bojovnik2;louka;C0\r\n";
     out += time + "start\r\n";
     for (int k = 0; k < players; ++k)
         out += time + (k % 2 == 0 ? "attack;B0;A0;0;1;0\r\n" : "attack;C0;A0;0;1;0\r\n");
     return out;
+}
+
+std::string GenerateLongOwnerReplay(size_t nameBytes)
+{
+    const std::string time = "2004-1-1-10-0-0;";
+    std::string name(nameBytes > 1 ? nameBytes - 1 : 0, 'n');
+    name += "Ž";
+    std::string out = ";M;1;" + std::to_string(kCols) + ";" + std::to_string(kRows) + ";3\r\n";
+    out += time + "create_world;" + std::string(kCols * kRows, 'N') + "\r\n";
+    out += time + "create_hq;" + name + ";les;A0\r\n";
+    out += time + "start\r\n";
+    for (int k = 1; k < kCols * kRows; ++k)
+        out += time + "attack;A0;" + CellAt(k) + ";0;1;0\r\n";
+    return EncodeCp1250(out);
 }
 
 namespace {
