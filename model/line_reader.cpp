@@ -6,6 +6,7 @@
 // std
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,12 +217,57 @@ bool LineReader::ReadLine(std::string& line)
     }
 }
 
+bool LineReader::ReadLine(std::string_view& line)
+{
+    if (m_pos < m_end) {
+        const char* begin = m_buffer.data() + m_pos;
+        const char* end = m_buffer.data() + m_end;
+        const char* p = begin;
+        while (p != end && *p != '\r' && *p != '\n')
+            ++p;
+        // The line ends inside the chunk, and so does the LF that may follow its CR (or no
+        // more bytes come): the chunk itself is the line.
+        if (p != end && (*p == '\n' || p + 1 != end || m_eof)) {
+            ++m_lineNumber;
+            line = std::string_view(begin, static_cast<size_t>(p - begin));
+            m_pos += static_cast<size_t>(p - begin) + 1;
+            if (*p == '\r' && m_pos < m_end && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            return true;
+        }
+    }
+    if (!ReadLine(m_line))
+        return false;
+    line = m_line;
+    return true;
+}
+
+namespace {
+
+// Fields are short: a few bytes are looked at one by one before the library's search,
+// whose call costs more than the scan of a cell name or a count.
+size_t FindSeparator(std::string_view text, char separator, size_t start)
+{
+    const size_t size = text.size();
+    const size_t stop = std::min(size, start + 16);
+    for (size_t i = start; i < stop; ++i) {
+        if (text[i] == separator)
+            return i;
+    }
+    if (stop == size)
+        return std::string_view::npos;
+    const void* found = std::memchr(text.data() + stop, separator, size - stop);
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+}
+
+}  // namespace
+
 void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields, size_t keep)
 {
     fields.clear();
     size_t start = 0;
     for (;;) {
-        const size_t pos = text.find(separator, start);
+        const size_t pos = FindSeparator(text, separator, start);
         if (pos == std::string_view::npos) {
             fields.push_back(text.substr(start));
             return;

@@ -58,12 +58,59 @@ DateTime NextHourAfter(DateTime t)
 
 // A line as text: ASCII reads the same in both encodings and is used as it stands, anything
 // else is decoded into the buffer the loader reuses from line to line.
-std::string_view Decoded(const std::string& raw, std::string& decoded)
+std::string_view Decoded(std::string_view raw, std::string& decoded)
 {
     if (IsAscii(raw))
         return raw;
     DecodeCp1250Into(raw, decoded);
     return decoded;
+}
+
+// The time field, year-day-month-hour-minute-second, read as day.month.year
+// hour:minute:second in one pass. Parts after the sixth are not read. Fewer than six
+// parts is "Subscript out of range", whatever the parts hold; a part that is not a number
+// of one to nine digits, spaces around it allowed, is "Type mismatch"; then the calendar
+// decides (DateTime::FromCivil).
+DateTime LineTime(std::string_view field)
+{
+    std::array<int64_t, 6> values{};
+    bool mismatch = false;
+    size_t part = 0;
+    size_t i = 0;
+    const size_t size = field.size();
+    for (;; ++part) {
+        // One part: spaces, one to nine digits, spaces, up to the next "-" or the end.
+        while (i < size && field[i] == ' ')
+            ++i;
+        const size_t digitsFrom = i;
+        int64_t value = 0;
+        while (i < size && static_cast<unsigned>(field[i] - '0') <= 9u) {
+            value = value * 10 + (field[i] - '0');
+            ++i;
+            if (i - digitsFrom > 9) {
+                mismatch = true;
+                value = 0;
+            }
+        }
+        if (i == digitsFrom)
+            mismatch = true;
+        while (i < size && field[i] == ' ')
+            ++i;
+        if (i < size && field[i] != '-') {
+            mismatch = true;
+            while (i < size && field[i] != '-')
+                ++i;
+        }
+        values[part] = value;
+        if (part == 5)
+            break;
+        if (i == size)
+            Raise(desc::kSubscriptOutOfRange);  // fewer than six parts
+        ++i;  // the "-"
+    }
+    if (mismatch)
+        Raise(desc::kTypeMismatch);
+    return DateTime::FromCivil(values[0], values[2], values[1], values[3], values[4], values[5]);
 }
 
 int16_t WholeNumber16(std::string_view text)
@@ -166,7 +213,7 @@ public:
         // An event line takes some 20 bytes at the least; reserving keeps a large list from
         // being moved as it grows.
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
-        std::string raw;
+        std::string_view raw;
         std::string decoded;
         std::vector<std::string_view> fields;
         if (!reader.ReadLine(raw))
@@ -211,18 +258,7 @@ private:
 
     void ReadEventLine(const std::vector<std::string_view>& fields)
     {
-        // year-day-month-hour-minute-second, read as day.month.year hour:minute:second;
-        // parts after the sixth are not read.
-        std::array<std::string_view, 6> parts;
-        std::string_view rest = fields[0];
-        for (size_t k = 0; k < parts.size(); ++k) {
-            const size_t dash = rest.find('-');
-            if (dash == std::string_view::npos && k + 1 < parts.size())
-                Raise(desc::kSubscriptOutOfRange);  // fewer than six parts
-            parts[k] = rest.substr(0, dash);
-            rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
-        }
-        const DateTime lineTime = DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+        const DateTime lineTime = LineTime(fields[0]);
 
         const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(Field(fields, 1)); });
         if (ahead.start)

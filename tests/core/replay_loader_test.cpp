@@ -395,6 +395,54 @@ TEST(LoadReplay, Failures)
     }
 }
 
+// The time field, read in one pass: six parts at "-", spaces around a part allowed, one to
+// nine digits each; fewer parts fail before what they hold is looked at, parts after the
+// sixth are not read.
+TEST(LoadReplay, TheTimeFieldIsReadPartByPart)
+{
+    const struct {
+        const char* field;
+        const char* expected;  // the time as ISO text, or the failure
+    } cases[] = {
+        {"2003-10-03-13-02-45", "2003-03-10 13:02:45"},
+        {"3-1-2-0-0-0", "2003-02-01 00:00:00"},
+        {" 2003 - 10 -03- 13 -02 -45", "2003-03-10 13:02:45"},
+        {"2003-10-03-13-02-45-junk-x", "2003-03-10 13:02:45"},
+        {"2003-10-03-13-02-45-", "2003-03-10 13:02:45"},
+        {"000002003-000000010-3-13-2-45", "2003-03-10 13:02:45"},
+        {"0000002003-10-3-13-2-45", "Type mismatch"},
+        {"2003-10-3-13-2-", "Type mismatch"},
+        {"2003-1 0-3-13-2-45", "Type mismatch"},
+        {"2003-10-3-13-2-4x", "Type mismatch"},
+        {"2003-+10-3-13-2-45", "Type mismatch"},
+        {"2003-10-3-13-2-\t45", "Type mismatch"},
+        {"x-y-z-1-2", "Subscript out of range"},
+        {"2003-10-3-13-2", "Subscript out of range"},
+        {"", "Subscript out of range"},
+        {"2003-31-2-0-0-0", "Type mismatch"},
+        {"2003-29-2-24-0-0", "Type mismatch"},
+        {"2004-29-2-23-59-59", "2004-02-29 23:59:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string field = c.field;
+        if (const size_t tab = field.find("\\t"); tab != std::string::npos)
+            field.replace(tab, 2, "\t");
+        Loaded l;
+        Load(l, "time.txt", ";W;0;1;1;1\n" + field + ";x\n");
+        const std::string expected = c.expected;
+        if (expected[0] == '2') {
+            EXPECT_TRUE(l.messages.texts.empty());
+            ASSERT_EQ(l.world.EventCount, 1);
+            EXPECT_EQ(l.world.Events[1].Time.ToIsoText(), expected);
+        } else {
+            ASSERT_EQ(l.messages.texts.size(), 1u);
+            EXPECT_EQ(l.messages.texts[0], "Chyba pri nacitani replaye - " + expected);
+            EXPECT_EQ(l.world.EventCount, 0);
+        }
+    }
+}
+
 TEST(LoadReplay, HeaderValuesAreSetAsFarAsTheLoaderGot)
 {
     Loaded l;
