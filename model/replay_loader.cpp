@@ -288,47 +288,50 @@ private:
     {
         const std::string_view word = Field(fields, 1);
         const Command command = CommandOf(word);
-        ReplayEvent& e = Append(lineTime, command == Command::Unknown ? CommandWord(m_texts.Intern(word)) : CommandWord(command), false);
+        ReplayEvent& e =
+            Append(lineTime, command == Command::Unknown ? CommandWord(m_texts.Intern(word)) : CommandWord(command), false);
         m_progress.lineRecordOpen = true;
+        // Field k as the file's one stored text of it.
+        const auto text = [&](size_t k) -> const Text& { return m_texts.Intern(Field(fields, k)); };
         // "add_rounds", "end_hld_fire" and unknown words are stored with Time and Command
         // only: the file names no arguments for them.
         switch (e.Command.kind()) {
         case Command::CreateWorld:
-            e.Arg1 = m_texts.Intern(Field(fields, 2));
+            e.Arg1 = text(2);
             break;
         case Command::CreateHq:
-            e.PlayerName = m_texts.Intern(Field(fields, 2));
-            e.Arg2 = m_texts.Intern(Field(fields, 3));
-            e.Arg1 = m_texts.Intern(Field(fields, 4));
+            e.PlayerName = text(2);
+            e.Arg2 = text(3);
+            e.Arg1 = text(4);
             break;
         case Command::End:
-            e.PlayerName = m_texts.Intern(Field(fields, 2));
+            e.PlayerName = text(2);
             break;
         case Command::Attack:
-            e.Arg1 = m_texts.Intern(Field(fields, 2));
-            e.Arg2 = m_texts.Intern(Field(fields, 3));
+            e.Arg1 = text(2);
+            e.Arg2 = text(3);
             e.Count = LeadingNumber16(Field(fields, 4));
             e.Won = ReadLeadingNumber(Field(fields, 5)) != 0.0;
             e.Survivors = LeadingNumber16(Field(fields, 6));
             break;
         case Command::Move:
         case Command::Trade:
-            e.Arg1 = m_texts.Intern(Field(fields, 2));
-            e.Arg2 = m_texts.Intern(Field(fields, 3));
+            e.Arg1 = text(2);
+            e.Arg2 = text(3);
             e.Count = WholeNumber16(Field(fields, 4));
             break;
         case Command::Retreat:
-            e.Arg1 = m_texts.Intern(Field(fields, 2));
+            e.Arg1 = text(2);
             e.Count = WholeNumber16(Field(fields, 3));
             break;
         case Command::Buy:
-            e.Arg1 = m_texts.Intern(Field(fields, 2));
-            e.ArmyType = m_texts.Intern(Field(fields, 3));
+            e.Arg1 = text(2);
+            e.ArmyType = text(3);
             e.Count = LeadingNumber16(Field(fields, 4));
             break;
         case Command::ConvertGround:
-            e.Arg1 = m_texts.Intern(Field(fields, 2));
-            e.Arg2 = m_texts.Intern(Field(fields, 3));
+            e.Arg1 = text(2);
+            e.Arg2 = text(3);
             break;
         case Command::Start:
         case Command::AddRounds:
