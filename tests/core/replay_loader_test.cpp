@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 // std
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -553,6 +554,53 @@ TEST(LineReader, CrLfAcrossTheChunkEdge)
     EXPECT_EQ(l.world.Events[1].SourceLine, 2);
     EXPECT_EQ(l.world.Events[2].SourceLine, 3);
     EXPECT_EQ(outcome.line, 3);
+}
+
+// Lines read as views and as strings are the same lines: every length around the eight
+// bytes the line end is looked for at a time, each kind of line end, a last line without
+// one, and separators at every place of a field.
+TEST(LineReader, ViewsAndStringsReadTheSameLines)
+{
+    std::string bytes;
+    std::vector<std::string> expected;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (size_t length = 0; length <= 20; ++length) {
+        for (const char* end : ends) {
+            std::string line;
+            for (size_t k = 0; k < length; ++k)
+                line += static_cast<char>(k % 5 == 3 ? ';' : 'a' + static_cast<char>(k % 26));
+            expected.push_back(line);
+            bytes += line + end;
+        }
+    }
+    expected.push_back("last;");
+    bytes += "last;";
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "bytes");
+        const auto open = [&] {
+            return fromFile ? LineReader(test::WriteBytes("lines.txt", bytes)) : LineReader::FromBytes(bytes);
+        };
+        LineReader strings = open();
+        LineReader views = open();
+        std::vector<std::string> asStrings;
+        std::vector<std::string> asViews;
+        for (std::string line; strings.ReadLine(line);)
+            asStrings.push_back(line);
+        for (std::string_view line; views.ReadLine(line);) {
+            asViews.emplace_back(line);
+            // The fields are the text between the separators, wherever they stand.
+            std::vector<std::string_view> fields;
+            SplitFields(line, ';', fields);
+            std::string joined;
+            for (size_t k = 0; k < fields.size(); ++k)
+                joined += (k ? ";" : "") + std::string(fields[k]);
+            EXPECT_EQ(joined, line);
+            EXPECT_EQ(fields.size(), static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1);
+        }
+        EXPECT_EQ(asStrings, expected);
+        EXPECT_EQ(asViews, expected);
+        EXPECT_EQ(views.LineNumber(), static_cast<int64_t>(expected.size()));
+    }
 }
 
 // A file is read as it was when it was opened: lines written to it meanwhile are not part
