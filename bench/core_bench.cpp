@@ -36,18 +36,26 @@ const std::string& ReplayPath()
     return file.path();
 }
 
-// Every block of 64 KiB and more is mapped for itself and unmapped when freed (glibc would
-// otherwise raise the limit after the first free and keep the pages), and the heap is
-// handed back after each iteration: each iteration's pages are fresh.
-void FreshMemory()
-{
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    malloc_trim(0);
-}
+// While it lives, every block of 64 KiB and more is mapped for itself and unmapped when
+// freed (glibc would otherwise raise the limit after the first free and keep the pages),
+// and the heap is handed back after each iteration: each iteration's pages are fresh.
+// Afterwards blocks up to 32 MiB come from the heap again, as they do in a process that
+// has freed a few large blocks, so the later benchmarks run as they always did.
+class FreshMemory {
+public:
+    FreshMemory()
+    {
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        malloc_trim(0);
+    }
+    ~FreshMemory() { mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); }
+    FreshMemory(const FreshMemory&) = delete;
+    FreshMemory& operator=(const FreshMemory&) = delete;
+};
 
 void BM_LoadReplay(benchmark::State& state)
 {
-    FreshMemory();
+    const FreshMemory fresh;
     for (auto _ : state) {
         {
             quillmoor::World world;
@@ -65,7 +73,7 @@ BENCHMARK(BM_LoadReplay)->Unit(benchmark::kMillisecond);
 
 void BM_BareLinePass(benchmark::State& state)
 {
-    FreshMemory();
+    const FreshMemory fresh;
     for (auto _ : state) {
         {
             quillmoor::LineReader reader(ReplayPath());
