@@ -9,7 +9,7 @@
 # memory (VmHWM) from /proc while it runs, close its window, and end it by its own pid
 # should it not end by itself. Both run with a home, a runtime folder and a temporary
 # folder of their own in one scratch folder, removed at exit: nothing is left behind, and
-# the script fails if a message bus was started or anything was written outside it.
+# the script fails if a message bus was launched for its display (dbus-launch's file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -66,17 +66,21 @@ run_all() {
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$scratch/home" "$scratch/tmp"
     mkdir -m 700 "$scratch/runtime"
-    local buses_before
-    buses_before=$(pgrep -c -u "$(id -u)" dbus-daemon || true)
+    # dbus-launch writes its bus's address under the home of the password database, not
+    # under $HOME, in a file named after the display: that file is watched too.
+    local bus_files_before user_home
+    user_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+    local display_number=${DISPLAY#*:}
+    display_number=${display_number%%.*}
+    bus_files_before=$(ls -A "$user_home/.dbus/session-bus" 2>/dev/null | grep -e "-$display_number\$" || true)
     : >"$scratch/empty.txt"
     : >"$scratch/viewer.txt"
     for _ in $(seq "$runs"); do
         measure_once "$build/bin/empty_window" "Empty Qt window" >>"$scratch/empty.txt"
         measure_once "$build/bin/quillmoor-replay" "Quillmoor - Replay v1.1" >>"$scratch/viewer.txt"
     done
-    local buses_after
-    buses_after=$(pgrep -c -u "$(id -u)" dbus-daemon || true)
-    if [ "$buses_after" != "$buses_before" ] || [ -e "$scratch/home/.dbus" ]; then
+    if [ -e "$scratch/home/.dbus" ] \
+        || [ "$(ls -A "$user_home/.dbus/session-bus" 2>/dev/null | grep -e "-$display_number\$" || true)" != "$bus_files_before" ]; then
         echo "measure-startup: a message bus was started" >&2
         exit 1
     fi
