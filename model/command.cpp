@@ -63,9 +63,12 @@ namespace {
 const Text& TextOf(Command command)
 {
     static const std::array<Text, kWords.size()> texts = [] {
+        static std::array<PermanentText, kWords.size()> stored;
         std::array<Text, kWords.size()> made;
-        for (size_t k = 0; k < kWords.size(); ++k)
-            made[k] = Text::Permanent(kWords[k]);
+        for (size_t k = 0; k < kWords.size(); ++k) {
+            stored[k].Set(kWords[k]);
+            made[k] = stored[k].Get();
+        }
         return made;
     }();
     return texts[static_cast<size_t>(command)];

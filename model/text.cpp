@@ -24,24 +24,19 @@ uint32_t TextHash(std::string_view text)
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
-Text Text::Permanent(std::string_view text)
-{
-    if (text.empty())
-        return Text();
-    // Never freed: a permanent text is held by a static for the whole run.
-    return Text(new Node{std::string(text), 0});
-}
-
 Text Text::Letter(std::string_view character)
 {
     if (character.size() != 1 || static_cast<unsigned char>(character[0]) >= 128)
         return Text(character);
     static const std::array<Text, 128> letters = [] {
+        static std::array<PermanentText, 128> stored;
         std::array<Text, 128> made;
-        for (size_t k = 1; k < made.size(); ++k)
-            made[k] = Permanent(std::string(1, static_cast<char>(k)));
-        // The NUL character is a text of one character too, not the empty text.
-        made[0] = Permanent(std::string_view("\0", 1));
+        for (size_t k = 0; k < made.size(); ++k) {
+            // The NUL character is a text of one character too, not the empty text.
+            const char letter = static_cast<char>(k);
+            stored[k].Set(std::string_view(&letter, 1));
+            made[k] = stored[k].Get();
+        }
         return made;
     }();
     return letters[static_cast<unsigned char>(character[0])];

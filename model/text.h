@@ -65,9 +65,6 @@ public:
     Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
     ~Text() { Release(); }
 
-    // A text that lives as long as the program and is shared without counting: for the
-    // game's tables, made once each (a function-local static).
-    static Text Permanent(std::string_view text);
     // The permanent text of one ASCII character (below 128), as a field's terrain letter is;
     // any other character gets a text of its own.
     static Text Letter(std::string_view character);
@@ -116,6 +113,7 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const Text& text);
 
 private:
+    friend class PermanentText;
     struct Node {
         std::string text;
         uint32_t holders = 1;  // 0: permanent, never counted
@@ -137,6 +135,22 @@ private:
     static const std::string& Empty();
 
     Node* m_node = nullptr;
+};
+
+// A text that lives as long as the program, in static storage, and is shared without
+// counting: for the game's fixed words (command words, terrain letters), each one a
+// function-local static. Not copied or moved: the Texts it hands out point at it.
+class PermanentText {
+public:
+    PermanentText() = default;
+    explicit PermanentText(std::string_view text) { Set(text); }
+    PermanentText(const PermanentText&) = delete;
+    PermanentText& operator=(const PermanentText&) = delete;
+    void Set(std::string_view text) { m_node.text = std::string(text); }
+    Text Get() const { return m_node.text.empty() ? Text() : Text(&m_node); }
+
+private:
+    mutable Text::Node m_node{std::string(), 0};
 };
 
 // Equal texts as one: the loader keeps every text of a file here while it reads, so that a
