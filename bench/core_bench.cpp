@@ -1,6 +1,8 @@
 // Benchmarks of the core on the generated 32767-event replay:
 // - LoadReplay against a bare pass that only reads the same file's lines and splits them
-//   at ";" (goal: load / bare pass <= 2.0);
+//   at ";" (goal: load / bare pass <= 2.0, printed at the end), each iteration in fresh
+//   memory: the allocator hands every freed page back, so the pages a load writes are
+//   faulted in again as they are for a replay opened once;
 // - applying every event once against that replay's LoadReplay (goal: apply-all / load <= 1.0);
 // - applying every event of the capture storm (P players on one command post, captured by
 //   each of P attacks) beside the apply-all of the generated replay;
@@ -9,6 +11,8 @@
 // - quillmoor-dump --check over a hundred example-size files (goal: well under a second).
 // own
 #include "dump/dump.h"
+#include "ui/ratio_reporter.h"
+#include "replay_generator.h"
 #include "engine/engine.h"
 #include "model/line_reader.h"
 #include "model/replay_loader.h"
@@ -19,6 +23,7 @@
 
 // std
 #include <filesystem>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -32,30 +37,59 @@ const std::string& ReplayPath()
     return file.path();
 }
 
+// While it lives, every block of 64 KiB and more is mapped for itself and unmapped when
+// freed (glibc would otherwise raise the limit after the first free and keep the pages),
+// and the heap is handed back after each iteration: each iteration's pages are fresh.
+// Afterwards blocks up to 32 MiB come from the heap again, as they do in a process that
+// has freed a few large blocks, so the later benchmarks run as they always did.
+class FreshMemory {
+public:
+    FreshMemory()
+    {
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        malloc_trim(0);
+    }
+    ~FreshMemory() { mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); }
+    FreshMemory(const FreshMemory&) = delete;
+    FreshMemory& operator=(const FreshMemory&) = delete;
+};
+
 void BM_LoadReplay(benchmark::State& state)
 {
+    const FreshMemory fresh;
     for (auto _ : state) {
-        quillmoor::World world;
-        quillmoor::LoadReplay(world, ReplayPath(), [](const std::string&) {});
-        if (world.EventCount != 32767)
-            state.SkipWithError("the generated replay does not load to 32767 events");
-        benchmark::DoNotOptimize(world.Events.Last());
+        {
+            quillmoor::World world;
+            quillmoor::LoadReplay(world, ReplayPath(), [](const std::string&) {});
+            if (world.EventCount != 32767)
+                state.SkipWithError("the generated replay does not load to 32767 events");
+            benchmark::DoNotOptimize(world.Events.Last());
+        }
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadReplay)->Unit(benchmark::kMillisecond);
 
 void BM_BareLinePass(benchmark::State& state)
 {
+    const FreshMemory fresh;
     for (auto _ : state) {
-        quillmoor::LineReader reader(ReplayPath());
-        std::string line;
-        std::vector<std::string_view> fields;
-        size_t count = 0;
-        while (reader.ReadLine(line)) {
-            quillmoor::SplitFields(line, ';', fields);
-            count += fields.size();
+        {
+            quillmoor::LineReader reader(ReplayPath());
+            std::string_view line;
+            std::vector<std::string_view> fields;
+            size_t count = 0;
+            while (reader.ReadLine(line)) {
+                quillmoor::SplitFields(line, ';', fields);
+                count += fields.size();
+            }
+            benchmark::DoNotOptimize(count);
         }
-        benchmark::DoNotOptimize(count);
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BareLinePass)->Unit(benchmark::kMillisecond);
@@ -146,4 +180,14 @@ BENCHMARK(BM_CheckHundredFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    quillmoor::bench::RatioReporter reporter("BM_LoadReplay", "BM_BareLinePass", "load / bare line pass");
+    reporter.AddRatio("BM_ApplyAllEvents", "BM_LoadReplay", "apply all / load");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

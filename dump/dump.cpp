@@ -162,7 +162,7 @@ public:
           // writes the winning team into the PlayerName of the last record, which may come
           // before the pass reaches it.
           m_lastRecord(world.Events.Last()),
-          m_lastPlayerName(m_lastRecord >= 0 ? world.Events[m_lastRecord].PlayerName : std::string())
+          m_lastPlayerName(m_lastRecord >= 0 ? world.Events[m_lastRecord].PlayerName.str() : std::string())
     {
     }
 
@@ -175,7 +175,7 @@ public:
     {
         m_w.beginObject();
         const ReplayEvent& record = world.Events[index];
-        WriteRecord(m_w, index, record, index == m_lastRecord ? m_lastPlayerName : record.PlayerName);
+        WriteRecord(m_w, index, record, index == m_lastRecord ? m_lastPlayerName : record.PlayerName.str());
         m_messages.clear();
     }
 

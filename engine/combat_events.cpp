@@ -62,7 +62,7 @@ size_t Signature(std::string_view name)
 void CaptureCommandPosts(World& world, int16_t index)
 {
     static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
-    const std::string& post = world.Events[index].Arg2;
+    const Text& post = world.Events[index].Arg2;
     std::string& text = world.ActionText;
     size_t at = text.size();
     const auto put = [&text, &at](std::string_view piece) {

@@ -42,16 +42,28 @@ public:
 
     const ReplayEvent& event() const { return m_world.Events[m_index]; }
     Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }
-    Cell& source() { return field(event().Arg1); }
-    Cell& target() { return field(event().Arg2); }
+    // The index of a name depends only on the map's width, which no event changes: it is
+    // read once per event, and the field itself is still taken (and checked) at each use.
+    Cell& source() { return m_world.Cells[Indexed(m_source, event().Arg1)]; }
+    Cell& target() { return m_world.Cells[Indexed(m_target, event().Arg2)]; }
     // The first player of that name, or the placeholder.
-    Player& player(std::string_view name) { return m_world.Players[FindPlayer(m_world, name)]; }
+    Player& player(const Text& name) { return m_world.Players[FindPlayer(m_world, name)]; }
     int16_t actorIndex() { return FindPlayer(m_world, source().Owner); }
     Player& actor() { return m_world.Players[actorIndex()]; }
 
 private:
+    int32_t Indexed(int32_t& memo, std::string_view name)
+    {
+        if (memo == kNotRead)
+            memo = CellIndex(m_world, name);
+        return memo;
+    }
+    static constexpr int32_t kNotRead = INT32_MIN;
+
     World& m_world;
     int16_t m_index;
+    int32_t m_source = kNotRead;
+    int32_t m_target = kNotRead;
 };
 
 // Checked arithmetic in place: the value is looked up once for the step, and a result out

@@ -36,12 +36,12 @@ void CreateWorld(World& world, int16_t index)
     // One terrain character per field, in index order. A string longer than the map fails
     // at the first field past the end; the fields before it stay set and the player list
     // is then not emptied.
-    const std::string terrain = at.event().Arg1;
+    const Text terrain = at.event().Arg1;
     int64_t k = 1;
     for (size_t pos = 0; pos < terrain.size(); ++k) {
         const size_t length = Utf8CharLength(terrain, pos);
         Cell& cell = world.Cells[k];
-        cell.Terrain = terrain.substr(pos, length);
+        cell.Terrain = Text::Letter(terrain.substr(pos, length));
         cell.ArmyCount = 0;
         cell.Owner.clear();
         cell.ArmyType.clear();
@@ -89,8 +89,8 @@ void End(World& world, int16_t index)
     // record, so every rebuild writes the same value again.
     EventLookups at(world, index);
     const int64_t last = world.Events.Last();
-    const std::string& owner = at.field(world.Events[last - 1].Arg1).Owner;
-    const std::string team = at.player(owner).Team;
+    const Text owner = at.field(world.Events[last - 1].Arg1).Owner;
+    const Text team = at.player(owner).Team;
     world.Events[last].PlayerName = team;
 
     SetText(world, {"konec sveta - vitezem se stal typ ", at.event().PlayerName});

@@ -49,6 +49,11 @@ int16_t FindPlayer(const World& world, std::string_view name)
     return Checked16(world.Players.FirstNamed(name));
 }
 
+int16_t FindPlayer(const World& world, const Text& name)
+{
+    return Checked16(world.Players.FirstNamed(name));
+}
+
 std::string ColumnLetter(int64_t column)
 {
     return CharFromCode(kCodeOfA + column);

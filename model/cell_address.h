@@ -28,6 +28,10 @@ int64_t CellIndexOrNone(const World& world, std::string_view name);
 
 // Index into Players of the first player whose Name equals the name exactly; 0 for none.
 int16_t FindPlayer(const World& world, std::string_view name);
+// The same for a stored text (an owner, an event's name), whose hash is worked out once.
+int16_t FindPlayer(const World& world, const Text& name);
+inline int16_t FindPlayer(const World& world, const std::string& name) { return FindPlayer(world, std::string_view(name)); }
+inline int16_t FindPlayer(const World& world, const char* name) { return FindPlayer(world, std::string_view(name)); }
 
 // The column letter of a 0-based column: the character with code kCodeOfA + column.
 std::string ColumnLetter(int64_t column);

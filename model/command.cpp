@@ -1,5 +1,8 @@
 #include "model/command.h"
 
+// own
+#include "model/world.h"
+
 // std
 #include <array>
 
@@ -48,6 +51,50 @@ Command CommandOf(std::string_view word)
 std::string_view WordOf(Command command)
 {
     return kWords[static_cast<size_t>(command)];
+}
+
+}  // namespace quillmoor
+
+namespace quillmoor {
+
+namespace {
+
+// The twelve words as texts made once for the program, indexed by the enumerator.
+const Text& TextOf(Command command)
+{
+    static const std::array<Text, kWords.size()> texts = [] {
+        static std::array<PermanentText, kWords.size()> stored;
+        std::array<Text, kWords.size()> made;
+        for (size_t k = 0; k < kWords.size(); ++k) {
+            stored[k].Set(kWords[k]);
+            made[k] = stored[k].Get();
+        }
+        return made;
+    }();
+    return texts[static_cast<size_t>(command)];
+}
+
+}  // namespace
+
+CommandWord& CommandWord::operator=(std::string_view word)
+{
+    m_kind = CommandOf(word);
+    m_text = m_kind == Command::Unknown ? Text(word) : TextOf(m_kind);
+    return *this;
+}
+
+CommandWord& CommandWord::operator=(const Text& word)
+{
+    m_kind = CommandOf(word);
+    m_text = m_kind == Command::Unknown ? word : TextOf(m_kind);
+    return *this;
+}
+
+CommandWord& CommandWord::operator=(Command command)
+{
+    m_kind = command;
+    m_text = TextOf(command);
+    return *this;
 }
 
 }  // namespace quillmoor

@@ -6,6 +6,7 @@
 // std
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,12 +217,92 @@ bool LineReader::ReadLine(std::string& line)
     }
 }
 
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The bytes of `word` equal to `byte` have their top bit set in the result, and the lowest
+// set bit is exactly the first of them (bits above it may be set falsely).
+inline uint64_t BytesEqual(uint64_t word, char byte)
+{
+    const uint64_t v = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return (v - kOnes) & ~v & kHighs;
+}
+
+// The first CR or LF in [p, end), or end: eight bytes at a time, as a line of a replay
+// is some forty bytes long.
+const char* FindLineEnd(const char* p, const char* end)
+{
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (const uint64_t found = BytesEqual(word, '\r') | BytesEqual(word, '\n'))
+            return p + (__builtin_ctzll(found) >> 3);
+    }
+    while (p != end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+bool LineReader::ReadLine(std::string_view& line)
+{
+    if (m_pos < m_end) {
+        const char* begin = m_buffer.data() + m_pos;
+        const char* end = m_buffer.data() + m_end;
+        const char* p = FindLineEnd(begin, end);
+        // The line ends inside the chunk, and so does the LF that may follow its CR (or no
+        // more bytes come): the chunk itself is the line.
+        if (p != end && (*p == '\n' || p + 1 != end || m_eof)) {
+            ++m_lineNumber;
+            line = std::string_view(begin, static_cast<size_t>(p - begin));
+            m_pos += static_cast<size_t>(p - begin) + 1;
+            if (*p == '\r' && m_pos < m_end && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            return true;
+        }
+    }
+    if (!ReadLine(m_line))
+        return false;
+    line = m_line;
+    return true;
+}
+
+namespace {
+
+// Fields are short: the first bytes are looked at eight at a time before the library's
+// search, whose call costs more than the scan of a cell name or a count.
+size_t FindSeparator(std::string_view text, char separator, size_t start)
+{
+    const size_t size = text.size();
+    const size_t stop = std::min(size, start + 16);
+    size_t i = start;
+    for (; i + 8 <= stop; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (const uint64_t found = BytesEqual(word, separator))
+            return i + (__builtin_ctzll(found) >> 3);
+    }
+    for (; i < stop; ++i) {
+        if (text[i] == separator)
+            return i;
+    }
+    if (stop == size)
+        return std::string_view::npos;
+    const void* found = std::memchr(text.data() + stop, separator, size - stop);
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+}
+
+}  // namespace
+
 void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields, size_t keep)
 {
     fields.clear();
     size_t start = 0;
     for (;;) {
-        const size_t pos = text.find(separator, start);
+        const size_t pos = FindSeparator(text, separator, start);
         if (pos == std::string_view::npos) {
             fields.push_back(text.substr(start));
             return;

@@ -49,6 +49,10 @@ public:
     // "File could not be read" on a read error.
     bool ReadLine(std::string& line);
 
+    // The same, as a view: into the chunk read when the whole line lies in it (no copy),
+    // else into a buffer of the reader's own. Valid until the next read.
+    bool ReadLine(std::string_view& line);
+
     // The file's size in bytes when it is known (as opened), else 0.
     int64_t Size() const { return m_size; }
 
@@ -75,6 +79,7 @@ private:
     bool m_sizeKnown = false;  // a regular file: its size as opened bounds the reading
     int64_t m_start = 0;       // where in that file the reading began (standard input may be part-read)
     std::vector<char> m_scan;  // the look-ahead's chunk, made on the first long line
+    std::string m_line;        // a line that the chunk does not hold whole
 };
 
 // Splits at every separator; a text without one is a single field ("" gives one empty field).

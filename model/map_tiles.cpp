@@ -43,7 +43,7 @@ int TileImage(World& world, int64_t k, ViewMode mode)
 
     const Player& owner = world.Players[FindPlayer(world, cell.Owner)];
     if (cell.Terrain.empty())
-        cell.Terrain.push_back('N');
+        cell.Terrain = Text::Letter("N");
     // Any other terrain code draws as normal land of its team.
     int image = tile::kLesNormal;
     if (cell.Terrain == "B"sv)

@@ -59,7 +59,7 @@ DateTime NextHourAfter(DateTime t)
 
 // A line as text: ASCII reads the same in both encodings and is used as it stands, anything
 // else is decoded into the buffer the loader reuses from line to line.
-std::string_view Decoded(const std::string& raw, std::string& decoded)
+std::string_view Decoded(std::string_view raw, std::string& decoded)
 {
     if (IsAscii(raw))
         return raw;
@@ -67,14 +67,72 @@ std::string_view Decoded(const std::string& raw, std::string& decoded)
     return decoded;
 }
 
+// The time field, year-day-month-hour-minute-second, read as day.month.year
+// hour:minute:second in one pass. Parts after the sixth are not read. Fewer than six
+// parts is "Subscript out of range", whatever the parts hold; a part that is not a number
+// of one to nine digits, spaces around it allowed, is "Type mismatch"; then the calendar
+// decides (DateTime::FromCivil).
+DateTime LineTime(std::string_view field)
+{
+    std::array<int64_t, 6> values{};
+    bool mismatch = false;
+    size_t part = 0;
+    size_t i = 0;
+    const size_t size = field.size();
+    for (;; ++part) {
+        // One part: spaces, one to nine digits, spaces, up to the next "-" or the end.
+        while (i < size && field[i] == ' ')
+            ++i;
+        const size_t digitsFrom = i;
+        int64_t value = 0;
+        while (i < size && static_cast<unsigned>(field[i] - '0') <= 9u) {
+            value = value * 10 + (field[i] - '0');
+            ++i;
+            if (i - digitsFrom > 9) {
+                mismatch = true;
+                value = 0;
+            }
+        }
+        if (i == digitsFrom)
+            mismatch = true;
+        while (i < size && field[i] == ' ')
+            ++i;
+        if (i < size && field[i] != '-') {
+            mismatch = true;
+            while (i < size && field[i] != '-')
+                ++i;
+        }
+        values[part] = value;
+        if (part == 5)
+            break;
+        if (i == size)
+            Raise(desc::kSubscriptOutOfRange);  // fewer than six parts
+        ++i;  // the "-"
+    }
+    if (mismatch)
+        Raise(desc::kTypeMismatch);
+    return DateTime::FromCivil(values[0], values[2], values[1], values[3], values[4], values[5]);
+}
+
 int16_t WholeNumber16(std::string_view text)
 {
     return Checked16(ReadWholeNumber(text));
 }
 
+// A leading number as the game writes it, one to nine digits alone, is the number they
+// make; anything else is read leniently.
+double LeadingNumber(std::string_view text)
+{
+    if (text.size() <= 9) {
+        if (const std::optional<uint64_t> digits = ReadDigits(text))
+            return static_cast<double>(*digits);
+    }
+    return ReadLeadingNumber(text);
+}
+
 int16_t LeadingNumber16(std::string_view text)
 {
-    return RoundTo16(ReadLeadingNumber(text));
+    return RoundTo16(LeadingNumber(text));
 }
 
 // When the loader adds its own events, in one place. Before each event line, BeforeLine()
@@ -167,7 +225,7 @@ public:
         // An event line takes some 20 bytes at the least; reserving keeps a large list from
         // being moved as it grows.
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
-        std::string raw;
+        std::string_view raw;
         std::string decoded;
         std::vector<std::string_view> fields;
         if (!reader.ReadLine(raw))
@@ -214,18 +272,7 @@ private:
 
     void ReadEventLine(const std::vector<std::string_view>& fields)
     {
-        // year-day-month-hour-minute-second, read as day.month.year hour:minute:second;
-        // parts after the sixth are not read.
-        std::array<std::string_view, 6> parts;
-        std::string_view rest = fields[0];
-        for (size_t k = 0; k < parts.size(); ++k) {
-            const size_t dash = rest.find('-');
-            if (dash == std::string_view::npos && k + 1 < parts.size())
-                Raise(desc::kSubscriptOutOfRange);  // fewer than six parts
-            parts[k] = rest.substr(0, dash);
-            rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
-        }
-        const DateTime lineTime = DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+        const DateTime lineTime = LineTime(fields[0]);
 
         const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(Field(fields, 1)); });
         if (ahead.start)
@@ -253,47 +300,52 @@ private:
 
     void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
     {
-        ReplayEvent& e = Append(lineTime, CommandWord(Field(fields, 1)), false);
+        const std::string_view word = Field(fields, 1);
+        const Command command = CommandOf(word);
+        ReplayEvent& e =
+            Append(lineTime, command == Command::Unknown ? CommandWord(m_texts.Intern(word)) : CommandWord(command), false);
         m_progress.lineRecordOpen = true;
+        // Field k as the file's one stored text of it.
+        const auto text = [&](size_t k) -> const Text& { return m_texts.Intern(Field(fields, k)); };
         // "add_rounds", "end_hld_fire" and unknown words are stored with Time and Command
         // only: the file names no arguments for them.
         switch (e.Command.kind()) {
         case Command::CreateWorld:
-            e.Arg1 = Field(fields, 2);
+            e.Arg1 = text(2);
             break;
         case Command::CreateHq:
-            e.PlayerName = Field(fields, 2);
-            e.Arg2 = Field(fields, 3);
-            e.Arg1 = Field(fields, 4);
+            e.PlayerName = text(2);
+            e.Arg2 = text(3);
+            e.Arg1 = text(4);
             break;
         case Command::End:
-            e.PlayerName = Field(fields, 2);
+            e.PlayerName = text(2);
             break;
         case Command::Attack:
-            e.Arg1 = Field(fields, 2);
-            e.Arg2 = Field(fields, 3);
+            e.Arg1 = text(2);
+            e.Arg2 = text(3);
             e.Count = LeadingNumber16(Field(fields, 4));
-            e.Won = ReadLeadingNumber(Field(fields, 5)) != 0.0;
+            e.Won = LeadingNumber(Field(fields, 5)) != 0.0;
             e.Survivors = LeadingNumber16(Field(fields, 6));
             break;
         case Command::Move:
         case Command::Trade:
-            e.Arg1 = Field(fields, 2);
-            e.Arg2 = Field(fields, 3);
+            e.Arg1 = text(2);
+            e.Arg2 = text(3);
             e.Count = WholeNumber16(Field(fields, 4));
             break;
         case Command::Retreat:
-            e.Arg1 = Field(fields, 2);
+            e.Arg1 = text(2);
             e.Count = WholeNumber16(Field(fields, 3));
             break;
         case Command::Buy:
-            e.Arg1 = Field(fields, 2);
-            e.ArmyType = Field(fields, 3);
+            e.Arg1 = text(2);
+            e.ArmyType = text(3);
             e.Count = LeadingNumber16(Field(fields, 4));
             break;
         case Command::ConvertGround:
-            e.Arg1 = Field(fields, 2);
-            e.Arg2 = Field(fields, 3);
+            e.Arg1 = text(2);
+            e.Arg2 = text(3);
             break;
         case Command::Start:
         case Command::AddRounds:
@@ -327,6 +379,8 @@ private:
     LineReader* m_reader = nullptr;
 
     InsertionRules m_rules;
+    // Every text of the file once: the records hold these, never copies of their own.
+    TextPool m_texts;
 };
 
 // Runs the loader over the reader that open() makes; a failure to open or read the file

@@ -14,27 +14,6 @@
 
 namespace quillmoor {
 
-int16_t Checked16(int64_t value)
-{
-    if (value < INT16_MIN || value > INT16_MAX)
-        Raise(desc::kOverflow);
-    return static_cast<int16_t>(value);
-}
-
-uint8_t CheckedByte(int64_t value)
-{
-    if (value < 0 || value > 255)
-        Raise(desc::kOverflow);
-    return static_cast<uint8_t>(value);
-}
-
-int32_t Checked32(int64_t value)
-{
-    if (value < INT32_MIN || value > INT32_MAX)
-        Raise(desc::kOverflow);
-    return static_cast<int32_t>(value);
-}
-
 int64_t RoundHalfEven(double value)
 {
     // 2^63 is exactly representable; anything at or beyond it does not fit.

@@ -19,9 +19,26 @@ namespace quillmoor {
 
 // Checked narrowing into the widths of the world: counts, moves, units, incomes and
 // indices are 16-bit signed, header values and Territory 8-bit unsigned, Nectar 32-bit.
-int16_t Checked16(int64_t value);
-uint8_t CheckedByte(int64_t value);
-int32_t Checked32(int64_t value);
+// Inline: nearly every step of the engine and every number of the loader goes through
+// them, and the check is two comparisons.
+inline int16_t Checked16(int64_t value)
+{
+    if (value < INT16_MIN || value > INT16_MAX) [[unlikely]]
+        Raise(desc::kOverflow);
+    return static_cast<int16_t>(value);
+}
+inline uint8_t CheckedByte(int64_t value)
+{
+    if (value < 0 || value > 255) [[unlikely]]
+        Raise(desc::kOverflow);
+    return static_cast<uint8_t>(value);
+}
+inline int32_t Checked32(int64_t value)
+{
+    if (value < INT32_MIN || value > INT32_MAX) [[unlikely]]
+        Raise(desc::kOverflow);
+    return static_cast<int32_t>(value);
+}
 
 inline int16_t Add16(int64_t a, int64_t b) { return Checked16(a + b); }
 inline int16_t Sub16(int64_t a, int64_t b) { return Checked16(a - b); }

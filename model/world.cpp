@@ -2,36 +2,14 @@
 
 // std
 #include <algorithm>
-#include <cstring>
 
 namespace quillmoor {
 
-namespace {
-
-// FNV-1a over four bytes at a time, folded to 32 bits: names and cell names are short,
-// and this costs less than a call to the library's hash.
-uint32_t HashOf(std::string_view text)
-{
-    constexpr uint64_t kPrime = 0x100000001B3ull;
-    uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
-    size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        uint32_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        hash = (hash ^ word) * kPrime;
-    }
-    for (; i < text.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * kPrime;
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
-}
-
-}  // namespace
-
-int64_t PlayerList::FirstIndexTable::Find(const CheckedArray<Player>& items, Key key, std::string_view text) const
+template <typename Key_>
+int64_t PlayerList::FirstIndexTable::Find(const CheckedArray<Player>& items, Key key, const Key_& text, uint32_t hash) const
 {
     if (m_slots.empty())
         return 0;
-    const uint32_t hash = HashOf(text);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
@@ -47,8 +25,8 @@ int64_t PlayerList::FirstIndexTable::Enter(const CheckedArray<Player>& items, Ke
     // At most half the slots are used, so every probe ends at a free slot.
     if (2 * (m_used + 1) > m_slots.size())
         Grow();
-    const std::string& text = items[index].*key;
-    const uint32_t hash = HashOf(text);
+    const Text& text = items[index].*key;
+    const uint32_t hash = text.Hash();
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
@@ -125,12 +103,22 @@ void PlayerList::Index(int64_t index)
 
 int64_t PlayerList::FirstNamed(std::string_view name) const
 {
-    return m_byName.Find(m_items, &Player::Name, name);
+    return m_byName.Find(m_items, &Player::Name, name, TextHash(name));
+}
+
+int64_t PlayerList::FirstNamed(const Text& name) const
+{
+    return m_byName.Find(m_items, &Player::Name, name, name.Hash());
 }
 
 int64_t PlayerList::FirstOnPost(std::string_view post) const
 {
-    return m_byPost.Find(m_items, &Player::HQ, post);
+    return m_byPost.Find(m_items, &Player::HQ, post, TextHash(post));
+}
+
+int64_t PlayerList::FirstOnPost(const Text& post) const
+{
+    return m_byPost.Find(m_items, &Player::HQ, post, post.Hash());
 }
 
 }  // namespace quillmoor

@@ -18,6 +18,7 @@
 #include "model/command.h"
 #include "model/date_time.h"
 #include "model/failure.h"
+#include "model/text.h"
 
 // std
 #include <cstdint>
@@ -79,29 +80,28 @@ private:
 
 // The command of a record: the word as the line wrote it, and the command it names,
 // decided once when the word is set. Reads as the word (a string), so that code which
-// only shows or compares it needs nothing else; kind() is what a dispatch asks.
+// only shows or compares it needs nothing else; kind() is what a dispatch asks. The
+// twelve words are texts made once for the program: a record of a known command holds
+// no text of its own.
 class CommandWord {
 public:
     CommandWord() = default;
-    explicit CommandWord(std::string_view word) : m_text(word), m_kind(CommandOf(word)) {}
-    explicit CommandWord(quillmoor::Command command) : m_text(WordOf(command)), m_kind(command) {}
-    CommandWord& operator=(std::string_view word)
-    {
-        m_text = word;
-        m_kind = CommandOf(word);
-        return *this;
-    }
-    CommandWord& operator=(quillmoor::Command command)
-    {
-        m_text = WordOf(command);
-        m_kind = command;
-        return *this;
-    }
+    explicit CommandWord(std::string_view word) { *this = word; }
+    explicit CommandWord(quillmoor::Command command) { *this = command; }
+    // A word already stored (the loader's texts of a file): kept, not copied.
+    explicit CommandWord(const Text& word) { *this = word; }
+    CommandWord& operator=(std::string_view word);
+    CommandWord& operator=(const Text& word);
+    CommandWord& operator=(const char* word) { return *this = std::string_view(word); }
+    CommandWord& operator=(const std::string& word) { return *this = std::string_view(word); }
+    CommandWord& operator=(quillmoor::Command command);
 
     quillmoor::Command kind() const { return m_kind; }
-    const std::string& text() const { return m_text; }
-    operator const std::string&() const { return m_text; }
-    operator std::string_view() const { return m_text; }
+    const Text& text() const { return m_text; }
+    const std::string& str() const { return m_text.str(); }
+    operator const std::string&() const { return m_text.str(); }
+    operator std::string_view() const { return m_text.str(); }
+    operator const Text&() const { return m_text; }
     bool empty() const { return m_text.empty(); }
     size_t size() const { return m_text.size(); }
     const char* data() const { return m_text.data(); }
@@ -110,11 +110,16 @@ public:
     friend bool operator==(const CommandWord& a, const CommandWord& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CommandWord& a, std::string_view b) { return a.m_text == b; }
     friend bool operator==(const CommandWord& a, const char* b) { return a.m_text == b; }
-    friend std::string operator+(const CommandWord& a, std::string_view b) { return a.m_text + std::string(b); }
-    friend std::string operator+(std::string_view a, const CommandWord& b) { return std::string(a) + b.m_text; }
+    friend bool operator==(const CommandWord& a, const std::string& b) { return a.m_text == b; }
+    friend std::string operator+(const CommandWord& a, std::string_view b) { return a.m_text + b; }
+    friend std::string operator+(std::string_view a, const CommandWord& b) { return a + b.m_text; }
+    friend std::string operator+(const CommandWord& a, const char* b) { return a.m_text + b; }
+    friend std::string operator+(const char* a, const CommandWord& b) { return a + b.m_text; }
+    friend std::string operator+(const std::string& a, const CommandWord& b) { return a + b.m_text; }
+    friend std::ostream& operator<<(std::ostream& out, const CommandWord& word) { return out << word.m_text; }
 
 private:
-    std::string m_text;
+    Text m_text;
     quillmoor::Command m_kind = quillmoor::Command::Unknown;
 };
 
@@ -122,13 +127,13 @@ private:
 struct ReplayEvent {
     DateTime Time;
     CommandWord Command;    // compared case-sensitively
-    std::string Arg1;
-    std::string Arg2;
+    Text Arg1;
+    Text Arg2;
     int16_t Count = 0;      // units, an amount or a number of hours
     bool Won = false;       // an attack succeeded
     int16_t Survivors = 0;  // units that survived an attack
-    std::string PlayerName; // a player, or for "end" the winning team
-    std::string ArmyType;
+    Text PlayerName;        // a player, or for "end" the winning team
+    Text ArmyType;
     // Where the event came from, for tools that point a user at the file: the file line
     // being read when it joined the list (the header is line 1), and whether the loader
     // added it rather than read it. The engine never reads these.
@@ -139,9 +144,9 @@ struct ReplayEvent {
 
 // One field of the map.
 struct Cell {
-    std::string Terrain;   // "X" impassable, "N" normal land, "B" swamp, "S" rock
-    std::string Owner;     // "" for free territory
-    std::string ArmyType;  // "" for none
+    Text Terrain;   // "X" impassable, "N" normal land, "B" swamp, "S" rock
+    Text Owner;     // "" for free territory; the text of the owner's name, not a copy
+    Text ArmyType;  // "" for none
     int16_t ArmyCount = 0;
     bool Known = false;    // visible in the current view mode; written only by the fog marking
     friend bool operator==(const Cell&, const Cell&) = default;
@@ -150,9 +155,9 @@ struct Cell {
 // Name and HQ are set when the player joins the list and never change after: the list's
 // indexes are keyed on them. Everything else is the player's state, written freely.
 struct Player {
-    const std::string Name{};
-    std::string Team{};  // "les" or "louka"
-    const std::string HQ{};  // cell name of the command post
+    const Text Name{};
+    Text Team{};  // "les" or "louka"
+    const Text HQ{};  // cell name of the command post
     int16_t Moves = 0;
     int32_t Nectar = 0;  // millilitres
     int16_t NectarIncome = 0;
@@ -201,9 +206,15 @@ public:
 
     // The index of the first player from 1 on whose Name equals `name`; 0 for none.
     int64_t FirstNamed(std::string_view name) const;
+    int64_t FirstNamed(const Text& name) const;  // the same, hashing a stored text once
+    int64_t FirstNamed(const std::string& name) const { return FirstNamed(std::string_view(name)); }
+    int64_t FirstNamed(const char* name) const { return FirstNamed(std::string_view(name)); }
     // The players whose HQ equals `post`, in ascending order: FirstOnPost, then NextOnPost
     // of each until 0.
     int64_t FirstOnPost(std::string_view post) const;
+    int64_t FirstOnPost(const Text& post) const;
+    int64_t FirstOnPost(const std::string& post) const { return FirstOnPost(std::string_view(post)); }
+    int64_t FirstOnPost(const char* post) const { return FirstOnPost(std::string_view(post)); }
     int64_t NextOnPost(int64_t index) const { return m_nextOnPost[index]; }
 
     // The records alone: the indexes follow from them.
@@ -218,9 +229,10 @@ private:
     class FirstIndexTable {
     public:
         // The field of the records the table is keyed on.
-        using Key = const std::string Player::*;
-        // 0 when no player of `items` has the key.
-        int64_t Find(const CheckedArray<Player>& items, Key key, std::string_view text) const;
+        using Key = const Text Player::*;
+        // 0 when no player of `items` has the key; `hash` is TextHash of the text.
+        template <typename Key_>
+        int64_t Find(const CheckedArray<Player>& items, Key key, const Key_& text, uint32_t hash) const;
         // Enters `index` for its key unless the key is already there; returns the index
         // the key stands for afterwards.
         int64_t Enter(const CheckedArray<Player>& items, Key key, int64_t index);

@@ -1,58 +1,97 @@
 #!/usr/bin/env bash
-# Start-up time to the first window and peak memory of the viewer, against an empty Qt
-# window, measured from outside under Xvfb (the viewer reads no command line).
+# Start-up time to the first paint and peak memory of the viewer, against an empty Qt
+# window with the viewer's own guard against launching a message bus, measured from
+# outside under Xvfb (the viewer reads no command line).
 #   scripts/measure-startup.sh [BUILD] [RUNS]
-# For each run: start the program under /usr/bin/time -v, wait with xdotool search for its
-# caption (polling every 5 ms), note the wall time, close it, read its peak resident memory.
+# For each run, alternately for the two programs: note the wall time, start the program,
+# and read from the toolkit's own log (its painting category, with a wall-clock time on
+# each line) when it first flushed a painted window to the screen; read its peak resident
+# memory (VmHWM) from /proc while it runs, close its window, and end it by its own pid
+# should it not end by itself. Both run with a home, a runtime folder and a temporary
+# folder of their own in one scratch folder, removed at exit: nothing is left behind, and
+# the script fails if a message bus was launched for its display (dbus-launch's file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-10}
 
-measure() {  # program caption -> prints "seconds kilobytes" per run; uses run_all's scratch
-    local program=$1 caption=$2
-    for _ in $(seq "$runs"); do
-        local log=$scratch/time.log
-        local start end
-        start=$(date +%s.%N)
-        /usr/bin/time -v "$program" 2>"$log" &
-        local pid=$!
-        # Poll every 5 ms: xdotool's own --sync waits in steps of half a second.
-        local window=""
-        while [ -z "$window" ]; do
-            window=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1 || true)
-            [ -n "$window" ] || sleep 0.005
-        done
-        end=$(date +%s.%N)
-        xdotool windowclose "$window" 2>/dev/null || true
-        sleep 0.2
-        pkill -P "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        local kb
-        kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
-        echo "$(echo "$end - $start" | bc -l) $kb"
+# Seconds since the epoch, with a fraction, of the first flush in a log written with
+# QT_MESSAGE_PATTERN below; empty while there is none.
+first_paint() {
+    local line
+    line=$(grep -m 1 ' Flushing ' "$1" 2>/dev/null || true)
+    [ -n "$line" ] || return 0
+    date -d "${line%% *}" +%s.%N
+}
+
+measure_once() {  # program caption -> prints "seconds kilobytes"
+    local program=$1 caption=$2 log=$scratch/paint.log
+    : >"$log"
+    local start pid
+    start=$(date +%s.%N)
+    HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp \
+        QT_LOGGING_RULES='qt.widgets.painting=true' \
+        QT_MESSAGE_PATTERN='%{time yyyy-MM-ddTHH:mm:ss.zzz} %{category} %{message}' \
+        "$program" 2>"$log" &
+    pid=$!
+    # Poll every 2 ms; the log is written as the program paints.
+    local painted="" deadline=$((SECONDS + 30))
+    while [ -z "$painted" ]; do
+        painted=$(first_paint "$log")
+        [ -n "$painted" ] && break
+        if [ $SECONDS -gt $deadline ] || ! kill -0 "$pid" 2>/dev/null; then
+            echo "measure-startup: $program showed no window" >&2
+            kill "$pid" 2>/dev/null || true
+            return 1
+        fi
+        sleep 0.002
     done
+    local kb
+    kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    local window
+    window=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1 || true)
+    [ -z "$window" ] || xdotool windowclose "$window" 2>/dev/null || true
+    # The program ends once its window is closed; else it is ended by its own pid.
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$(echo "$painted - $start" | bc -l) $kb"
 }
 
 run_all() {
-    # The figures of both programs, in a folder of their own under TMPDIR, gone at exit;
-    # Qt's runtime folder too when the session has none (Qt would make one in TMPDIR).
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
-    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        mkdir -m 700 "$scratch/runtime"
-        export XDG_RUNTIME_DIR=$scratch/runtime
+    mkdir -p "$scratch/home" "$scratch/tmp"
+    mkdir -m 700 "$scratch/runtime"
+    # dbus-launch writes its bus's address under the home of the password database, not
+    # under $HOME, in a file named after the display: that file is watched too.
+    local bus_files_before user_home
+    user_home=$(getent passwd "$(id -u)" | cut -d: -f6)
+    local display_number=${DISPLAY#*:}
+    display_number=${display_number%%.*}
+    bus_files_before=$(ls -A "$user_home/.dbus/session-bus" 2>/dev/null | grep -e "-$display_number\$" || true)
+    : >"$scratch/empty.txt"
+    : >"$scratch/viewer.txt"
+    for _ in $(seq "$runs"); do
+        measure_once "$build/bin/empty_window" "Empty Qt window" >>"$scratch/empty.txt"
+        measure_once "$build/bin/quillmoor-replay" "Quillmoor - Replay v1.1" >>"$scratch/viewer.txt"
+    done
+    if [ -e "$scratch/home/.dbus" ] \
+        || [ "$(ls -A "$user_home/.dbus/session-bus" 2>/dev/null | grep -e "-$display_number\$" || true)" != "$bus_files_before" ]; then
+        echo "measure-startup: a message bus was started" >&2
+        exit 1
     fi
-    measure "$build/bin/empty_window" "Empty Qt window" >"$scratch/empty.txt"
-    measure "$build/bin/quillmoor-replay" "Quillmoor - Replay v1.1" >"$scratch/viewer.txt"
     median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
     local et ev em vm
     et=$(cut -d' ' -f1 "$scratch/empty.txt" | median)
     ev=$(cut -d' ' -f1 "$scratch/viewer.txt" | median)
     em=$(cut -d' ' -f2 "$scratch/empty.txt" | median)
     vm=$(cut -d' ' -f2 "$scratch/viewer.txt" | median)
-    printf 'empty window: start-up %.3f s, peak memory %d kB (median of %d)\n' "$et" "$em" "$runs"
-    printf 'viewer:       start-up %.3f s, peak memory %d kB\n' "$ev" "$vm"
+    printf 'empty window: first paint %.3f s, peak memory %d kB (median of %d)\n' "$et" "$em" "$runs"
+    printf 'viewer:       first paint %.3f s, peak memory %d kB\n' "$ev" "$vm"
     printf 'ratios:       start-up %.2f, peak memory %.2f\n' "$(echo "$ev / $et" | bc -l)" "$(echo "$vm / $em" | bc -l)"
 }
 

@@ -43,11 +43,13 @@ std::string g_replay;
 frmMain* g_window = nullptr;
 long g_windowMessages = 0;
 
-// The window stands at event `last`: each round steps back, timed, and forward again.
+// The window stands at event `last`: each round steps back, timed with the paint it asks
+// for, and forward again.
 void StepBack(benchmark::State& state, frmMain& window, int16_t last)
 {
     for (auto _ : state) {
         window.cmdBack_Click();
+        QCoreApplication::processEvents();
         state.PauseTiming();
         if (window.CurrentEvent != last - 1)
             state.SkipWithError("the step back did not reach the last event but one");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 // std
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -423,6 +424,54 @@ TEST(LoadReplay, Failures)
     }
 }
 
+// The time field, read in one pass: six parts at "-", spaces around a part allowed, one to
+// nine digits each; fewer parts fail before what they hold is looked at, parts after the
+// sixth are not read.
+TEST(LoadReplay, TheTimeFieldIsReadPartByPart)
+{
+    const struct {
+        const char* field;
+        const char* expected;  // the time as ISO text, or the failure
+    } cases[] = {
+        {"2003-10-03-13-02-45", "2003-03-10 13:02:45"},
+        {"3-1-2-0-0-0", "2003-02-01 00:00:00"},
+        {" 2003 - 10 -03- 13 -02 -45", "2003-03-10 13:02:45"},
+        {"2003-10-03-13-02-45-junk-x", "2003-03-10 13:02:45"},
+        {"2003-10-03-13-02-45-", "2003-03-10 13:02:45"},
+        {"000002003-000000010-3-13-2-45", "2003-03-10 13:02:45"},
+        {"0000002003-10-3-13-2-45", "Type mismatch"},
+        {"2003-10-3-13-2-", "Type mismatch"},
+        {"2003-1 0-3-13-2-45", "Type mismatch"},
+        {"2003-10-3-13-2-4x", "Type mismatch"},
+        {"2003-+10-3-13-2-45", "Type mismatch"},
+        {"2003-10-3-13-2-\t45", "Type mismatch"},
+        {"x-y-z-1-2", "Subscript out of range"},
+        {"2003-10-3-13-2", "Subscript out of range"},
+        {"", "Subscript out of range"},
+        {"2003-31-2-0-0-0", "Type mismatch"},
+        {"2003-29-2-24-0-0", "Type mismatch"},
+        {"2004-29-2-23-59-59", "2004-02-29 23:59:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string field = c.field;
+        if (const size_t tab = field.find("\\t"); tab != std::string::npos)
+            field.replace(tab, 2, "\t");
+        Loaded l;
+        Load(l, "time.txt", ";W;0;1;1;1\n" + field + ";x\n");
+        const std::string expected = c.expected;
+        if (expected[0] == '2') {
+            EXPECT_TRUE(l.messages.texts.empty());
+            ASSERT_EQ(l.world.EventCount, 1);
+            EXPECT_EQ(l.world.Events[1].Time.ToIsoText(), expected);
+        } else {
+            ASSERT_EQ(l.messages.texts.size(), 1u);
+            EXPECT_EQ(l.messages.texts[0], "Chyba pri nacitani replaye - " + expected);
+            EXPECT_EQ(l.world.EventCount, 0);
+        }
+    }
+}
+
 TEST(LoadReplay, HeaderValuesAreSetAsFarAsTheLoaderGot)
 {
     Loaded l;
@@ -533,6 +582,53 @@ TEST(LineReader, CrLfAcrossTheChunkEdge)
     EXPECT_EQ(l.world.Events[1].SourceLine, 2);
     EXPECT_EQ(l.world.Events[2].SourceLine, 3);
     EXPECT_EQ(outcome.line, 3);
+}
+
+// Lines read as views and as strings are the same lines: every length around the eight
+// bytes the line end is looked for at a time, each kind of line end, a last line without
+// one, and separators at every place of a field.
+TEST(LineReader, ViewsAndStringsReadTheSameLines)
+{
+    std::string bytes;
+    std::vector<std::string> expected;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (size_t length = 0; length <= 20; ++length) {
+        for (const char* end : ends) {
+            std::string line;
+            for (size_t k = 0; k < length; ++k)
+                line += static_cast<char>(k % 5 == 3 ? ';' : 'a' + static_cast<char>(k % 26));
+            expected.push_back(line);
+            bytes += line + end;
+        }
+    }
+    expected.push_back("last;");
+    bytes += "last;";
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "bytes");
+        const auto open = [&] {
+            return fromFile ? LineReader(test::WriteBytes("lines.txt", bytes)) : LineReader::FromBytes(bytes);
+        };
+        LineReader strings = open();
+        LineReader views = open();
+        std::vector<std::string> asStrings;
+        std::vector<std::string> asViews;
+        for (std::string line; strings.ReadLine(line);)
+            asStrings.push_back(line);
+        for (std::string_view line; views.ReadLine(line);) {
+            asViews.emplace_back(line);
+            // The fields are the text between the separators, wherever they stand.
+            std::vector<std::string_view> fields;
+            SplitFields(line, ';', fields);
+            std::string joined;
+            for (size_t k = 0; k < fields.size(); ++k)
+                joined += (k ? ";" : "") + std::string(fields[k]);
+            EXPECT_EQ(joined, line);
+            EXPECT_EQ(fields.size(), static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1);
+        }
+        EXPECT_EQ(asStrings, expected);
+        EXPECT_EQ(asViews, expected);
+        EXPECT_EQ(views.LineNumber(), static_cast<int64_t>(expected.size()));
+    }
 }
 
 // A file is read as it was when it was opened: lines written to it meanwhile are not part

@@ -95,7 +95,7 @@ World MakeWorld(int cols, int rows)
     w.Players.ResetBlank(0);
     w.Cells.ResetBlank(cols * rows);
     for (int64_t k = 1; k <= w.Cells.Last(); ++k)
-        w.Cells[k].Terrain.assign(1, 'N');
+        w.Cells[k].Terrain = "N";
     w.Loaded = true;
     return w;
 }

@@ -372,5 +372,65 @@ TEST(OutputBounds, ALongNameIsWrittenOnceAndHeldOnce)
     }
 }
 
+// Memory in proportion to the file, however its texts are used: a text the file holds once
+// is stored once, whichever fields, players and events hold it afterwards. For each
+// replay of S bytes, loading it and applying every event needs at most 3 x S + 16 MB at
+// the peak. Each row is a file that, with a text copied per use, needs far more:
+// - a name of 4 MB owning all 255 fields (a copy per field is 1 GB);
+// - a fighter of a name of 1 MB whose attacks capture the 16,380 players founding their
+//   command post on the field attacked;
+// - a world name of 1 MB in a whole small game.
+TEST(HostileReplays, TheCoreNeedsMemoryInProportionToTheFile)
+{
+    const std::string longWorld = [] {
+        std::string game = support::GenerateSmallGame(1);
+        const std::string header = ";Generovany svet;";
+        return ";" + std::string(1 << 20, 'w') + ";" + game.substr(header.size());
+    }();
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int64_t events;
+    };
+    const Row rows[] = {
+        {"long-owner", support::GenerateLongOwnerReplay(size_t{4} << 20), 258},
+        {"long-fighter", support::GenerateCaptureReplay(16380, size_t{1} << 20), 2 * 16380 + 6},
+        {"long-world", longWorld, -1},
+    };
+    TempFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.File(std::string(row.name) + ".txt", row.bytes);
+        const auto size = static_cast<int64_t>(row.bytes.size());
+        int64_t peak = 0;
+        int64_t messages = 0;
+        {
+            const int64_t before = g_live.load();
+            g_peak = before;
+            World world;
+            const MessageSink sink = [&](const std::string&) { ++messages; };
+            const LoadOutcome outcome = LoadReplay(world, path, sink);
+            ASSERT_FALSE(outcome.failed);
+            if (row.events >= 0) {
+                EXPECT_EQ(world.EventCount, row.events);
+            }
+            ApplyEvents(world, 1, world.EventCount, sink);
+            peak = g_peak.load() - before;
+            // The texts are the file's: the last field of the map holds the name of 4 MB,
+            // the world its name of 1 MB.
+            if (row.events == 258) {
+                EXPECT_EQ(world.Cells[255].Owner.size(), (size_t{4} << 20) + 1);
+            }
+            if (row.events < 0) {
+                EXPECT_EQ(world.WorldName.size(), size_t{1} << 20);
+            }
+        }
+        EXPECT_LE(peak, 3 * size + (int64_t{16} << 20)) << "peak " << peak << " bytes for a file of " << size;
+        std::printf("%s: %lld bytes, peak %lld bytes (%.2f x the file), %lld messages\n", row.name,
+                    static_cast<long long>(size), static_cast<long long>(peak),
+                    static_cast<double>(peak) / static_cast<double>(size), static_cast<long long>(messages));
+    }
+}
+
 }  // namespace
 }  // namespace quillmoor

@@ -259,6 +259,8 @@ std::string GenerateSmallGame(uint32_t seed)
 
 namespace {
 
+// The capture storm: PLAYERS players found their command post on A0, and two fighters
+// of louka take it from each other ATTACKS times; the first attack captures them all.
 std::string CaptureReplay(int players, const std::string& attacker, int attacks)
 {
     const std::string time = "2004-1-1-10-0-0;";
@@ -277,7 +279,15 @@ std::string CaptureReplay(int players, const std::string& attacker, int attacks)
 
 }  // namespace
 
-std::string GenerateCaptureReplay(int players) { return CaptureReplay(players, "Bojovnik1", players); }
+std::string GenerateCaptureReplay(int players) { return GenerateCaptureReplay(players, 0); }
+
+std::string GenerateCaptureReplay(int players, size_t fighterNameBytes)
+{
+    std::string fighter = "Bojovnik1";
+    if (fighterNameBytes > fighter.size())
+        fighter.append(fighterNameBytes - fighter.size(), 'x');
+    return CaptureReplay(players, fighter, players);
+}
 
 std::string GenerateLongNameReplay(LongName which, size_t length, int players)
 {
@@ -305,6 +315,20 @@ std::string GenerateLongNameReplay(LongName which, size_t length, int players)
     }
     }
     return {};
+}
+
+std::string GenerateLongOwnerReplay(size_t nameBytes)
+{
+    const std::string time = "2004-1-1-10-0-0;";
+    std::string name(nameBytes > 1 ? nameBytes - 1 : 0, 'n');
+    name += "Ž";
+    std::string out = ";M;1;" + std::to_string(kCols) + ";" + std::to_string(kRows) + ";3\r\n";
+    out += time + "create_world;" + std::string(kCols * kRows, 'N') + "\r\n";
+    out += time + "create_hq;" + name + ";les;A0\r\n";
+    out += time + "start\r\n";
+    for (int k = 1; k < kCols * kRows; ++k)
+        out += time + "attack;A0;" + CellAt(k) + ";0;1;0\r\n";
+    return EncodeCp1250(out);
 }
 
 namespace {

@@ -34,8 +34,16 @@ std::string GenerateSmallGame(uint32_t seed);
 // founding their command post on A0, two fighters of the other team on B0 and C0, "start",
 // then `players` attacks from B0 and C0 in turn that win A0; every line at the same time.
 // Each attack captures the command post of all `players` players. At most 16380 players
-// (the list holds 2 * players + 6 events).
+// (the list holds 2 * players + 6 events). With `fighterNameBytes` above the length of its
+// name, the fighter on B0 is named "Bojovnik1" followed by as many "x" as make it that long.
 std::string GenerateCaptureReplay(int players);
+std::string GenerateCaptureReplay(int players, size_t fighterNameBytes);
+
+// Header ";M;1;15;17;3", 255 fields of normal land, one player named `nameBytes` bytes
+// (letters, the last one "Ž") founding the command post on A0, "start", then 254 attacks
+// from A0 that win every other field of the map, at one time: each field's owner is that
+// name. Windows-1250 bytes with CR LF line ends.
+std::string GenerateLongOwnerReplay(size_t nameBytes);
 
 // GenerateReplay(eventCount, seed) written to a file of its own in the temporary folder
 // (TMPDIR), removed again when the object goes.

@@ -350,7 +350,7 @@ void PlayerPanelTest::valueTemplates()
         const Player& was = players[k];
         w.world().Players.Append(Player{.Name = was.Name,
                                         .Team = was.Team,
-                                        .HQ = k == 1 ? hq.toStdString() : was.HQ,
+                                        .HQ = k == 1 ? Text(hq.toStdString()) : was.HQ,
                                         .Moves = was.Moves,
                                         .Nectar = was.Nectar,
                                         .NectarIncome = was.NectarIncome,

@@ -76,6 +76,7 @@ private slots:
     void twipsGeometryKeepsFractionsUntilMovedByPixels();
 
     void tileShowsItsPictureUnsmoothedOnAScaledScreen();
+    void tileRepaintsOnlyWhenItsPictureChanges();
 
     void controlArrayCreatesFromTemplateHidden();
     void controlArrayIndicesAndRemoval();
@@ -171,6 +172,55 @@ void ToolkitTest::tileShowsItsPictureUnsmoothedOnAScaledScreen()
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             QCOMPARE(screen.pixelColor(x, y).rgb(), picture.pixelColor(x / 2, y / 2).rgb());
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void ToolkitTest::tileRepaintsOnlyWhenItsPictureChanges()
+{
+    ImageList il;
+    QWidget parent;
+    parent.resize(60, 30);
+    PictureBox tile(&parent);
+    PictureBox marker(&parent);
+    tile.setGeometry(0, 0, 20, 20);
+    marker.setGeometry(30, 0, 20, 20);
+    PaintCounter tilePaints;
+    PaintCounter markerPaints;
+    tile.installEventFilter(&tilePaints);
+    marker.installEventFilter(&markerPaints);
+    tile.setPicture(il.Picture(4));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QTRY_VERIFY(tilePaints.paints > 0 && markerPaints.paints > 0);
+
+    // The same picture, a copy of the list's: nothing to paint. The marker's change is
+    // painted in the same pass as the tile's would be, so once it is in, so would that be.
+    const int before = tilePaints.paints;
+    const int markerBefore = markerPaints.paints;
+    tile.setPicture(il.Picture(4));
+    tile.setPicture(QPixmap(il.Picture(4)));
+    marker.setPicture(il.Picture(5));
+    QTRY_VERIFY(markerPaints.paints > markerBefore);
+    QCOMPARE(tilePaints.paints, before);
+    QCOMPARE(tile.picture().cacheKey(), il.Picture(4).cacheKey());
+
+    // Another picture is painted.
+    tile.setPicture(il.Picture(6));
+    QTRY_VERIFY(tilePaints.paints > before);
+    QCOMPARE(tile.picture().cacheKey(), il.Picture(6).cacheKey());
 }
 
 void ToolkitTest::controlArrayCreatesFromTemplateHidden()

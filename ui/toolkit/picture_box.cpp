@@ -88,6 +88,10 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 
 void PictureBox::setPicture(const QPixmap& picture)
 {
+    // The same picture again (the image list's own, shared) changes nothing on screen: no
+    // repaint, so a drawing of the map repaints only the tiles whose picture changed.
+    if (picture.cacheKey() == m_picture.cacheKey())
+        return;
     m_picture = picture;
     m_scaled = QPixmap();
     m_scaledFor = 0;

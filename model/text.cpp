@@ -1,0 +1,104 @@
+#include "model/text.h"
+
+// std
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+namespace quillmoor {
+
+uint32_t TextHash(std::string_view text)
+{
+    constexpr uint64_t kPrime = 0x100000001B3ull;
+    uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint32_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        hash = (hash ^ word) * kPrime;
+    }
+    for (; i < text.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * kPrime;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+Text Text::Letter(std::string_view character)
+{
+    if (character.size() != 1 || static_cast<unsigned char>(character[0]) >= 128)
+        return Text(character);
+    static const std::array<Text, 128> letters = [] {
+        static std::array<PermanentText, 128> stored;
+        std::array<Text, 128> made;
+        for (size_t k = 0; k < made.size(); ++k) {
+            // The NUL character is a text of one character too, not the empty text.
+            const char letter = static_cast<char>(k);
+            stored[k].Set(std::string_view(&letter, 1));
+            made[k] = stored[k].Get();
+        }
+        return made;
+    }();
+    return letters[static_cast<unsigned char>(character[0])];
+}
+
+const std::string& Text::Empty()
+{
+    static const std::string empty;
+    return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const Text& text)
+{
+    return out << text.str();
+}
+
+const Text& TextPool::Intern(std::string_view text)
+{
+    if (text.empty())
+        return m_empty;
+    const uint64_t hash = std::hash<std::string_view>{}(text);
+    if (!m_slots.empty()) {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.text.empty())
+                break;
+            if (slot.hash == hash && slot.text == text)
+                return slot.text;
+        }
+    }
+    return Enter(hash, Text(text));
+}
+
+const Text& TextPool::Enter(uint64_t hash, Text text)
+{
+    // At most half the slots are used, so every probe ends at a free slot.
+    if (2 * (m_used + 1) > m_slots.size())
+        Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (!m_slots[i].text.empty())
+        i = (i + 1) & mask;
+    m_slots[i].hash = hash;
+    m_slots[i].text = std::move(text);
+    ++m_used;
+    return m_slots[i].text;
+}
+
+void TextPool::Grow()
+{
+    std::vector<Slot> old(std::max<size_t>(64, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (Slot& slot : old) {
+        if (slot.text.empty())
+            continue;
+        size_t i = slot.hash & mask;
+        while (!m_slots[i].text.empty())
+            i = (i + 1) & mask;
+        m_slots[i] = std::move(slot);
+    }
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,174 @@
+// A text of the world, stored once and shared by every record that holds it: the owner of
+// a field is the very text of its player's name, an army type on the map the text of the
+// purchase that brought it, a command word or an army type of the game's tables a text
+// made once for the whole program. Copying a Text copies a pointer, so a name of
+// megabytes held by every field of the map costs its length once, not once per field.
+//
+// A Text reads as the string it holds: it converts to const std::string& and to
+// std::string_view, compares with strings, and joins them with +. The empty text holds
+// nothing ("" stands for none: no owner, no army type).
+//
+// Invariants:
+// - The characters of a Text never change: assigning gives the Text another text, it never
+//   writes into the one it shares.
+// - The count of holders is plain, not atomic: the texts of one world are used on one
+//   thread at a time, as the world itself is. Permanent texts (the tables') are never
+//   counted or freed, so they may be shared by the worlds of all threads.
+#pragma once
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmoor {
+
+// The hash the world's indexes use for names and cell names: FNV-1a over four bytes at a
+// time, folded to 32 bits.
+uint32_t TextHash(std::string_view text);
+
+class Text {
+public:
+    Text() = default;
+    // A text of its own, copied from strings: for records made by hand (the tests'). The
+    // loader and the engine share stored texts instead.
+    Text(const char* text) : Text(std::string_view(text)) {}
+    Text(const std::string& text) : Text(std::string_view(text)) {}
+    Text(std::string&& text) : m_node(text.empty() ? nullptr : new Node{std::move(text)}) {}
+    explicit Text(std::string_view text) : m_node(text.empty() ? nullptr : new Node{std::string(text)}) {}
+
+    Text(const Text& other) noexcept : m_node(other.m_node) { Hold(); }
+    Text(Text&& other) noexcept : m_node(other.m_node) { other.m_node = nullptr; }
+    Text& operator=(const Text& other) noexcept
+    {
+        if (m_node != other.m_node) {
+            other.Hold();
+            Release();
+            m_node = other.m_node;
+        }
+        return *this;
+    }
+    Text& operator=(Text&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_node = other.m_node;
+            other.m_node = nullptr;
+        }
+        return *this;
+    }
+    Text& operator=(std::string_view text) { return *this = Text(text); }
+    Text& operator=(const char* text) { return *this = Text(std::string_view(text)); }
+    Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
+    ~Text() { Release(); }
+
+    // The permanent text of one ASCII character (below 128), as a field's terrain letter is;
+    // any other character gets a text of its own.
+    static Text Letter(std::string_view character);
+
+    const std::string& str() const { return m_node ? m_node->text : Empty(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+
+    bool empty() const { return m_node == nullptr; }
+    size_t size() const { return str().size(); }
+    size_t length() const { return size(); }
+    const char* data() const { return str().data(); }
+    const char* c_str() const { return str().c_str(); }
+    char operator[](size_t k) const { return str()[k]; }
+    std::string_view substr(size_t from, size_t count = std::string_view::npos) const
+    {
+        return std::string_view(str()).substr(from, count);
+    }
+    void clear() { *this = Text(); }
+    // Whether two Texts share one stored text (then they are equal without a look).
+    bool SameAs(const Text& other) const { return m_node == other.m_node; }
+    // TextHash of the text, worked out once for the stored text: a lookup by a long name
+    // costs its length once, not at every lookup.
+    uint32_t Hash() const
+    {
+        if (!m_node)
+            return TextHash({});
+        if (!m_node->hashed) {
+            m_node->hash = TextHash(m_node->text);
+            m_node->hashed = true;
+        }
+        return m_node->hash;
+    }
+
+    friend bool operator==(const Text& a, const Text& b) { return a.m_node == b.m_node || a.str() == b.str(); }
+    friend bool operator==(const Text& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    friend bool operator==(const Text& a, const char* b) { return std::string_view(a.str()) == b; }
+    friend bool operator==(const Text& a, const std::string& b) { return a.str() == b; }
+    friend std::string operator+(const Text& a, std::string_view b) { return std::string(a.str()).append(b); }
+    friend std::string operator+(std::string_view a, const Text& b) { return std::string(a).append(b.str()); }
+    friend std::string operator+(const Text& a, const Text& b) { return a.str() + b.str(); }
+    friend std::string operator+(const Text& a, const char* b) { return std::string(a.str()).append(b); }
+    friend std::string operator+(const char* a, const Text& b) { return std::string(a).append(b.str()); }
+    friend std::string operator+(std::string&& a, const Text& b) { return std::move(a.append(b.str())); }
+    friend std::string operator+(const std::string& a, const Text& b) { return a + b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const Text& text);
+
+private:
+    friend class PermanentText;
+    struct Node {
+        std::string text;
+        uint32_t holders = 1;  // 0: permanent, never counted
+        mutable uint32_t hash = 0;
+        mutable bool hashed = false;
+    };
+    explicit Text(Node* permanent) : m_node(permanent) {}
+    void Hold() const
+    {
+        if (m_node && m_node->holders != 0)
+            ++m_node->holders;
+    }
+    void Release()
+    {
+        if (m_node && m_node->holders != 0 && --m_node->holders == 0)
+            delete m_node;
+        m_node = nullptr;
+    }
+    static const std::string& Empty();
+
+    Node* m_node = nullptr;
+};
+
+// A text that lives as long as the program, in static storage, and is shared without
+// counting: for the game's fixed words (command words, terrain letters), each one a
+// function-local static. Not copied or moved: the Texts it hands out point at it.
+class PermanentText {
+public:
+    PermanentText() = default;
+    explicit PermanentText(std::string_view text) { Set(text); }
+    PermanentText(const PermanentText&) = delete;
+    PermanentText& operator=(const PermanentText&) = delete;
+    void Set(std::string_view text) { m_node.text = std::string(text); }
+    Text Get() const { return m_node.text.empty() ? Text() : Text(&m_node); }
+
+private:
+    mutable Text::Node m_node{std::string(), 0};
+};
+
+// Equal texts as one: the loader keeps every text of a file here while it reads, so that a
+// player's name, a cell name or an army type written on many lines is stored once.
+class TextPool {
+public:
+    const Text& Intern(std::string_view text);
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        Text text;
+    };
+    void Grow();
+    const Text& Enter(uint64_t hash, Text text);
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    Text m_empty;
+};
+
+}  // namespace quillmoor

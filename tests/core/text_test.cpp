@@ -1,0 +1,107 @@
+// Texts stored once: a copy shares the stored text, the loader stores each text of a file
+// once, and the engine hands the stored texts on instead of copying them.
+// own
+#include "replay_generator.h"
+#include "engine/engine.h"
+#include "model/replay_loader.h"
+#include "model/text.h"
+
+// third party
+#include <gtest/gtest.h>
+
+// std
+#include <sstream>
+#include <string>
+
+namespace quillmoor {
+namespace {
+
+TEST(Text, ReadsAndComparesAsItsString)
+{
+    const Text empty;
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(empty.str(), std::string());
+    EXPECT_EQ(Text(""), empty);
+
+    const Text brouk = "Brouk";
+    const std::string& asString = brouk;
+    const std::string_view asView = brouk;
+    EXPECT_EQ(asString, "Brouk");
+    EXPECT_EQ(asView, "Brouk");
+    EXPECT_EQ(brouk, std::string("Brouk"));
+    EXPECT_EQ(std::string("Brouk"), brouk);
+    EXPECT_NE(brouk, "brouk");
+    EXPECT_NE(brouk, "Brouk ");
+    EXPECT_EQ(brouk, Text(std::string("Brouk")));
+    EXPECT_EQ(brouk + " (" + Text("les") + ")", "Brouk (les)");
+    EXPECT_EQ("[" + brouk, "[Brouk");
+    std::ostringstream out;
+    out << brouk;
+    EXPECT_EQ(out.str(), "Brouk");
+    // A NUL character is a character like any other.
+    EXPECT_EQ(Text(std::string_view("a\0b", 3)).size(), 3u);
+    EXPECT_FALSE(Text::Letter(std::string_view("\0", 1)).empty());
+}
+
+// A copy shares the stored text; assigning another text leaves the shared one as it was.
+TEST(Text, ACopySharesTheStoredText)
+{
+    Text a = "Cvrček";
+    Text b = a;
+    EXPECT_TRUE(b.SameAs(a));
+    EXPECT_EQ(b.data(), a.data());
+    b = "Mravenec";
+    EXPECT_EQ(a, "Cvrček");
+    EXPECT_EQ(b, "Mravenec");
+    Text c = std::move(b);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(c, "Mravenec");
+    c = c;  // NOLINT: assignment to itself keeps the text
+    EXPECT_EQ(c, "Mravenec");
+    a.clear();
+    EXPECT_TRUE(a.empty());
+    // The letters of the map are one text each for the whole program.
+    EXPECT_TRUE(Text::Letter("N").SameAs(Text::Letter("N")));
+    EXPECT_EQ(Text::Letter("Ž"), "Ž");
+    EXPECT_EQ(Text("Vosa").Hash(), TextHash("Vosa"));
+}
+
+TEST(Text, ThePoolStoresEqualTextsOnce)
+{
+    TextPool pool;
+    const Text a = pool.Intern("B1");
+    EXPECT_TRUE(pool.Intern(std::string("B1")).SameAs(a));
+    EXPECT_FALSE(pool.Intern("B10").SameAs(a));
+    EXPECT_TRUE(pool.Intern("").empty());
+    // Many texts: the pool grows and still finds each.
+    for (int k = 0; k < 5000; ++k)
+        pool.Intern("P" + std::to_string(k));
+    for (int k = 0; k < 5000; k += 499)
+        EXPECT_EQ(pool.Intern("P" + std::to_string(k)), "P" + std::to_string(k));
+    EXPECT_TRUE(pool.Intern("B1").SameAs(a));
+}
+
+// The name of the player who founds A0 and wins every other field is stored once: every
+// field's owner, the player's name and the event's name are the one text the loader read.
+TEST(Text, TheEngineHandsTheStoredNamesOn)
+{
+    World world;
+    const LoadOutcome outcome = LoadReplayFromBytes(world, support::GenerateLongOwnerReplay(1000), [](const std::string&) {});
+    ASSERT_FALSE(outcome.failed);
+    ApplyEvents(world, 1, world.EventCount, [](const std::string&) {});
+    const Text& name = world.Events[2].PlayerName;
+    ASSERT_EQ(name.size(), 1001u);  // the "Ž" at its end is two bytes in UTF-8
+    EXPECT_TRUE(world.Players[1].Name.SameAs(name));
+    for (int64_t k = 1; k <= world.Cells.Last(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(world.Cells[k].Owner.SameAs(name));
+        EXPECT_TRUE(world.Cells[k].Terrain.SameAs(Text::Letter("N")));
+    }
+    // Every attack names its source with the one text of "A0".
+    for (int64_t k = 5; k < world.EventCount; ++k)
+        EXPECT_TRUE(world.Events[k].Arg1.SameAs(world.Events[4].Arg1)) << k;
+}
+
+}  // namespace
+}  // namespace quillmoor
