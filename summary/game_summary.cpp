@@ -58,6 +58,12 @@ GameSummaryRecorder::GameSummaryRecorder(const World& world)
     m_game.MapCols = world.MapCols;
     m_game.MapRows = world.MapRows;
     m_game.EventCount = world.EventCount;
+    // Room for every player the list may found, once: grown by doubling, the players'
+    // figures of a game of thousands would stand twice in memory while they move.
+    size_t founded = 0;
+    for (int64_t k = 1; k <= world.EventCount; ++k)
+        founded += world.Events[k].Command.kind() == Command::CreateHq ? 1 : 0;
+    m_game.players.reserve(founded);
 }
 
 void GameSummaryRecorder::loadMessages(const std::vector<std::string>& texts, int64_t line)

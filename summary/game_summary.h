@@ -26,6 +26,7 @@
 #include "model/command.h"
 #include "model/date_time.h"
 #include "model/failure.h"
+#include "model/text.h"
 #include "model/world.h"
 
 // std
@@ -70,10 +71,11 @@ struct SummaryProblem {
 // changed and may be negative where a forged record made a change go the other way.
 struct PlayerSummary {
     int64_t index = 0;  // in Players, from 1
-    // The player's record after the last event applied.
-    std::string Name;
-    std::string Team;
-    std::string HQ;
+    // The player's record after the last event applied: the world's own texts, shared, so
+    // that a name of megabytes is not copied once more per player.
+    Text Name;
+    Text Team;
+    Text HQ;
     bool playing = false;            // Active
     std::optional<PlayerOut> out;    // set once the command post has fallen
     int16_t Moves = 0;
@@ -120,8 +122,8 @@ struct TeamSummary {
 };
 
 struct GameSummary {
-    // The header values.
-    std::string WorldName;
+    // The header values (the world's name as the world's own text, not a copy).
+    Text WorldName;
     uint8_t MapCols = 0;
     uint8_t MapRows = 0;
     int64_t events = 0;          // events applied: 1..events
