@@ -65,6 +65,10 @@ std::string Lines(std::string_view text)
     }
 }
 
+// The attacker in the row of every player his attack put out: a capture of thousands of
+// posts repeats it per row, and his own row names him whole, so only its start.
+constexpr size_t kAttackerInTable = 24;
+
 // A name outside the players' table.
 std::string Name(std::string_view name)
 {
@@ -217,7 +221,7 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             else if (p.out) {
                 const std::string& by = AttackerName(game, *p.out);
                 out << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
-                    << CzechDateTime(p.out->event.time) << (by.empty() ? "" : "<br>dobyl " + Name(by));
+                    << CzechDateTime(p.out->event.time) << (by.empty() ? "" : "<br>dobyl " + Escape(ShortText(by, kAttackerInTable)));
             }
             else
                 out << "nehraje";
