@@ -8,6 +8,7 @@
 #include "report/report.h"
 #include "cp1250_text.h"
 #include "page_check.h"
+#include "replay_generator.h"
 
 // own
 #include "engine/engine.h"
@@ -235,6 +236,31 @@ TEST(PageFromWorld, LongNamesWholeOnceElsewhereCut)
     EXPECT_NE(page.find(std::string(199, 'x') + "\u2026"), std::string::npos);
     EXPECT_EQ(page.find(std::string(200, 'x') + "\u2026"), std::string::npos);
     EXPECT_LT(page.size(), 2 * name.size() + 2'000'000);
+}
+
+// Replays of S bytes made to blow the page up: a name of 1 MB used over and over (the
+// attacker of a capture of 16,380 posts, the owner of 254 fields, the world of thousands
+// of players), the capture storm and thousands of trades. The page stays within
+// 2 x S + 2 MB: a long name whole once and cut elsewhere, the attacker in the row of each
+// player he put out only by his name's start.
+TEST(PageFromWorld, StaysWithinTwiceTheReplay)
+{
+    using support::LongName;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"attacker", support::GenerateLongNameReplay(LongName::Attacker, size_t{1} << 20)},
+        {"owner", support::GenerateLongNameReplay(LongName::Owner, size_t{1} << 20)},
+        {"world", support::GenerateLongNameReplay(LongName::World, size_t{1} << 20)},
+        {"capture storm", support::GenerateCaptureReplay(16380)},
+        {"trades", support::GenerateTradeReplay(16380)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string page = PageOf(row.bytes);
+        EXPECT_LE(page.size(), 2 * row.bytes.size() + (size_t{2} << 20)) << "for a replay of " << row.bytes.size();
+    }
 }
 
 TEST(PageFromWorld, HeadlineSaysTheGameDidNotEnd)
