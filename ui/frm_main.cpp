@@ -30,6 +30,7 @@
 #include <QRadioButton>
 
 // std
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -185,14 +186,13 @@ void frmMain::buildLayout()
     cmbHraci->setEnabled(false);
     SetTwipsGeometry(cmbHraci, {1320, 120, 1455, 315});
     toolkit::FitLineEditText(cmbHraci->lineEdit());
-    Label2 = MakeLabel(f, "Label2", "Pocet tahu", kLeft, {120, 480, 1095, 255});
-    lblPocetTahu = MakeLabel<toolkit::FitLabel>(f, "lblPocetTahu", "", kRight, {1440, 480, 1335, 255});
-    Label3 = MakeLabel(f, "Label3", "Mnozstvi nektaru", kLeft, {120, 720, 1215, 255});
-    lblMnozstviNektaru = MakeLabel<toolkit::FitLabel>(f, "lblMnozstviNektaru", "", kRight, {1440, 720, 1335, 255});
-    lllllllllllllllllllllabel = MakeLabel(f, "lllllllllllllllllllllabel", "Veleni", kLeft, {120, 960, 1335, 255});
-    lblVeleni = MakeLabel<toolkit::FitLabel>(f, "lblVeleni", "", kRight, {1440, 960, 1335, 255});
-    Label4 = MakeLabel(f, "Label4", "Velikost uzemi", kLeft, {120, 1200, 1215, 255});
-    lblVelikostUzemi = MakeLabel<toolkit::FitLabel>(f, "lblVelikostUzemi", "", kRight, {1320, 1200, 1455, 255});
+    addValueRows(f, {{&frmMain::Label2, "Label2", "Pocet tahu", 1095, &frmMain::lblPocetTahu, "lblPocetTahu", 1440, 1335},
+                     {&frmMain::Label3, "Label3", "Mnozstvi nektaru", 1215, &frmMain::lblMnozstviNektaru,
+                      "lblMnozstviNektaru", 1440, 1335},
+                     {&frmMain::lllllllllllllllllllllabel, "lllllllllllllllllllllabel", "Veleni", 1335, &frmMain::lblVeleni,
+                      "lblVeleni", 1440, 1335},
+                     {&frmMain::Label4, "Label4", "Velikost uzemi", 1215, &frmMain::lblVelikostUzemi, "lblVelikostUzemi",
+                      1320, 1455}});
 
     Frame1 = MakeFrame(w, "Frame1", "Info o policku", {120, 4320, 2895, 1575});
     Label5 = MakeLabel(Frame1, "Label5", "Policko", kLeft, {120, 240, 1215, 255});
@@ -202,14 +202,10 @@ void frmMain::buildLayout()
     txtPolicko->setMaxLength(3);
     txtPolicko->setEnabled(false);
     SetTwipsGeometry(txtPolicko, {1920, 200, 855, 285});
-    Label6 = MakeLabel(Frame1, "Label6", "Typ", kLeft, {120, 480, 1215, 255});
-    lblPTyp = MakeLabel<toolkit::FitLabel>(Frame1, "lblPTyp", "", kRight, {1560, 480, 1215, 255});
-    Label7 = MakeLabel(Frame1, "Label7", "Vlastnik", kLeft, {120, 720, 1335, 255});
-    lblPVlastnik = MakeLabel<toolkit::FitLabel>(Frame1, "lblPVlastnik", "", kRight, {1440, 720, 1335, 255});
-    Label8 = MakeLabel(Frame1, "Label8", "Typ armady", kLeft, {120, 960, 1335, 255});
-    lblPTypArmady = MakeLabel<toolkit::FitLabel>(Frame1, "lblPTypArmady", "", kRight, {1440, 960, 1335, 255});
-    Label9 = MakeLabel(Frame1, "Label9", "Pocet armady", kLeft, {120, 1200, 1335, 255});
-    lblPPArmady = MakeLabel<toolkit::FitLabel>(Frame1, "lblPPArmady", "", kRight, {1320, 1200, 1455, 255});
+    addValueRows(Frame1, {{&frmMain::Label6, "Label6", "Typ", 1215, &frmMain::lblPTyp, "lblPTyp", 1560, 1215},
+                          {&frmMain::Label7, "Label7", "Vlastnik", 1335, &frmMain::lblPVlastnik, "lblPVlastnik", 1440, 1335},
+                          {&frmMain::Label8, "Label8", "Typ armady", 1335, &frmMain::lblPTypArmady, "lblPTypArmady", 1440, 1335},
+                          {&frmMain::Label9, "Label9", "Pocet armady", 1335, &frmMain::lblPPArmady, "lblPPArmady", 1320, 1455}});
 
     // The map templates: hidden, never a field of the map.
     auto* tile = new toolkit::PictureBox(w);
@@ -228,6 +224,18 @@ void frmMain::buildLayout()
 
     resize(toolkit::TwipsToPixels(kDesignClientWidth),
            menuBar()->sizeHint().height() + toolkit::TwipsToPixels(kDesignClientHeight));
+}
+
+void frmMain::addValueRows(QWidget* frame, std::initializer_list<ValueRow> rows)
+{
+    // The rows stand every 240 twips from 480, under the frame's edit field.
+    double top = 480;
+    for (const ValueRow& row : rows) {
+        this->*row.caption = MakeLabel(frame, row.captionName, row.captionText, kLeft, {120, top, row.captionWidth, 255});
+        this->*row.value =
+            MakeLabel<toolkit::FitLabel>(frame, row.valueName, "", kRight, {row.valueLeft, top, row.valueWidth, 255});
+        top += 240;
+    }
 }
 
 void frmMain::connectHandlers()

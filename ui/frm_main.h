@@ -41,6 +41,7 @@
 
 // std
 #include <cstdint>
+#include <initializer_list>
 #include <functional>
 
 class QAction;
@@ -175,6 +176,20 @@ public:
 
 private:
     void buildLayout();
+    // A row of the player panel or the field inspector: the caption on the left and the
+    // label of the value it names on the right, both 255 twips high (sizes in twips).
+    struct ValueRow {
+        QLabel* frmMain::*caption;
+        const char* captionName;
+        const char* captionText;
+        double captionWidth;
+        quillmoor::toolkit::FitLabel* frmMain::*value;
+        const char* valueName;
+        double valueLeft;
+        double valueWidth;
+    };
+    // Makes the rows, in order (their stacking order), one under the other.
+    void addValueRows(QWidget* frame, std::initializer_list<ValueRow> rows);
     void buildMenu();
     void connectHandlers();
     // The accessible names and descriptions, the buddies, Enter on the buttons and the
