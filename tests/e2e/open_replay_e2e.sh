@@ -453,7 +453,15 @@ play_session() {
   viewer_pid=$pid
   pid=""
   xdotool key --clearmodifiers alt+s k
-  wait_until 60 "the viewer did not end on \"&Konec\"" viewer_gone
+  # On a loaded machine a compositor may give the window the keyboard only after the keys
+  # went by: they go again, after an Escape that closes a menu left open, until it ends.
+  local tries=1
+  until wait_for 10 viewer_gone; do
+    [ "$tries" -lt 6 ] || fail "the viewer did not end on \"&Konec\""
+    focus "$main_window"
+    xdotool key --clearmodifiers Escape alt+s k
+    tries=$((tries + 1))
+  done
   # The bus of dbus-run-session ends with the viewer; strace once nothing it traces runs.
   if ! wait_for 30 session_gone; then
     local p left_over=""
