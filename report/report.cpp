@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #ifdef QM_REPORT_PLAYER
@@ -132,7 +133,7 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     Pass pass(recorder, firstTime, lastTime);
     pass.loadMessages(input.loadMessages, input.loadLine);
     ApplyEvents(world, 1, last, pass.sink(), pass);
-    const GameSummary summary = recorder.finish(world);
+    const GameSummary summary = std::move(recorder).finish(world);  // the pass is over: its figures move out
     // Game time 0 is the start of the game; without one, the first event.
     const DateTime origin = summary.start.value_or(last >= 1 ? world.Events[1].Time : DateTime());
 
