@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -93,8 +94,6 @@ void PictureBox::setPicture(const QPixmap& picture)
     if (picture.cacheKey() == m_picture.cacheKey())
         return;
     m_picture = picture;
-    m_scaled = QPixmap();
-    m_scaledFor = 0;
     update();
 }
 
@@ -109,17 +108,32 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const qreal scale = devicePixelRatioF();
-        if (scale == std::floor(scale)) {
+        // The box in device pixels: the picture's own size at 96 dpi, more where the
+        // layout has grown with the screen's dots per inch (a 300-twip tile is 30 pixels
+        // at 144 dpi) or the screen is scaled.
+        const QSize device(qRound(width() * scale), qRound(height() * scale));
+        const QSizeF logical = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
+        if (device == m_picture.size()) {
+            painter.drawPixmap(0, 0, m_picture);
+        } else if (scale == std::floor(scale) && logical == QSizeF(size())) {
+            // A whole scale of a box of the picture's size: the painter doubles (triples)
+            // each pixel itself, unsmoothed.
             painter.drawPixmap(0, 0, m_picture);
         } else {
-            // A fractional scale: the picture scaled here, evenly, in whole device pixels.
-            if (m_scaledFor != scale) {
-                const QSizeF size = QSizeF(m_picture.size()) / m_picture.devicePixelRatio() * scale;
-                m_scaled = QPixmap::fromImage(ScaledEvenly(m_picture.toImage(), qRound(size.width()), qRound(size.height())));
-                m_scaled.setDevicePixelRatio(scale);
-                m_scaledFor = scale;
+            // Any other size: the picture scaled evenly to the box in whole device pixels,
+            // kept once for all the boxes showing the same picture at the same size.
+            const QString key = QStringLiteral("quillmoor-tile-%1-%2x%3@%4")
+                                    .arg(m_picture.cacheKey())
+                                    .arg(device.width())
+                                    .arg(device.height())
+                                    .arg(scale);
+            QPixmap scaled;
+            if (!QPixmapCache::find(key, &scaled)) {
+                scaled = QPixmap::fromImage(ScaledEvenly(m_picture.toImage(), device.width(), device.height()));
+                scaled.setDevicePixelRatio(scale);
+                QPixmapCache::insert(key, scaled);
             }
-            painter.drawPixmap(0, 0, m_scaled);
+            painter.drawPixmap(0, 0, scaled);
         }
     }
     // The keyboard's place on the map: the style's focus frame, inside the tile's border.

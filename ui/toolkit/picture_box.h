@@ -1,6 +1,7 @@
-// A picture box used as a map tile: shows one picture at its own size in the top-left
-// corner and reports a click (press and release inside the box). Pixel art is never
-// smoothed: on a scaled screen the picture grows by nearest-neighbour only.
+// A picture box used as a map tile: shows one picture filling the box (at 96 dpi the box
+// is the picture's own size) and reports a click (press and release inside the box).
+// Pixel art is never smoothed: on a scaled screen, or in a box grown with the screen's
+// dots per inch, the picture grows by nearest-neighbour only.
 //
 // For the keyboard and a screen reader: a box that takes the focus (its focus policy)
 // draws a dotted frame while it has it, and Enter, Return or Space on it is a click. Its
@@ -51,9 +52,6 @@ protected:
 
 private:
     QPixmap m_picture;
-    // The picture as drawn on a screen of a fractional scale, and the scale it is for.
-    QPixmap m_scaled;
-    qreal m_scaledFor = 0;
     Describer m_describer;
     bool m_pressed = false;
 };

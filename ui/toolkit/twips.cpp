@@ -2,6 +2,8 @@
 #include "ui/toolkit/twips.h"
 
 // Qt
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -14,16 +16,36 @@ namespace {
 
 constexpr const char* kTwipsProperty = "quillmoorTwips";
 
+int ToPixels(double twips, double perPixel)
+{
+    return static_cast<int>(std::lround(twips / perPixel));
+}
+
 QRect PixelRect(const TwipsRect& r)
 {
-    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width), TwipsToPixels(r.height));
+    const double perPixel = TwipsPerPixel();
+    return QRect(ToPixels(r.left, perPixel), ToPixels(r.top, perPixel), ToPixels(r.width, perPixel),
+                 ToPixels(r.height, perPixel));
 }
 
 }  // namespace
 
+double TwipsPerPixel()
+{
+    // The dots per inch that a widget turns its font's points into pixels by: its
+    // screen's logical ones, rounded; the window is made on the primary screen.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return kTwipsPerPixel;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return kTwipsPerPixel;
+    const int dpi = qRound(screen->logicalDotsPerInchY());
+    return dpi > 0 ? 1440.0 / dpi : kTwipsPerPixel;
+}
+
 int TwipsToPixels(double twips)
 {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+    return ToPixels(twips, TwipsPerPixel());
 }
 
 void SetTwipsGeometry(QWidget* widget, const TwipsRect& rect)
@@ -43,8 +65,8 @@ TwipsRect TwipsGeometry(const QWidget* widget)
             return twips;
     }
     const QRect g = widget->geometry();
-    return TwipsRect{g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
-                     g.height() * kTwipsPerPixel};
+    const double perPixel = TwipsPerPixel();
+    return TwipsRect{g.x() * perPixel, g.y() * perPixel, g.width() * perPixel, g.height() * perPixel};
 }
 
 void SetTwipsTop(QWidget* widget, double top)
@@ -76,7 +98,7 @@ double TwipsHeight(const QWidget* widget)
 
 double WindowOuterTwipsWidth(const QWidget* window)
 {
-    return window->frameGeometry().width() * kTwipsPerPixel;
+    return window->frameGeometry().width() * TwipsPerPixel();
 }
 
 }  // namespace quillmoor::toolkit
