@@ -1,7 +1,8 @@
 // What a screen reader says about the window: a Czech name and description for every
 // control, the captions tied to their fields (buddies), the frames named, each value label
 // related to the caption beside it, and the map's tiles named by what the field inspector
-// would say of their field under the current view mode.
+// would say of their field under the current view mode and reached from the keyboard (Tab
+// in the order of the fields, the arrow keys to the neighbour field).
 //
 // The step row and the slide-show row share their captions ("|<--", "<----", ...) but not
 // what they do, so their names differ. Names are written without diacritics, as the
@@ -94,5 +95,33 @@ void frmMain::nameForScreenReaders()
         } catch (...) {
             return QString();
         }
+    });
+    // The arrow keys move to the field beside the focused one, as the map shows it; at the
+    // map's edge the focus stays.
+    tile->setStepper([this](const tk::PictureBox& box, Qt::Key key) -> tk::PictureBox* {
+        const int cols = m_world.MapCols;
+        const int k = box.property(tk::kIndexProperty).toInt();
+        if (cols < 1 || k < 1)
+            return nullptr;
+        const int column = (k - 1) % cols;
+        int next = 0;
+        switch (key) {
+        case Qt::Key_Left:
+            next = column > 0 ? k - 1 : 0;
+            break;
+        case Qt::Key_Right:
+            next = column < cols - 1 ? k + 1 : 0;
+            break;
+        case Qt::Key_Up:
+            next = k - cols;
+            break;
+        case Qt::Key_Down:
+            next = k + cols;
+            break;
+        default:
+            break;
+        }
+        // A field outside the grid (above the first row, below the last) has no tile.
+        return next >= 1 && m.Exists(next) ? m(next) : nullptr;
     });
 }

@@ -1,8 +1,9 @@
 // What a screen reader and the keyboard get of the window: the accessible name of every
 // control (the step row and the slide-show row told apart), the captions that name the two
 // fields, the value labels labelled by their captions, the map's tiles reached by Tab and
-// named by the field inspector's line for their field under the view mode shown, Enter on
-// a tile as a click, and Enter on a focused button pressing it.
+// named by the field inspector's line for their field under the view mode shown, the arrow
+// keys moving the focus to the neighbour tile (the screen reader's focused object and its
+// name following), Enter on a tile as a click, and Enter on a focused button pressing it.
 // own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
 // the first thing it reads)
 #include "ui/frm_main.h"
@@ -209,6 +210,71 @@ private slots:
         ClickVisible(w.m(1));
         QCOMPARE(w.txtPolicko->text(), QStringLiteral("A0"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(14)));
+    }
+
+    // The arrow keys walk over the map: each moves the focus to the tile beside the
+    // focused one, at the edge the focus stays; the keypad's arrows do the same, an arrow
+    // with Ctrl or Shift does nothing. The focused tile is what a screen reader finds
+    // focused, named by the inspector's line for its field in the mode shown.
+    void arrowKeysMoveOverTheMap()
+    {
+        frmMain& w = *m_window;
+        SetUpMap(w, kMap, QStringLiteral("Z8"), QStringLiteral("Z9"));
+        ClickVisible(w.o(1));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtPolicko->setEnabled(true);
+        w.txtPolicko->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPolicko));
+        QTest::keyClick(w.txtPolicko, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(1)));
+
+        // What a screen reader asks of the window when the focus moves: its focused child.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+        QVERIFY(window);
+
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int tile;  // the tile focused after the key; fields 1..15, five in a row
+        };
+        const Step walk[] = {
+            {Qt::Key_Left, Qt::NoModifier, 1},  {Qt::Key_Up, Qt::NoModifier, 1},
+            {Qt::Key_Right, Qt::NoModifier, 2}, {Qt::Key_Down, Qt::NoModifier, 7},
+            {Qt::Key_Down, Qt::NoModifier, 12}, {Qt::Key_Down, Qt::NoModifier, 12},
+            {Qt::Key_Right, Qt::KeypadModifier, 13}, {Qt::Key_Right, Qt::NoModifier, 14},
+            {Qt::Key_Right, Qt::NoModifier, 15}, {Qt::Key_Right, Qt::NoModifier, 15},
+            {Qt::Key_Up, Qt::NoModifier, 10},   {Qt::Key_Left, Qt::ControlModifier, 10},
+            {Qt::Key_Up, Qt::ShiftModifier, 10}, {Qt::Key_Up, Qt::KeypadModifier, 5},
+            {Qt::Key_Up, Qt::NoModifier, 5},    {Qt::Key_Left, Qt::NoModifier, 4},
+            {Qt::Key_Down, Qt::NoModifier, 9},  {Qt::Key_Left, Qt::NoModifier, 8},
+            {Qt::Key_Left, Qt::NoModifier, 7},  {Qt::Key_Left, Qt::NoModifier, 6},
+            {Qt::Key_Left, Qt::NoModifier, 6},  {Qt::Key_Up, Qt::NoModifier, 1},
+        };
+        int at = 1;
+        for (const Step& step : walk) {
+            const QString where = QStringLiteral("key %1 from tile %2").arg(step.key, 0, 16).arg(at);
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            QVERIFY2(QApplication::focusWidget() == w.m(step.tile), qPrintable(where));
+            QAccessibleInterface* focused = window->focusChild();
+            QVERIFY2(focused && focused->object() == w.m(step.tile), qPrintable(where));
+            QCOMPARE(focused->text(QAccessible::Name),
+                     QString::fromStdString(DescribeFieldLine(w.world(), step.tile, ViewMode::AsLes)));
+            at = step.tile;
+        }
+        // The names follow the view mode: C0 is Bara's, whose army "les" does not see.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(3)));
+        QCOMPARE(AccessibleText(w.m(3), QAccessible::Name),
+                 QStringLiteral("C0: Typ Skala, Vlastnik Bara, Typ armady neznamy, Pocet armady neznamo"));
+        ClickVisible(w.o(0));
+        QCOMPARE(AccessibleText(w.m(3), QAccessible::Name),
+                 QStringLiteral("C0: Typ Skala, Vlastnik Bara, Typ armady Beruška, Pocet armady 3"));
+        // Enter on the tile the arrows reached chooses its field.
+        w.m(3)->setFocus();
+        QTest::keyClick(w.m(3), Qt::Key_Return);
+        QCOMPARE(w.txtPolicko->text(), QStringLiteral("C0"));
     }
 
     // Enter, Return and the keypad's Enter press a focused button as Space does; with a

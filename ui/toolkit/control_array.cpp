@@ -38,6 +38,7 @@ PictureBox* CloneControl(const PictureBox& templ)
     box->setPicture(templ.picture());
     box->setFocusPolicy(templ.focusPolicy());
     box->setDescriber(templ.describer());
+    box->setStepper(templ.stepper());
     return box;
 }
 

@@ -6,7 +6,7 @@
 // - Indices are unique; an element that is asked for and absent raises
 //   "Subscript out of range", like every other index of the program.
 // - A created element copies the template's parent, geometry, font, alignment, caption
-//   and colours (a tile also its focus policy and describer) and starts hidden: the
+//   and colours (a tile also its focus policy, describer and stepper) and starts hidden: the
 //   caller places it and makes it visible. It carries its index (kIndexProperty).
 // - A click on any element reports its index to the one handler set with onClick.
 // - The widgets belong to their Qt parent; Unload deletes the element at once.

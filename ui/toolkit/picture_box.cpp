@@ -154,6 +154,16 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
         emit clicked();
         return;
     }
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && m_stepper && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Taken at the edge too: the focus stays on the map instead of the key going on
+        // to the window.
+        event->accept();
+        PictureBox* next = m_stepper(*this, static_cast<Qt::Key>(key));
+        if (next && next != this && next->isVisible() && next->isEnabled() && next->focusPolicy() != Qt::NoFocus)
+            next->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -4,7 +4,9 @@
 // dots per inch, the picture grows by nearest-neighbour only.
 //
 // For the keyboard and a screen reader: a box that takes the focus (its focus policy)
-// draws a dotted frame while it has it, and Enter, Return or Space on it is a click. Its
+// draws a dotted frame while it has it, and Enter, Return or Space on it is a click; the
+// arrow keys hand the focus to the box its stepper names for that direction, or keep it
+// where the stepper names none (the edge of the map). Its
 // accessible name is asked of its describer each time it is read, so that it always
 // tells what the box shows now and costs nothing while nobody reads it.
 #pragma once
@@ -38,6 +40,13 @@ public:
     using Describer = std::function<QString(const PictureBox&)>;
     void setDescriber(Describer describer) { m_describer = std::move(describer); }
     const Describer& describer() const { return m_describer; }
+
+    // The box that an arrow key (Qt::Key_Left, _Right, _Up, _Down) moves the focus to from
+    // this one; nullptr keeps it here. It is asked from the key's handler: it must not
+    // throw. Without a stepper the arrow keys pass on to the parent as usual.
+    using Stepper = std::function<PictureBox*(const PictureBox&, Qt::Key)>;
+    void setStepper(Stepper stepper) { m_stepper = std::move(stepper); }
+    const Stepper& stepper() const { return m_stepper; }
     // What the box shows, in words: its describer's text, or its accessible name.
     QString description() const;
 
@@ -53,6 +62,7 @@ protected:
 private:
     QPixmap m_picture;
     Describer m_describer;
+    Stepper m_stepper;
     bool m_pressed = false;
 };
 
