@@ -3,10 +3,18 @@
 
 // Qt
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+
+// std
+#include <algorithm>
 
 namespace quillmoor::toolkit {
 
@@ -19,7 +27,74 @@ QMimeType TypeByName(const QFileInfo& info)
     return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
 }
 
+// The columns of the folder view's details as wide as their headers and the texts they
+// show, and the dialog as wide as they need, within its screen. The size, type and time
+// are shown whole; the name takes what room is left, down to its width at the start
+// (long names are shortened in the middle, as the toolkit does). The toolkit's own widths
+// are made for English samples ("128.88 GB", "mp3Folder"): too narrow for "prostý
+// textový dokument". Only ever widens, so a column the user has widened stays so.
+void FitFolderColumns(QFileDialog* dialog)
+{
+    // The details view; the list view (the other mode) has no columns.
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->model() || !view->isVisible())
+        return;
+    QHeaderView* header = view->header();
+    // The tree view's own measure of a column's texts (public through its base), and no
+    // less than the column has now; the last column stretches over what is left, so only
+    // its texts count.
+    const QAbstractItemView* items = view;
+    const int last = header->count() - 1;
+    const auto needed = [items, header, last](int column) {
+        const int texts = std::max(items->sizeHintForColumn(column), header->sectionSizeHint(column));
+        return column == last && header->stretchLastSection() ? texts : std::max(texts, header->sectionSize(column));
+    };
+    int others = 0;
+    for (int column = 1; column <= last; ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const int width = needed(column);
+        if (column < last || !header->stretchLastSection())
+            header->resizeSection(column, width);
+        others += width;
+    }
+    QScreen* screen = dialog->screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : dialog->width();
+    // What the dialog could give the view at most: the screen's width less what the
+    // dialog has beside the view, its window frame included.
+    const int besides = dialog->frameGeometry().width() - view->viewport()->width();
+    const int room = std::max(0, screenWidth - besides);
+    const int name = std::max(header->sectionSize(0), std::min(needed(0), room - others));
+    header->resizeSection(0, name);
+    const int missing = std::min(name + others, room) - view->viewport()->width();
+    if (missing <= 0)
+        return;
+    dialog->resize(dialog->width() + missing, dialog->height());
+    // Grown to the right: back onto the screen where it now reaches past its edge.
+    if (screen) {
+        const QRect frame = dialog->frameGeometry();
+        const QRect available = screen->availableGeometry();
+        const int past = frame.right() - available.right();
+        if (past > 0)
+            dialog->move(std::max(available.left(), frame.left() - past), frame.top());
+    }
+}
+
 }  // namespace
+
+QVariant CzechFolderTexts::data(const QModelIndex& index, int role) const
+{
+    const auto* folder = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (folder && role == Qt::DisplayRole && index.isValid()) {
+        const QModelIndex source = mapToSource(index);
+        // The folder model's columns: name, size, type, time of change.
+        if (index.column() == 1 && !folder->isDir(source))
+            return m_czech.formattedDataSize(folder->size(source));
+        if (index.column() == 3)
+            return m_czech.toString(folder->lastModified(source), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+}
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 {
@@ -56,6 +131,13 @@ QString ChooseFileToOpen(QWidget* parent)
     NameOnlyIconProvider icons;
     QFileDialog dialog(parent);
     dialog.setIconProvider(&icons);
+    // The dialog owns the texts between its view and its folder model.
+    dialog.setProxyModel(new CzechFolderTexts(&dialog));
+    // Each folder once it is read: then its names, sizes, types and times are known.
+    if (auto* folders = dialog.findChild<QFileSystemModel*>()) {
+        QObject::connect(folders, &QFileSystemModel::directoryLoaded, &dialog,
+                         [&dialog] { QTimer::singleShot(0, &dialog, [&dialog] { FitFolderColumns(&dialog); }); });
+    }
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The toolkit's own dialog on every desktop, whatever the platform theme offers.

@@ -1,11 +1,16 @@
 // The modal file-open dialog: no filter, no title of the program's own, no initial name.
 // It is always the toolkit's own dialog (never a desktop's), and it tells files apart by
 // their names and metadata alone: the one file whose content the viewer reads is the
-// replay the user picks.
+// replay the user picks. It is Czech whatever the user's locale, as the window is: its
+// texts (Qt's Czech translation), its file types, and the sizes and dates of its folder
+// view, which Qt's folder model would write in the system's locale; and its columns are
+// as wide as what they show, the dialog as wide as its columns need.
 #pragma once
 
 // Qt
 #include <QFileIconProvider>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QString>
 
 class QWidget;
@@ -24,6 +29,20 @@ public:
     using QFileIconProvider::icon;  // the icons by type stay the toolkit's own
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+};
+
+// The folder view's texts in Czech: a file's size and its time of change as a Czech
+// system writes them (Qt's folder model asks the system's locale for both); the names,
+// types and everything else as the folder model gives them. Stands between the dialog and
+// its folder model (QFileDialog::setProxyModel).
+class CzechFolderTexts : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QLocale m_czech{QLocale::Czech, QLocale::CzechRepublic};
 };
 
 }  // namespace quillmoor::toolkit
