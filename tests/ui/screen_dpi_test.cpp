@@ -5,8 +5,11 @@
 // above the first row of tiles, the five-line description of rules-tour event 23 shows all
 // five lines, the captions are whole, and the tiles fill their grown boxes with their
 // pictures scaled evenly. The offscreen platform is given the screen's dots per inch from
-// QM_TEST_DPI (144 unless set) before the application starts. With QM_SCREENSHOT_DIR set
-// the window is saved there as window-<dpi>dpi.png.
+// QM_TEST_DPI (144 unless set) before the application starts. With QM_TEST_QT_SCALING=1
+// Qt scales the screen itself instead (a device pixel ratio of dpi / 96): the layout stays
+// at 96 logical dots per inch, 15 twips a pixel, and the tiles' pictures are scaled evenly
+// to the device pixels. With QM_SCREENSHOT_DIR set the window is saved there as
+// window-<dpi>dpi.png.
 // own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
 // the first thing it reads)
 #include "ui/frm_main.h"
@@ -41,6 +44,17 @@ int TestDpi()
     bool ok = false;
     const int dpi = qEnvironmentVariableIntValue("QM_TEST_DPI", &ok);
     return ok && dpi > 0 ? dpi : 144;
+}
+
+bool QtScales()
+{
+    return qEnvironmentVariableIntValue("QM_TEST_QT_SCALING") == 1;
+}
+
+// The dots per inch the layout is made for: the screen's, or 96 where Qt scales.
+double LogicalDpi()
+{
+    return QtScales() ? 96.0 : TestDpi();
 }
 
 // The offscreen platform's screen description: read once, as the application starts.
@@ -84,7 +98,7 @@ public:
                        .toUtf8());
         file.close();
         qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + path));
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", QtScales() ? "1" : "0");
     }
 
 private slots:
@@ -97,8 +111,9 @@ private slots:
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false);
         QuietOffscreenSizeHintNotice();
         m_expectNoMessages = true;
-        QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), TestDpi());
-        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QCOMPARE(screen->logicalDotsPerInchY(), LogicalDpi());
+        QCOMPARE(screen->devicePixelRatio(), QtScales() ? TestDpi() / 96.0 : 1.0);
     }
 
     // 1440 twips are as many pixels as the screen has dots per inch: every control stands
@@ -106,7 +121,7 @@ private slots:
     void layoutGrowsWithTheScreensDotsPerInch()
     {
         frmMain& w = *m_window;
-        const double perPixel = 1440.0 / TestDpi();
+        const double perPixel = 1440.0 / LogicalDpi();
         QCOMPARE(toolkit::TwipsPerPixel(), perPixel);
         OpenThroughMenu(w, *m_dialogs, ExamplePath(QStringLiteral("complete-game.txt")));
         QCOMPARE(w.centralWidget()->width(), qRound(6630 / perPixel));
@@ -128,7 +143,8 @@ private slots:
         const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
             ClickVisible(w.cmdForw);
-            QVERIFY(w.grab().save(QDir(folder).filePath(QStringLiteral("window-%1dpi.png").arg(TestDpi()))));
+            QVERIFY(w.grab().save(QDir(folder).filePath(
+                QStringLiteral("window-%1dpi%2.png").arg(TestDpi()).arg(QtScales() ? "-scaled" : ""))));
         }
     }
 
@@ -186,16 +202,19 @@ private slots:
             QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
     }
 
-    // A tile's picture fills its grown box, scaled evenly by nearest neighbour.
+    // A tile's picture fills its grown box, scaled evenly by nearest neighbour to the
+    // device pixels.
     void tilesFillTheirBoxes()
     {
         frmMain& w = *m_window;
         OpenThroughMenu(w, *m_dialogs, ExamplePath(QStringLiteral("complete-game.txt")));
         ClickVisible(w.cmdEnd);
+        const qreal ratio = w.devicePixelRatioF();
         for (const int k : {1, 2, w.m.UBound()}) {
             toolkit::PictureBox* tile = w.m(k);
             const QImage drawn = tile->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage expected = toolkit::ScaledEvenly(tile->picture().toImage(), tile->width(), tile->height());
+            const QImage expected = toolkit::ScaledEvenly(tile->picture().toImage(), qRound(tile->width() * ratio),
+                                                          qRound(tile->height() * ratio));
             QCOMPARE(drawn.size(), expected.size());
             QVERIFY2(drawn == expected, qPrintable(QString::number(k)));
         }
