@@ -187,15 +187,9 @@ private slots:
     void theKeyboardReachesTheTiles()
     {
         frmMain& w = *m_window;
-        SetUpMap(w, kMap, QStringLiteral("Z8"), QStringLiteral("Z9"));
-        ClickVisible(w.o(2));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.txtPolicko->setEnabled(true);
-        w.txtPolicko->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPolicko));
-        QTest::keyClick(w.txtPolicko, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(1)));
+        tabOntoTheMap(2);
+        if (QTest::currentTestFailed())
+            return;
         for (int k = 2; k <= 15; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(k)));
@@ -219,15 +213,9 @@ private slots:
     void arrowKeysMoveOverTheMap()
     {
         frmMain& w = *m_window;
-        SetUpMap(w, kMap, QStringLiteral("Z8"), QStringLiteral("Z9"));
-        ClickVisible(w.o(1));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.txtPolicko->setEnabled(true);
-        w.txtPolicko->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPolicko));
-        QTest::keyClick(w.txtPolicko, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(1)));
+        tabOntoTheMap(1);
+        if (QTest::currentTestFailed())
+            return;
 
         // What a screen reader asks of the window when the focus moves: its focused child.
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
@@ -298,6 +286,23 @@ private slots:
         w.cmdBegin->setFocus();
         QTest::keyClick(w.cmdBegin, Qt::Key_Enter);
         QCOMPARE(w.CurrentEvent, int16_t(1));
+    }
+
+private:
+    // The map laid out and drawn in view mode o(mode), the window active, and Tab pressed
+    // in the field box, which leads onto the first tile.
+    void tabOntoTheMap(int mode)
+    {
+        frmMain& w = *m_window;
+        SetUpMap(w, kMap, QStringLiteral("Z8"), QStringLiteral("Z9"));
+        ClickVisible(w.o(mode));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtPolicko->setEnabled(true);
+        w.txtPolicko->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPolicko));
+        QTest::keyClick(w.txtPolicko, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.m(1)));
     }
 };
 
