@@ -67,6 +67,8 @@ test=(
   weston qt6-wayland
   # and its accessibility tree read over AT-SPI as a screen reader reads it
   at-spi2-core python3-pyatspi
+  # and on an X server set to 144 dots per inch (xrdb sets Xft.dpi)
+  x11-xserver-utils
   # fuzzing and sanitizers: clang and the sanitizer runtime of the same major version
   clang "libclang-rt-${clang_major}-dev"
   # measurements from outside the viewer, the tests' process and schema checks

@@ -8,8 +8,9 @@
 // QM_TEST_DPI (144 unless set) before the application starts. With QM_TEST_QT_SCALING=1
 // Qt scales the screen itself instead (a device pixel ratio of dpi / 96): the layout stays
 // at 96 logical dots per inch, 15 twips a pixel, and the tiles' pictures are scaled evenly
-// to the device pixels. With QM_SCREENSHOT_DIR set the window is saved there as
-// window-<dpi>dpi.png.
+// to the device pixels. On the X11 platform (QT_QPA_PLATFORM=xcb, under an X server whose
+// Xft.dpi the caller has set to QM_TEST_DPI) the screen is the X server's. With
+// QM_SCREENSHOT_DIR set the window is saved there as window-<dpi>dpi[-scaled|-xcb].png.
 // own (the window first: moc of Qt 6.4 cannot parse <concepts> when a core header is
 // the first thing it reads)
 #include "ui/frm_main.h"
@@ -84,6 +85,9 @@ public:
     // Before the application exists: the platform reads its screens as it starts.
     static void initMain()
     {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", QtScales() ? "1" : "0");
+        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+            return;
         g_screenConfig = std::make_unique<QTemporaryDir>();
         if (!g_screenConfig->isValid())
             qFatal("no temporary folder for the screen's description");
@@ -98,7 +102,6 @@ public:
                        .toUtf8());
         file.close();
         qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + path));
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", QtScales() ? "1" : "0");
     }
 
 private slots:
@@ -143,8 +146,10 @@ private slots:
         const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
             ClickVisible(w.cmdForw);
-            QVERIFY(w.grab().save(QDir(folder).filePath(
-                QStringLiteral("window-%1dpi%2.png").arg(TestDpi()).arg(QtScales() ? "-scaled" : ""))));
+            const QString kind = QtScales() ? QStringLiteral("-scaled")
+                                 : QGuiApplication::platformName() == QLatin1String("xcb") ? QStringLiteral("-xcb")
+                                                                                          : QString();
+            QVERIFY(w.grab().save(QDir(folder).filePath(QStringLiteral("window-%1dpi%2.png").arg(TestDpi()).arg(kind))));
         }
     }
 
