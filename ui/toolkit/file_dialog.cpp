@@ -133,10 +133,18 @@ QString ChooseFileToOpen(QWidget* parent)
     dialog.setIconProvider(&icons);
     // The dialog owns the texts between its view and its folder model.
     dialog.setProxyModel(new CzechFolderTexts(&dialog));
-    // Each folder once it is read: then its names, sizes, types and times are known.
+    // The columns are fitted whenever the folder model has read something new (a folder,
+    // its files, their sizes and types), once for everything that came in one turn of the
+    // event loop.
+    auto* refit = new QTimer(&dialog);
+    refit->setSingleShot(true);
+    refit->setInterval(0);
+    QObject::connect(refit, &QTimer::timeout, &dialog, [&dialog] { FitFolderColumns(&dialog); });
     if (auto* folders = dialog.findChild<QFileSystemModel*>()) {
-        QObject::connect(folders, &QFileSystemModel::directoryLoaded, &dialog,
-                         [&dialog] { QTimer::singleShot(0, &dialog, [&dialog] { FitFolderColumns(&dialog); }); });
+        const auto later = [refit] { refit->start(); };
+        QObject::connect(folders, &QFileSystemModel::directoryLoaded, refit, later);
+        QObject::connect(folders, &QAbstractItemModel::rowsInserted, refit, later);
+        QObject::connect(folders, &QAbstractItemModel::dataChanged, refit, later);
     }
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
