@@ -160,6 +160,9 @@ private slots:
 
             const QString shots = qEnvironmentVariable("QM_SCREENSHOT_DIR");
             if (!shots.isEmpty()) {
+                // What the checks read, drawn and handed to the screen before it is taken.
+                QCoreApplication::processEvents();
+                dialog->repaint();
                 const QString locale = qEnvironmentVariable("LANG").section(QLatin1Char('.'), 0, 0);
                 QVERIFY(dialog->screen()->grabWindow(0).save(
                     QDir(shots).filePath(QStringLiteral("file-dialog-%1.png").arg(locale))));
