@@ -32,8 +32,8 @@ using namespace quillmoor::toolkit;
 
 namespace {
 
-// The files of the folder the dialog is shown: a replay, a long name, and a file of
-// kilobytes, each changed at a time of its own.
+// The files of the folder the dialog is shown (beside a folder): a replay, a long name, and
+// a file of megabytes without an extension, each changed at a time of its own.
 struct Sample {
     const char* name;
     int bytes;
@@ -78,6 +78,7 @@ private slots:
             file.close();
             QCOMPARE(QFileInfo(file.fileName()).lastModified(), sample.changed);
         }
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("slozka")));
         const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
         const QLocale system = QLocale::system();
         bool checked = false;
@@ -132,6 +133,13 @@ private slots:
                     QVERIFY(text(1) != system.formattedDataSize(sample.bytes));
                 QVERIFY(text(3) != system.toString(changed, QLocale::ShortFormat));
             }
+            // A folder: no size, its type in Czech.
+            const int folderRow = rowOf(QStringLiteral("slozka"));
+            QVERIFY(folderRow >= 0);
+            QCOMPARE(shown->index(folderRow, 1, view->rootIndex()).data().toString(), QString());
+            const QString folderType = shown->index(folderRow, 2, view->rootIndex()).data().toString();
+            QCOMPARE(folderType, mimes.mimeTypeForName(QStringLiteral("inode/directory")).comment());
+            QVERIFY2(folderType != QLatin1String("Folder") && folderType != QLatin1String("folder"), qPrintable(folderType));
             // The type of a text file in Czech, whatever the system's language.
             const QString textType = shown->index(rowOf(QStringLiteral("hra.txt")), 2, view->rootIndex()).data().toString();
             QVERIFY2(textType != QLatin1String("plain text document"), qPrintable(textType));

@@ -111,10 +111,19 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Folders, drives and links: the toolkit names them from metadata alone.
-    if (!info.isFile())
+    // Every kind in the MIME database's words, which are Czech while the dialog is open:
+    // the toolkit's own words for folders, drives and links ("Folder", "Drive") are not in
+    // its Czech translation. A folder, a device or a pipe is told by its metadata, a
+    // drive by its place, a link that leads nowhere as a link.
+    QMimeType mime;
+    if (info.isRoot())
+        mime = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/mount-point"));
+    else if (info.isSymLink() && !info.exists())
+        mime = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/symlink"));
+    else
+        mime = TypeByName(info);
+    if (!mime.isValid())
         return QFileIconProvider::type(info);
-    const QMimeType mime = TypeByName(info);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }
 

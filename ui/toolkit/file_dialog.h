@@ -23,7 +23,8 @@ QString ChooseFileToOpen(QWidget* parent);
 // The dialog's icons and type texts, from a file's name (its extension) and its metadata
 // (folder, link, device), never from its content. The toolkit's own provider guesses the
 // type of a file without a known extension from its first bytes, reading every such file
-// of a folder the user merely looks into.
+// of a folder the user merely looks into. The type texts of every kind, folders and
+// devices too, are the MIME database's, in the default locale.
 class NameOnlyIconProvider : public QFileIconProvider {
 public:
     using QFileIconProvider::icon;  // the icons by type stay the toolkit's own
