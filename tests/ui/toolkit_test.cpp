@@ -87,6 +87,7 @@ private slots:
     void guardShowsTheBareDescriptionAndRecovers();
 
     void imageListHoldsSixteenPicturesOfTwentyPixels();
+    void imageListLoadsItsPicturesWhenFirstAsked();
     void imageListPicturesFollowTheTable_data();
     void imageListPicturesFollowTheTable();
     void windowIconHasSixteenColours();
@@ -355,6 +356,26 @@ void ToolkitTest::guardShowsTheBareDescriptionAndRecovers()
     QVERIFY(guard.Run([&] { ran = true; }, report));
     QVERIFY(ran);
     QCOMPARE(reports.size(), 1);
+}
+
+void ToolkitTest::imageListLoadsItsPicturesWhenFirstAsked()
+{
+    // The pictures are decoded on the first request, which may be a question about a
+    // picture: the answers are those of a list loaded at once. A picture of another list
+    // is the same file's pixmap, so it has its number here too.
+    const ImageList other;
+    const QPixmap foreign = other.Picture(7);
+    {
+        const ImageList il;
+        QCOMPARE(il.NumberOf(QPixmap()), 0);
+        QCOMPARE(il.NumberOf(QPixmap(20, 20)), 0);
+        QCOMPARE(il.NumberOf(foreign), 7);
+    }
+    const ImageList il;
+    const qint64 key = il.Picture(7).cacheKey();
+    QCOMPARE(il.Picture(7).cacheKey(), key);
+    QCOMPARE(il.NumberOf(QPixmap(il.Picture(7))), 7);
+    QCOMPARE(il.NumberOf(il.Picture(16)), 16);
 }
 
 void ToolkitTest::imageListHoldsSixteenPicturesOfTwentyPixels()
