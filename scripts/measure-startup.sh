@@ -85,13 +85,17 @@ run_all() {
         exit 1
     fi
     median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+    # The spread of the times: the fastest and the slowest run.
+    spread() { sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.3f-%.3f", lo, hi}'; }
     local et ev em vm
     et=$(cut -d' ' -f1 "$scratch/empty.txt" | median)
     ev=$(cut -d' ' -f1 "$scratch/viewer.txt" | median)
     em=$(cut -d' ' -f2 "$scratch/empty.txt" | median)
     vm=$(cut -d' ' -f2 "$scratch/viewer.txt" | median)
-    printf 'empty window: first paint %.3f s, peak memory %d kB (median of %d)\n' "$et" "$em" "$runs"
-    printf 'viewer:       first paint %.3f s, peak memory %d kB\n' "$ev" "$vm"
+    printf 'empty window: first paint %.3f s (runs %s s), peak memory %d kB (median of %d)\n' \
+        "$et" "$(cut -d' ' -f1 "$scratch/empty.txt" | spread)" "$em" "$runs"
+    printf 'viewer:       first paint %.3f s (runs %s s), peak memory %d kB\n' \
+        "$ev" "$(cut -d' ' -f1 "$scratch/viewer.txt" | spread)" "$vm"
     printf 'ratios:       start-up %.2f, peak memory %.2f\n' "$(echo "$ev / $et" | bc -l)" "$(echo "$vm / $em" | bc -l)"
 }
 

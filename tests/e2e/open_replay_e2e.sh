@@ -481,6 +481,17 @@ play_session() {
   done
 
   if [ -n "$trace" ]; then
+    # A call that another thread's call interrupts is traced on two lines, "PID call(args
+    # <unfinished ...>" and later "PID <... call resumed>rest) = result": each is put
+    # back on one line, so that every check below sees a call with its result.
+    awk '/ <unfinished \.\.\.>$/ { pid = $1; line = $0; sub(/ <unfinished \.\.\.>$/, "", line)
+                                    pending[pid] = line; next }
+         /^[0-9]+ +<\.\.\. [a-z0-9_]+ resumed>/ { pid = $1
+                                    if (pid in pending) { rest = $0; sub(/^[0-9]+ +<\.\.\. [a-z0-9_]+ resumed>/, "", rest)
+                                                          print pending[pid] rest; delete pending[pid]; next } }
+         { print }
+         END { for (pid in pending) print pending[pid] }' "$trace" >"$trace.whole"
+    mv "$trace.whole" "$trace"
     # Every call that opens a file for writing, creates, renames or removes one, outside
     # the devices and the process tree.
     local writes settings opened

@@ -78,6 +78,8 @@ private slots:
     void longValuesFitTheirLabels();
     void shortValuesKeepTheDesignFontAndPixels_data();
     void shortValuesKeepTheDesignFontAndPixels();
+    void anEmptyTextFitsEveryBox_data();
+    void anEmptyTextFitsEveryBox();
     void aTextThatFitsAgainDropsTheTooltip();
     void noReplayClearsTheCutValues();
     void descriptionOfRulesTourEvent23();
@@ -172,6 +174,31 @@ void FitLabelTest::shortValuesKeepTheDesignFontAndPixels()
     plain.setTextFormat(l->textFormat());
     plain.setText(text);
     QCOMPARE(l->grab().toImage(), plain.grab().toImage());
+}
+
+void FitLabelTest::anEmptyTextFitsEveryBox_data()
+{
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("flags");
+    const int wrapped = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    QTest::newRow("description") << QSize(353, 57) << wrapped;
+    QTest::newRow("counter") << QSize(65, 17) << int(Qt::AlignHCenter | Qt::AlignTop);
+    QTest::newRow("no room, wrapped") << QSize(0, 0) << wrapped;
+    QTest::newRow("no room") << QSize(0, 0) << int(Qt::AlignLeft);
+    QTest::newRow("negative box, wrapped") << QSize(-20, -40) << wrapped;
+}
+
+void FitLabelTest::anEmptyTextFitsEveryBox()
+{
+    QFETCH(QSize, box);
+    QFETCH(int, flags);
+    // Every fitted control starts empty: the design font, nothing reduced, nothing cut.
+    for (const QFont& design : {m_window->font(), m_window->lblCas->font()}) {
+        const toolkit::TextFit fit = toolkit::FitText(design, QString(), box, flags);
+        QCOMPARE(fit.font, design);
+        QCOMPARE(fit.text, QString());
+        QVERIFY(!fit.reduced());
+    }
 }
 
 void FitLabelTest::aTextThatFitsAgainDropsTheTooltip()

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QDir>
@@ -38,6 +39,7 @@
 
 // std
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -87,6 +89,7 @@ private slots:
     void guardShowsTheBareDescriptionAndRecovers();
 
     void imageListHoldsSixteenPicturesOfTwentyPixels();
+    void imageListLoadsItsPicturesWhenFirstAsked();
     void imageListPicturesFollowTheTable_data();
     void imageListPicturesFollowTheTable();
     void windowIconHasSixteenColours();
@@ -99,6 +102,8 @@ private slots:
     void fileDialogTypesFilesByTheirNamesOnly_data();
     void fileDialogTypesFilesByTheirNamesOnly();
 
+    void fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays_data();
+    void fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays();
     void sessionBusIsDisabledOnlyWhereThereIsNone_data();
     void sessionBusIsDisabledOnlyWhereThereIsNone();
 
@@ -113,6 +118,9 @@ private:
 
 void ToolkitTest::initTestCase()
 {
+    // As the viewer's PrepareToolkit: fontconfig has loaded before anything here changes
+    // the environment.
+    FinishReadingFontConfiguration();
     uitest::QuietOffscreenSizeHintNotice();
     QVERIFY(m_config.isValid());
     QVERIFY(QDir(m_config.path()).mkdir(QStringLiteral("config")));
@@ -355,6 +363,26 @@ void ToolkitTest::guardShowsTheBareDescriptionAndRecovers()
     QVERIFY(guard.Run([&] { ran = true; }, report));
     QVERIFY(ran);
     QCOMPARE(reports.size(), 1);
+}
+
+void ToolkitTest::imageListLoadsItsPicturesWhenFirstAsked()
+{
+    // The pictures are decoded on the first request, which may be a question about a
+    // picture: the answers are those of a list loaded at once. A picture of another list
+    // is the same file's pixmap, so it has its number here too.
+    const ImageList other;
+    const QPixmap foreign = other.Picture(7);
+    {
+        const ImageList il;
+        QCOMPARE(il.NumberOf(QPixmap()), 0);
+        QCOMPARE(il.NumberOf(QPixmap(20, 20)), 0);
+        QCOMPARE(il.NumberOf(foreign), 7);
+    }
+    const ImageList il;
+    const qint64 key = il.Picture(7).cacheKey();
+    QCOMPARE(il.Picture(7).cacheKey(), key);
+    QCOMPARE(il.NumberOf(QPixmap(il.Picture(7))), 7);
+    QCOMPARE(il.NumberOf(il.Picture(16)), 16);
 }
 
 void ToolkitTest::imageListHoldsSixteenPicturesOfTwentyPixels()
@@ -619,6 +647,41 @@ private:
 };
 
 }  // namespace
+
+void ToolkitTest::fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays_data()
+{
+    // The variables the toolkit takes out of the environment as it starts.
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("plain start") << QByteArray() << true;
+    QTest::newRow("X11 start-up id") << QByteArray("DESKTOP_STARTUP_ID") << false;
+    QTest::newRow("Wayland activation token") << QByteArray("XDG_ACTIVATION_TOKEN") << false;
+}
+
+void ToolkitTest::fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, started);
+    const QList<QByteArray> names = {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : names)
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    const auto restore = qScopeGuard([&] {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
+    });
+    for (const QByteArray& name : names)
+        qunsetenv(name);
+    if (!variable.isEmpty())
+        qputenv(variable, "viewer-1234_TIME5678");
+    QCOMPARE(StartReadingFontConfiguration(), started);
+    FinishReadingFontConfiguration();
+    // The variable stays for the toolkit to take, and the fonts are those of the system
+    // either way.
+    if (!variable.isEmpty())
+        QCOMPARE(qgetenv(variable), QByteArray("viewer-1234_TIME5678"));
+    QVERIFY(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")));
+}
 
 void ToolkitTest::sessionBusIsDisabledOnlyWhereThereIsNone_data()
 {

@@ -161,6 +161,11 @@ QString TipFor(const QString& text)
 
 TextFit FitText(const QFont& design, const QString& text, const QSize& box, int flags)
 {
+    // Nothing to draw fits any box. Every fitted control starts empty, and asking for
+    // the smallest size's metrics would load that size's face before the window is
+    // first shown.
+    if (text.isEmpty())
+        return {design, text, false, false};
     // A font given in pixels has no point sizes to step through: it is only cut.
     const double designSize = design.pointSizeF();
     const bool smaller = designSize > kSmallestFittedPointSize;
@@ -171,9 +176,12 @@ TextFit FitText(const QFont& design, const QString& text, const QSize& box, int 
     if (reach >= 0)
         return {smallest, Elided(smallest, text.left(reach), box, flags, true), smaller, true};
     // A text of more lines than the box holds even at the smallest size fits at no size:
-    // it is cut at once, without measuring all of it at every size.
-    const bool tooManyLines = text.count(QLatin1Char('\n')) + 1 > MostLines(smallest, box.height());
-    if (text.isEmpty() || (!tooManyLines && TextFits(design, text, box, flags)))
+    // it is cut at once, without measuring all of it at every size. A box of any height
+    // from 0 counts one line at every size, so a text of one line needs no metrics here.
+    const qsizetype lineCount = text.count(QLatin1Char('\n')) + 1;
+    const bool tooManyLines =
+        (lineCount > 1 || box.height() < 0) && lineCount > MostLines(smallest, box.height());
+    if (!tooManyLines && TextFits(design, text, box, flags))
         return {design, text, false, false};
     if (smaller && !tooManyLines) {
         const int steps = static_cast<int>(std::floor((designSize - kSmallestFittedPointSize) / kSizeStep + 1e-9));

@@ -9,25 +9,34 @@
 
 namespace quillmoor::toolkit {
 
-ImageList::ImageList()
+ImageList::ImageList() = default;
+
+const std::array<QPixmap, ImageList::kCount>& ImageList::pictures() const
 {
-    for (int i = 0; i < kCount; ++i)
-        m_pictures[static_cast<size_t>(i)] = QPixmap(QStringLiteral(":/tiles/tile_%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+    if (!m_loaded) {
+        for (int i = 0; i < kCount; ++i)
+            m_pictures[static_cast<size_t>(i)] = QPixmap(QStringLiteral(":/tiles/tile_%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+        m_loaded = true;
+    }
+    return m_pictures;
 }
 
 const QPixmap& ImageList::Picture(int number) const
 {
     if (number < 1 || number > kCount)
         Raise(desc::kSubscriptOutOfRange);
-    return m_pictures[static_cast<size_t>(number - 1)];
+    return pictures()[static_cast<size_t>(number - 1)];
 }
 
 int ImageList::NumberOf(const QPixmap& picture) const
 {
     if (picture.isNull())
         return 0;
+    // Pixmaps loaded from the same file share their data (Qt's pixmap cache), so a
+    // picture of another list counts as ours too: the comparison needs ours loaded.
+    const auto& ours = pictures();
     for (int i = 0; i < kCount; ++i) {
-        if (m_pictures[static_cast<size_t>(i)].cacheKey() == picture.cacheKey())
+        if (ours[static_cast<size_t>(i)].cacheKey() == picture.cacheKey())
             return i + 1;
     }
     return 0;

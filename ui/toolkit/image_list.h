@@ -1,6 +1,7 @@
 // The image list of the map tiles: the 16 pictures of 20 x 20 pixels, addressed by their
 // 1-based number (see ui/tiles/draw_tiles.py for what each shows). Loaded once from the
-// embedded resource.
+// embedded resource, when a picture is first asked for: the window starts with no map, so
+// the pictures wait for the first replay opened.
 #pragma once
 
 // Qt
@@ -25,7 +26,12 @@ public:
     int NumberOf(const QPixmap& picture) const;
 
 private:
-    std::array<QPixmap, kCount> m_pictures;
+    // The pictures, decoded on the first call of Picture or NumberOf; from then on they
+    // keep their cache keys.
+    const std::array<QPixmap, kCount>& pictures() const;
+
+    mutable std::array<QPixmap, kCount> m_pictures;
+    mutable bool m_loaded = false;
 };
 
 // The window icon, 16 x 16 pixels in 16 colours.
