@@ -118,9 +118,6 @@ private:
 
 void ToolkitTest::initTestCase()
 {
-    // As the viewer's PrepareToolkit: fontconfig has loaded before anything here changes
-    // the environment.
-    FinishReadingFontConfiguration();
     uitest::QuietOffscreenSizeHintNotice();
     QVERIFY(m_config.isValid());
     QVERIFY(QDir(m_config.path()).mkdir(QStringLiteral("config")));

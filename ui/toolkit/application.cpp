@@ -62,9 +62,9 @@ bool StartReadingFontConfiguration()
     if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID") || qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"))
         return false;
     // The toolkit sets the locale from the environment as it starts, and fontconfig reads
-    // the numbers of its files with the C library, which follows the locale's decimal
-    // point. Set here first, the locale is the same before, during and after: the
-    // toolkit's own call changes nothing fontconfig could see.
+    // numbers of its files in the locale's notation. Set here first, the locale is the
+    // same before, during and after: the toolkit's own call changes nothing fontconfig
+    // could see.
     std::setlocale(LC_ALL, "");
     Reader().start();
     return true;
