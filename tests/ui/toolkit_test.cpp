@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QDir>
@@ -39,7 +38,6 @@
 
 // std
 #include <algorithm>
-#include <optional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -102,8 +100,6 @@ private slots:
     void fileDialogTypesFilesByTheirNamesOnly_data();
     void fileDialogTypesFilesByTheirNamesOnly();
 
-    void fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays_data();
-    void fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays();
     void sessionBusIsDisabledOnlyWhereThereIsNone_data();
     void sessionBusIsDisabledOnlyWhereThereIsNone();
 
@@ -644,41 +640,6 @@ private:
 };
 
 }  // namespace
-
-void ToolkitTest::fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays_data()
-{
-    // The variables the toolkit takes out of the environment as it starts.
-    QTest::addColumn<QByteArray>("variable");
-    QTest::addColumn<bool>("started");
-    QTest::newRow("plain start") << QByteArray() << true;
-    QTest::newRow("X11 start-up id") << QByteArray("DESKTOP_STARTUP_ID") << false;
-    QTest::newRow("Wayland activation token") << QByteArray("XDG_ACTIVATION_TOKEN") << false;
-}
-
-void ToolkitTest::fontConfigurationIsReadBesideTheStartOnlyWhereTheEnvironmentStays()
-{
-    QFETCH(QByteArray, variable);
-    QFETCH(bool, started);
-    const QList<QByteArray> names = {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"};
-    QList<std::optional<QByteArray>> saved;
-    for (const QByteArray& name : names)
-        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    const auto restore = qScopeGuard([&] {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
-    });
-    for (const QByteArray& name : names)
-        qunsetenv(name);
-    if (!variable.isEmpty())
-        qputenv(variable, "viewer-1234_TIME5678");
-    QCOMPARE(StartReadingFontConfiguration(), started);
-    FinishReadingFontConfiguration();
-    // The variable stays for the toolkit to take, and the fonts are those of the system
-    // either way.
-    if (!variable.isEmpty())
-        QCOMPARE(qgetenv(variable), QByteArray("viewer-1234_TIME5678"));
-    QVERIFY(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")));
-}
 
 void ToolkitTest::sessionBusIsDisabledOnlyWhereThereIsNone_data()
 {

@@ -9,71 +9,11 @@
 #include <QSettings>
 #include <QTranslator>
 
-// fontconfig
-#include <fontconfig/fontconfig.h>
-
 // std
-#include <clocale>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillmoor::toolkit {
-
-namespace {
-
-// The thread that reads fontconfig's configuration; joined by PrepareToolkit, or at the
-// latest when the program ends.
-class FontConfigurationReader {
-public:
-    ~FontConfigurationReader() { finish(); }
-
-    void start()
-    {
-        if (!m_thread.joinable())
-            m_thread = std::thread([] { FcInit(); });
-    }
-
-    void finish()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
-
-FontConfigurationReader& Reader()
-{
-    static FontConfigurationReader reader;
-    return reader;
-}
-
-}  // namespace
-
-bool StartReadingFontConfiguration()
-{
-    // The toolkit's X11 plugin takes the launcher's start-up id out of the environment
-    // while it connects (and the Wayland plugin its activation token once the window is
-    // shown); fontconfig reads the environment while it loads, and a getenv must not meet
-    // an unsetenv. With either variable set, fontconfig is loaded as it always is: by the
-    // toolkit, on the first text measured.
-    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID") || qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"))
-        return false;
-    // The toolkit sets the locale from the environment as it starts, and fontconfig reads
-    // numbers of its files in the locale's notation. Set here first, the locale is the
-    // same before, during and after: the toolkit's own call changes nothing fontconfig
-    // could see.
-    std::setlocale(LC_ALL, "");
-    Reader().start();
-    return true;
-}
-
-void FinishReadingFontConfiguration()
-{
-    Reader().finish();
-}
 
 void PrepareProcess()
 {
@@ -91,8 +31,6 @@ void PrepareProcess()
     // of it: the file dialog is always the toolkit's own, with its Czech texts.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     KeepSessionBusFromLaunching();
-    // Last: the environment must not change any more once the thread runs.
-    StartReadingFontConfiguration();
 }
 
 bool KeepSessionBusFromLaunching()
@@ -157,7 +95,6 @@ bool LoadCzechToolkitTexts(QCoreApplication& app)
 
 void PrepareToolkit(QCoreApplication& app)
 {
-    FinishReadingFontConfiguration();
     KeepNoSettings();
     LoadCzechToolkitTexts(app);
 }

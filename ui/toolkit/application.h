@@ -10,9 +10,7 @@ namespace quillmoor::toolkit {
 // Keeps the desktop out of the toolkit, before the application object exists: no
 // desktop's platform theme is loaded (a GTK theme brings GTK's own file dialog, English
 // and keeping its recent files and window sizes), dialogs are always the toolkit's own,
-// and a session without a message bus gets none started for the viewer; fontconfig's
-// configuration starts loading beside the toolkit's start (StartReadingFontConfiguration).
-// Call once, first.
+// and a session without a message bus gets none started for the viewer. Call once, first.
 void PrepareProcess();
 
 // Where the session has no message bus, marks the session bus as disabled for this
@@ -20,18 +18,6 @@ void PrepareProcess();
 // daemon that outlives the viewer, and a file under ~/.dbus naming it). A session with a
 // bus is left as it is. Returns whether the session has a bus. PrepareProcess calls it.
 bool KeepSessionBusFromLaunching();
-
-// Loads fontconfig's configuration and its caches of the installed fonts (FcInit) on a
-// thread of its own while the application object is made; the toolkit would otherwise do
-// it on its event thread when the window measures its first text, about a quarter of the
-// viewer's start-up work. It changes nothing the toolkit finds: fontconfig keeps one
-// configuration, loaded once, whichever thread asks first. Not where the toolkit changes
-// the environment as it starts (a launcher's start-up id or activation token): returns
-// whether the thread was started. The environment must not change while it runs.
-bool StartReadingFontConfiguration();
-
-// Waits until the thread of StartReadingFontConfiguration, if any, has done.
-void FinishReadingFontConfiguration();
 
 // Routes the toolkit's settings to where no file can be: the program reads nothing but
 // the chosen replay and writes nothing. Call before any dialog is made; safe to repeat.
@@ -42,8 +28,7 @@ void KeepNoSettings();
 // as Qt writes them. The translation belongs to app.
 bool LoadCzechToolkitTexts(QCoreApplication& app);
 
-// Both of the above, as the viewer starts, once the application object exists, after
-// FinishReadingFontConfiguration.
+// Both of the above, as the viewer starts, once the application object exists.
 void PrepareToolkit(QCoreApplication& app);
 
 }  // namespace quillmoor::toolkit
