@@ -106,7 +106,7 @@ const GameSummaryRecorder::PlayerValues* GameSummaryRecorder::watched(int64_t pl
     return nullptr;
 }
 
-int64_t FieldHolder(const World& world, std::string_view owner)
+int64_t FieldHolder(const World& world, const Text& owner)
 {
     return owner.empty() ? 0 : FindPlayer(world, owner);
 }
@@ -163,6 +163,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         return;
     }
     m_targetIndex = CellIndexOrNone(world, event.Arg2);
+    m_targetOwner.clear();
     if (m_targetIndex >= 0)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
     // A won attack on a field that is some player's command post takes the post of every
@@ -191,11 +192,11 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         watch(world, FindPlayer(world, ""));
         m_ownersBefore.resize(static_cast<size_t>(world.Cells.Last() + 1));
         // Neighbouring fields often share an owner, so the last lookup is kept.
-        std::string_view lastOwner;
+        Text lastOwner;
         int64_t lastFound = -1;
         for (int64_t j = 0; j <= world.Cells.Last(); ++j) {
-            const std::string& owner = world.Cells[j].Owner;
-            if (lastFound < 0 || owner != lastOwner) {
+            const Text& owner = world.Cells[j].Owner;
+            if (lastFound < 0 || !owner.SameAs(lastOwner)) {
                 lastOwner = owner;
                 lastFound = FieldHolder(world, owner);
             }
@@ -205,7 +206,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     watch(world, m_actor);
 }
 
-void GameSummaryRecorder::creditOwnerChange(const World& world, const std::string& before, const std::string& after)
+void GameSummaryRecorder::creditOwnerChange(const World& world, const Text& before, const Text& after)
 {
     if (before == after)
         return;
@@ -386,11 +387,11 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
     }
     // The map as it stands: each field counts for its holder (FieldHolder).
     // Neighbouring fields often share an owner, so the last lookup is kept.
-    std::string_view lastOwner;
+    Text lastOwner;
     int64_t lastFound = -1;
     for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
         const Cell& cell = world.Cells[j];
-        if (lastFound < 0 || cell.Owner != lastOwner) {
+        if (lastFound < 0 || !cell.Owner.SameAs(lastOwner)) {
             lastOwner = cell.Owner;
             lastFound = FieldHolder(world, cell.Owner);
         }

@@ -149,8 +149,10 @@ struct GameSummary {
 
 // The player a field held by owner counts for: the player the game finds for the name, the
 // first of that name (FindPlayer); 0, nobody, for a free field or a name no player has.
-// The summary's figures, the report's charts and the field tracker all count by it.
-int64_t FieldHolder(const World& world, std::string_view owner);
+// The summary's figures, the report's charts and the field tracker all count by it. The
+// owner is the field's own text, whose hash is worked out once: a name of megabytes on
+// every field costs its length once, not at every lookup.
+int64_t FieldHolder(const World& world, const Text& owner);
 
 // The name of the player who took the post ("" for none): the players' Name, looked up
 // by index.
@@ -212,7 +214,7 @@ private:
     // "buy", "retreat" and "convert_gnd": the units on the source field and the nectar.
     void creditStock(const World& world, const PlayerValues& actorBefore, bool failed);
     void creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer);
-    void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
+    void creditOwnerChange(const World& world, const Text& before, const Text& after);
 
     GameSummary m_game;               // figures of the game and its players so far
     std::vector<PlayerValues> m_before;  // the players the event may change, once each
@@ -226,7 +228,7 @@ private:
     int64_t m_sourceIndex = -1;       // Cells index of Arg1's field, -1 when it has none
     int64_t m_targetIndex = -1;       // Cells index of Arg2's field, -1 when it has none
     int16_t m_sourceUnits = 0;
-    std::string m_targetOwner;
+    Text m_targetOwner;               // shared with the field, never copied
     bool m_snapshot = false;          // m_before holds this event's players
     // Per command post attacked since the players last changed (ChangesPlayers), its
     // players still in play; the post of this event's attack, if any.
