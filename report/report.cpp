@@ -21,6 +21,9 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,48 +37,77 @@ namespace quillmoor::report {
 namespace {
 
 #ifdef QM_REPORT_PLAYER
-// The bytes in gzip's format at the best compression, with no name and no time in the
-// header, so the page follows the replay alone; "" when zlib fails.
-std::string Gzip(const std::string& bytes)
+// The replay file's bytes in gzip's format at the best compression, with no name and no
+// time in the header, so the page follows the replay alone. The file is read again in
+// pieces straight into the compressor, so that it never stands whole in memory beside the
+// world. None when the file cannot be read again or zlib fails.
+std::optional<std::string> GzipFile(const std::string& path)
 {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
     z_stream z{};
     if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int done = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return done == Z_STREAM_END ? out : std::string();
+        return std::nullopt;
+    // The compressor holds no block of its own once ended, whichever way this returns.
+    const auto end = [](z_stream* stream) { deflateEnd(stream); };
+    const std::unique_ptr<z_stream, decltype(end)> ending(&z, end);
+    constexpr size_t kPiece = 64 << 10;
+    std::vector<char> piece(kPiece);
+    std::string packed;
+    std::vector<unsigned char> room(kPiece);
+    int done = Z_OK;
+    while (done == Z_OK) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (in.bad() || (in.fail() && !in.eof()))
+            return std::nullopt;
+        z.next_in = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_in = static_cast<uInt>(in.gcount());
+        const int flush = in.eof() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = room.data();
+            z.avail_out = static_cast<uInt>(room.size());
+            done = deflate(&z, flush);
+            if (done == Z_STREAM_ERROR)
+                return std::nullopt;
+            packed.append(reinterpret_cast<const char*>(room.data()), room.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    if (done != Z_STREAM_END)
+        return std::nullopt;
+    return packed;
 }
 #endif
 
 // The game's player with the replay inside it, opened at event `at`: the replay file's own
 // bytes, packed. A replay read from standard input, or one that cannot be read again, and
-// a build without the player give "": the page then has no player.
-std::string PlayerSection([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
+// a build without the player give none: the page then has no player.
+std::optional<std::string> PackedReplay([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
 {
 #ifdef QM_REPORT_PLAYER
     if (kPlayer.empty() || path == "-" || at < 1)
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        return {};
-    const std::string packed = Gzip(bytes);
-    if (packed.empty() && !bytes.empty())
-        return {};
-    // A data block, never run: the player unpacks it.
-    return "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
-           "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\"" +
-           std::to_string(at) + "\">" + Base64(reinterpret_cast<const unsigned char*>(packed.data()), packed.size()) +
-           "</script>\n" + std::string(kPlayer) + "</section>\n";
+        return std::nullopt;
+    return GzipFile(path);
 #else
-    return {};
+    return std::nullopt;
 #endif
+}
+
+// The player's section: the packed replay as a data block, never run (the player unpacks
+// it), and the player itself, written from where the program holds it.
+void WritePlayerSection(std::ostream& out, const std::string& packed, int64_t at)
+{
+    out << "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
+           "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\""
+        << at << "\">";
+    // Base64 of whole groups of three bytes, piece by piece, reads as that of the whole.
+    constexpr size_t kPiece = 3 * (16 << 10);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(packed.data());
+    for (size_t from = 0; from < packed.size(); from += kPiece)
+        out << Base64(bytes + from, std::min(kPiece, packed.size() - from));
+    out << "</script>\n";
+    out.write(kPlayer.data(), static_cast<std::streamsize>(kPlayer.size()));
+    out << "</section>\n";
 }
 
 // The page's note on a replay that reads as UTF-8 (LoadOutcome::utf8Suspected).
@@ -116,9 +148,13 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
     return WritePage(world, {path, loadMessages, loaded.line, options.at.value_or(count), loaded.utf8Suspected}, out);
 }
 
-ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
+namespace {
+
+// The page from its head to the timeline: the game's pass, and every figure of it. What
+// the pass gathered (the players' figures, the charts' series, the key events) lasts only
+// as long as this call, and is let go of before the player is written.
+void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t last, bool player)
 {
-    const int64_t last = std::clamp<int64_t>(input.last, 0, world.EventCount);
     const std::string& path = input.name;
     // The time axis spans the events shown.
     int64_t firstTime = 0;
@@ -141,12 +177,11 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     // pictures, and nothing else: no other style, no fetch, no frame, whatever a replay's
     // texts might smuggle in; no script but the player's own, each named by its hash, with
     // the compiling of its WebAssembly core.
-    const std::string player = PlayerSection(path, last);
     const std::array<uint8_t, 32> styleHash = Sha256(kStyle);
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-"
-        << Base64(styleHash.data(), styleHash.size()) << "'" << (player.empty() ? "" : InlineHashes(kPlayer, "style"))
-        << (player.empty() ? "" : "; script-src" + InlineHashes(kPlayer, "script") + " 'wasm-unsafe-eval'")
+        << Base64(styleHash.data(), styleHash.size()) << "'" << (player ? InlineHashes(kPlayer, "style") : "")
+        << (player ? "; script-src" + InlineHashes(kPlayer, "script") + " 'wasm-unsafe-eval'" : "")
         << "; img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
@@ -170,7 +205,19 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     WriteChartSection(out, world, pass, frame);
     WriteMapSection(out, world, last);
     WriteTimeline(out, pass.keyEvents(), summary, origin);
-    out << player;
+}
+
+}  // namespace
+
+ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
+{
+    const int64_t last = std::clamp<int64_t>(input.last, 0, world.EventCount);
+    // The replay is packed for the player before the pass, while the pass's figures do
+    // not yet take memory; whether there is a player the page's head already says.
+    const std::optional<std::string> player = PackedReplay(input.name, last);
+    WriteGame(out, world, input, last, player.has_value());
+    if (player)
+        WritePlayerSection(out, *player, last);
     out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
 
     out.flush();
