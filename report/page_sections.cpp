@@ -148,7 +148,7 @@ void WriteResult(std::ostream& out, const GameSummary& game, const std::string& 
     };
     out << "<section id=\"vysledek\">\n<h2>Vysledek</h2>\n<dl class=\"result\">\n";
     row("Zaznam", Escape(FileName(path)));
-    row("Svet", Escape(game.WorldName));  // whole, once
+    out << "<dt>Svet</dt><dd>" << Escaped(game.WorldName) << "</dd>\n";  // whole, once
     row("Mapa", std::to_string(game.MapCols) + " &times; " + std::to_string(game.MapRows) + " poli");
     row("Zacatek", game.start ? CzechDateTime(*game.start) : "hra nezacala");
     row("Konec", game.end ? CzechDateTime(*game.end) : "zadna udalost");
@@ -205,7 +205,7 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
         const TeamSummary& team = game.teams[t];
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
         out << "<tbody>\n<tr class=\"" << teamClass << "\"><th class=\"team\" colspan=\"" << kHeads.size()
-            << "\" scope=\"rowgroup\">Tym " << Escape(team.Team) << ": hracu " << team.players << ", hraje " << team.playing
+            << "\" scope=\"rowgroup\">Tym " << Escaped(team.Team) << ": hracu " << team.players << ", hraje " << team.playing
             << ", drzi " << ValueText(ValueKind::Fields, team.fields) << ", " << ValueText(ValueKind::Nectar, team.Nectar)
             << " nektaru</th></tr>\n";
         for (const PlayerSummary* player : members[t]) {
@@ -214,8 +214,12 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             // the command post, and no moves, nectar or territory.
             // The cells' and the row's end tags, which HTML leaves optional, are left out:
             // a game may have thousands of players.
-            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>" << Escape(p.Name) << "<td>"
-                << (p.playing ? Escape(p.HQ) : "Uz nehraje") << "<td>";
+            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>" << Escaped(p.Name) << "<td>";
+            if (p.playing)
+                out << Escaped(p.HQ);
+            else
+                out << "Uz nehraje";
+            out << "<td>";
             if (p.playing)
                 out << "hraje";
             else if (p.out) {

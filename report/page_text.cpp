@@ -1,5 +1,8 @@
 #include "page_text.h"
 
+// std
+#include <algorithm>
+
 namespace quillmoor::report {
 
 namespace {
@@ -77,6 +80,22 @@ std::string Escape(std::string_view text)
                 out += c;
         }
         ++i;
+    }
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const Escaped& escaped)
+{
+    // Pieces end before a byte that starts a character, never inside a UTF-8 sequence, so
+    // that each piece escapes as it would within the whole text.
+    constexpr size_t kPiece = 16 << 10;
+    const std::string_view text = escaped.text;
+    for (size_t from = 0; from < text.size();) {
+        size_t to = std::min(text.size(), from + kPiece);
+        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xc0) == 0x80)
+            ++to;
+        out << Escape(text.substr(from, to - from));
+        from = to;
     }
     return out;
 }

@@ -185,10 +185,10 @@ void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t 
         << "; img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
-        << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string("Hra") : world.WorldName))
+        << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string_view("Hra") : std::string_view(world.WorldName)))
         << " - prubeh hry</title>\n<link rel=\"icon\" href=\"" << PngDataUri(kPictures[kIconPicture]) << "\">\n<style>"
         << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>"
-        << Escape(ShortText(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName))
+        << Escape(ShortText(world.WorldName.empty() ? std::string_view("Svet bez jmena") : std::string_view(world.WorldName)))
         << "</h1>\n<p class=\"sub\">Prehled hry</p>\n";
     // A replay re-saved as UTF-8 is read as the format says; its names then match
     // nothing, which the page says before any figure.
