@@ -10,6 +10,8 @@
 // std
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace quillmoor::report {
@@ -65,6 +67,23 @@ TEST(Escape, MarkupQuotesAndControls)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Escape(c.text), c.escaped) << c.text;
+}
+
+// A long text written escaped piece by piece reads as Escape of the whole: the pieces
+// never cut a UTF-8 sequence, whichever byte of it falls on a piece's end, and a stray or
+// cut sequence is still one U+FFFD per byte.
+TEST(Escape, InPiecesAsWhole)
+{
+    const std::string pieces[] = {"\xc4\x8d", "\xe2\x80\xa6", "\xf0\x9f\x90\x9d", "\xe2\x80", "\x80", "<&>", "\x1b", "a"};
+    for (size_t shift = 0; shift < 5; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string text(shift, 'x');
+        for (size_t k = 0; text.size() < (size_t{40} << 10); ++k)
+            text += pieces[k * 7 % std::size(pieces)];
+        std::ostringstream out;
+        out << Escaped(text);
+        EXPECT_EQ(out.str(), Escape(text));
+    }
 }
 
 TEST(ShortText, AtMost200CharactersWithAnEllipsis)
