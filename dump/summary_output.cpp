@@ -10,6 +10,8 @@
 
 // std
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cerrno>
 #include <new>
 #include <optional>
@@ -151,10 +153,26 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
 //   ends in "…".
 class CsvRow {
 public:
-    explicit CsvRow(std::ostream& out) : m_out(out) {}
-    ~CsvRow() { m_out << "\r\n"; }
+    // The record is made in row, a buffer the caller keeps for all its records, and goes to
+    // out in one write: a table of thousands of rows is not written cell by cell.
+    CsvRow(std::ostream& out, std::string& row) : m_out(out), m_row(row) { m_row.clear(); }
+    ~CsvRow()
+    {
+        m_row += "\r\n";
+        m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
+    }
+    CsvRow(const CsvRow&) = delete;
+    CsvRow& operator=(const CsvRow&) = delete;
 
-    CsvRow& text(std::string_view value) { return write(CellText(ValidUtf8(value))); }
+    CsvRow& text(std::string_view value)
+    {
+        if (Plain(value)) {
+            separate();
+            m_row += value;
+            return *this;
+        }
+        return write(CellText(ValidUtf8(value)));
+    }
     CsvRow& repeated(std::string_view value, bool whole)
     {
         if (whole || value.size() <= kRepeatedName)
@@ -170,7 +188,9 @@ public:
     CsvRow& number(int64_t value)
     {
         separate();
-        m_out << value;
+        std::array<char, 24> digits{};
+        const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        m_row.append(digits.data(), end);
         return *this;
     }
     template <typename T>
@@ -182,6 +202,18 @@ public:
     CsvRow& empty() { return write({}); }
 
 private:
+    // A text that is its own cell: printable ASCII with nothing to quote, not read as a
+    // formula (the names and figures of most games).
+    static bool Plain(std::string_view value)
+    {
+        if (!value.empty() && std::string_view("=+-@").find(value.front()) != std::string_view::npos)
+            return false;
+        for (const char c : value) {
+            if (c < 0x20 || c > 0x7E || c == ',' || c == '"')
+                return false;
+        }
+        return true;
+    }
     // Valid UTF-8 made into what a cell may hold.
     static std::string CellText(std::string valid)
     {
@@ -207,31 +239,33 @@ private:
     {
         separate();
         if (cell.find_first_of(",\"") == std::string_view::npos) {
-            m_out << cell;
+            m_row += cell;
             return *this;
         }
-        m_out << '"';
+        m_row += '"';
         for (char c : cell) {
             if (c == '"')
-                m_out << '"';
-            m_out << c;
+                m_row += '"';
+            m_row += c;
         }
-        m_out << '"';
+        m_row += '"';
         return *this;
     }
     void separate()
     {
         if (!m_first)
-            m_out << ',';
+            m_row += ',';
         m_first = false;
     }
     std::ostream& m_out;
+    std::string& m_row;
     bool m_first = true;
 };
 
 void WriteCsvHeader(std::ostream& out)
 {
-    CsvRow row(out);
+    std::string buffer;
+    CsvRow row(out, buffer);
     for (const char* key : {"file", "world", "winner", "events", "problems", "start", "end", "duration_s", "finished",
                             "end_inserted", "decided", "index", "Name", "Team", "HQ", "playing", "out_index",
                             "out_line", "out_time", "out_by", "out_by_index", "Moves", "Nectar", "Territory"})
@@ -243,13 +277,16 @@ void WriteCsvHeader(std::ostream& out)
 void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
 {
     const auto time = [](const std::optional<DateTime>& t) { return t ? t->ToIsoText() : std::string(); };
+    const std::string start = time(g.start);
+    const std::string end = time(g.end);
+    std::string buffer;
     bool first = true;
     for (const PlayerSummary& p : g.players) {
-        CsvRow row(out);
+        CsvRow row(out, buffer);
         // The game's cells, on each of its rows so that a table filters by them; a long
         // text whole on the first row only.
         row.repeated(path, first).repeated(g.WorldName, first).repeated(g.winner.value_or(""), first);
-        row.number(g.events).number(g.problems).text(time(g.start)).text(time(g.end)).optionalNumber(g.durationSeconds);
+        row.number(g.events).number(g.problems).text(start).text(end).optionalNumber(g.durationSeconds);
         row.flag(g.finished).flag(g.endInserted).flag(g.decided);
         row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
         if (p.out)
