@@ -146,9 +146,12 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_before.clear();
     m_snapshot = true;
     if (kind == Command::Trade) {
-        // The sender and the receiver, as the handler finds them.
-        watch(world, FindPlayer(world, event.Arg1));
-        watch(world, FindPlayer(world, event.Arg2));
+        // The sender and the receiver, as the handler finds them; a trade adds no player,
+        // so they are the same after it.
+        m_sender = FindPlayer(world, event.Arg1);
+        m_receiver = FindPlayer(world, event.Arg2);
+        watch(world, m_sender);
+        watch(world, m_receiver);
         return;
     }
 
@@ -243,7 +246,7 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         if (actorBefore != nullptr)
             creditStock(world, *actorBefore, failed);
         break;
-    case Command::Trade: creditTrade(world, event, lastPlayer); break;
+    case Command::Trade: creditTrade(world, lastPlayer); break;
     case Command::Unknown:
     case Command::CreateWorld:
     case Command::EndHoldFire:
@@ -351,11 +354,11 @@ void GameSummaryRecorder::creditStock(const World& world, const PlayerValues& ac
     }
 }
 
-void GameSummaryRecorder::creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer)
+void GameSummaryRecorder::creditTrade(const World& world, int64_t lastPlayer)
 {
     // Sender and receiver as the game finds them; a trade to oneself changes nothing.
-    const int64_t sender = FindPlayer(world, event.Arg1);
-    const int64_t receiver = FindPlayer(world, event.Arg2);
+    const int64_t sender = m_sender;
+    const int64_t receiver = m_receiver;
     if (sender == receiver)
         return;
     if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)

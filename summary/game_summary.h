@@ -213,7 +213,7 @@ private:
     void creditAttack(const World& world, const ReplayEvent& event, int64_t lastPlayer, bool actor);
     // "buy", "retreat" and "convert_gnd": the units on the source field and the nectar.
     void creditStock(const World& world, const PlayerValues& actorBefore, bool failed);
-    void creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer);
+    void creditTrade(const World& world, int64_t lastPlayer);
     void creditOwnerChange(const World& world, const Text& before, const Text& after);
 
     GameSummary m_game;               // figures of the game and its players so far
@@ -225,6 +225,8 @@ private:
     Command m_command = Command::Unknown;  // its command
     int64_t m_messagesAtStart = 0;    // problems counted when it began
     int64_t m_actor = 0;              // the player holding the event's Arg1 field before it
+    int64_t m_sender = 0;             // a trade's players, found before it
+    int64_t m_receiver = 0;
     int64_t m_sourceIndex = -1;       // Cells index of Arg1's field, -1 when it has none
     int64_t m_targetIndex = -1;       // Cells index of Arg2's field, -1 when it has none
     int16_t m_sourceUnits = 0;
