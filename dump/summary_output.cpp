@@ -29,28 +29,33 @@ namespace {
 constexpr size_t kRepeatedName = 64;
 
 // The player's counts after Moves, Nectar and Territory, in the order of the format: the
-// JSON keys and the CSV columns both come from this one list.
+// JSON keys and the CSV columns both come from this one list. A count is kept in 32 or in
+// 64 bits (PlayerSummary); both are written alike.
 struct Count {
     const char* key;
-    int64_t PlayerSummary::*member;
+    int32_t PlayerSummary::*narrow = nullptr;
+    int64_t PlayerSummary::*wide = nullptr;
+    int64_t of(const PlayerSummary& p) const { return narrow != nullptr ? p.*narrow : p.*wide; }
 };
+constexpr Count Narrow(const char* key, int32_t PlayerSummary::*member) { return {key, member, nullptr}; }
+constexpr Count Wide(const char* key, int64_t PlayerSummary::*member) { return {key, nullptr, member}; }
 constexpr Count kCounts[] = {
-    {"fields", &PlayerSummary::fields},
-    {"units", &PlayerSummary::units},
-    {"attacks", &PlayerSummary::attacks},
-    {"attacks_won", &PlayerSummary::attacksWon},
-    {"attacks_lost", &PlayerSummary::attacksLost},
-    {"fields_taken", &PlayerSummary::fieldsTaken},
-    {"fields_lost", &PlayerSummary::fieldsLost},
-    {"units_bought", &PlayerSummary::unitsBought},
-    {"nectar_bought", &PlayerSummary::nectarBought},
-    {"units_sold", &PlayerSummary::unitsSold},
-    {"nectar_sold", &PlayerSummary::nectarSold},
-    {"nectar_sent", &PlayerSummary::nectarSent},
-    {"nectar_received", &PlayerSummary::nectarReceived},
-    {"conversions", &PlayerSummary::conversions},
-    {"moves_spent", &PlayerSummary::movesSpent},
-    {"nectar_converted", &PlayerSummary::nectarConverted},
+    Narrow("fields", &PlayerSummary::fields),
+    Narrow("units", &PlayerSummary::units),
+    Narrow("attacks", &PlayerSummary::attacks),
+    Narrow("attacks_won", &PlayerSummary::attacksWon),
+    Narrow("attacks_lost", &PlayerSummary::attacksLost),
+    Narrow("fields_taken", &PlayerSummary::fieldsTaken),
+    Narrow("fields_lost", &PlayerSummary::fieldsLost),
+    Wide("units_bought", &PlayerSummary::unitsBought),
+    Wide("nectar_bought", &PlayerSummary::nectarBought),
+    Wide("units_sold", &PlayerSummary::unitsSold),
+    Wide("nectar_sold", &PlayerSummary::nectarSold),
+    Wide("nectar_sent", &PlayerSummary::nectarSent),
+    Wide("nectar_received", &PlayerSummary::nectarReceived),
+    Narrow("conversions", &PlayerSummary::conversions),
+    Wide("moves_spent", &PlayerSummary::movesSpent),
+    Wide("nectar_converted", &PlayerSummary::nectarConverted),
 };
 
 // The value, or null when there is none.
@@ -93,7 +98,7 @@ void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
     w.members(kValues, p.Moves, p.Nectar, p.Territory);
     for (const Count& c : kCounts) {
         w.key(c.key);
-        w.integer(p.*c.member);
+        w.integer(c.of(p));
     }
     w.endObject();
 }
@@ -296,7 +301,7 @@ void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
             row.empty().empty().empty().empty().empty();
         row.number(p.Moves).number(p.Nectar).number(p.Territory);
         for (const Count& c : kCounts)
-            row.number(p.*c.member);
+            row.number(c.of(p));
         first = false;
     }
 }

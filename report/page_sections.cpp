@@ -193,14 +193,30 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     };
     const auto pair = [](int64_t a, int64_t b) { return CzechNumber(a) + " / " + CzechNumber(b); };
     // The players of each team, found once: a game may have as many teams as players.
+    // The players in the order of their teams, in index order within one, as positions in
+    // game.players; team t's are members[begin[t]] to members[begin[t + 1]].
     std::unordered_map<std::string_view, size_t> teamOf;
     for (size_t t = 0; t < game.teams.size(); ++t)
         teamOf.emplace(game.teams[t].Team, t);
-    std::vector<std::vector<const PlayerSummary*>> members(game.teams.size());
-    for (const PlayerSummary& p : game.players) {
-        if (const auto it = teamOf.find(p.Team); it != teamOf.end())
-            members[it->second].push_back(&p);
+    std::vector<size_t> teamAt(game.players.size(), game.teams.size());
+    std::vector<size_t> begin(game.teams.size() + 1, 0);
+    for (size_t k = 0; k < game.players.size(); ++k) {
+        if (const auto it = teamOf.find(game.players[k].Team); it != teamOf.end()) {
+            teamAt[k] = it->second;
+            ++begin[it->second + 1];
+        }
     }
+    for (size_t t = 0; t < game.teams.size(); ++t)
+        begin[t + 1] += begin[t];
+    std::vector<uint32_t> members(begin.back());
+    {
+        std::vector<size_t> next(begin.begin(), begin.end() - 1);
+        for (size_t k = 0; k < game.players.size(); ++k) {
+            if (teamAt[k] < game.teams.size())
+                members[next[teamAt[k]]++] = static_cast<uint32_t>(k);
+        }
+    }
+    teamAt = {};
     for (size_t t = 0; t < game.teams.size(); ++t) {
         const TeamSummary& team = game.teams[t];
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
@@ -208,8 +224,8 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             << "\" scope=\"rowgroup\">Tym " << Escaped(team.Team) << ": hracu " << team.players << ", hraje " << team.playing
             << ", drzi " << ValueText(ValueKind::Fields, team.fields) << ", " << ValueText(ValueKind::Nectar, team.Nectar)
             << " nektaru</th></tr>\n";
-        for (const PlayerSummary* player : members[t]) {
-            const PlayerSummary& p = *player;
+        for (size_t m = begin[t]; m < begin[t + 1]; ++m) {
+            const PlayerSummary& p = game.players[members[m]];
             // A player out of the game shows what the window shows for one: "Uz nehraje" for
             // the command post, and no moves, nectar or territory.
             // The cells' and the row's end tags, which HTML leaves optional, are left out:

@@ -69,6 +69,11 @@ struct SummaryProblem {
 
 // One player's figures. Counts of events and units are plain sums of what the events
 // changed and may be negative where a forged record made a change go the other way.
+// A game of thousands of players holds thousands of these, so a count that cannot leave
+// 32 bits is kept in 32: no more than 32,767 events, each changing at most one field's
+// owner per attack and at most every field of the map (65,025 fields, at most 32,767 units
+// each) per capture. The sums of nectar, of the units bought or sold and of the moves
+// (up to 65,535 per event) are kept in 64.
 struct PlayerSummary {
     int64_t index = 0;  // in Players, from 1
     // The player's record after the last event applied: the world's own texts, shared, so
@@ -82,17 +87,17 @@ struct PlayerSummary {
     int32_t Nectar = 0;
     uint8_t Territory = 0;           // as the game counts it: a fallen player keeps it
     // The map after the last event applied.
-    int64_t fields = 0;              // fields whose owner is this player
-    int64_t units = 0;               // units standing on them
+    int32_t fields = 0;              // fields whose owner is this player
+    int32_t units = 0;               // units standing on them
     // Attacks from a field the player held: every "attack" record counts, also one the
     // engine stopped at a failure or warned about as forged; won/lost by its Won flag.
-    int64_t attacks = 0;
-    int64_t attacksWon = 0;
-    int64_t attacksLost = 0;
+    int32_t attacks = 0;
+    int32_t attacksWon = 0;
+    int32_t attacksLost = 0;
     // Fields whose owner changed during an attack: to this player, or away from it
     // (taken by the attacker, or freed when the command post fell).
-    int64_t fieldsTaken = 0;
-    int64_t fieldsLost = 0;
+    int32_t fieldsTaken = 0;
+    int32_t fieldsLost = 0;
     // "buy": units added to the field, nectar the player paid.
     int64_t unitsBought = 0;
     int64_t nectarBought = 0;
@@ -104,7 +109,7 @@ struct PlayerSummary {
     int64_t nectarReceived = 0;
     // "convert_gnd" events applied without a failure on a field the player held, and the
     // nectar they cost the player.
-    int64_t conversions = 0;
+    int32_t conversions = 0;
     int64_t nectarConverted = 0;
     // Moves the player was charged by "attack", "move", "buy" and "convert_gnd".
     int64_t movesSpent = 0;
