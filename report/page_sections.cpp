@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -38,32 +37,27 @@ constexpr int kColumnLabels = 18;
 
 // A description as the page shows it: the viewer's descriptions break lines with "\r\n",
 // one <br> each; a line longer than a name may be is cut as names are (ShortText), and
-// lines past the first kDescriptionLines are counted, not shown (the capture of a post
-// lists every player who ever stood on it).
-constexpr size_t kDescriptionLines = 40;
-
-// The players a timeline row names as out of the game at its event.
-constexpr size_t kListedOut = 24;
-
-std::string Lines(std::string_view text)
+// the lines past the first kDescriptionLines, which the pass kept no more of, are counted.
+std::string Lines(const KeyEvent& e)
 {
+    const std::string_view text = e.text;
     std::string out;
     size_t from = 0;
-    for (size_t line = 0;; ++line) {
+    while (true) {
         const size_t at = text.find("\r\n", from);
-        if (line == kDescriptionLines) {
-            size_t rest = 1;
-            for (size_t k = text.find("\r\n", from); k != std::string_view::npos; k = text.find("\r\n", k + 2))
-                ++rest;
-            return out + "\u2026 a dalsich " + CzechNumber(static_cast<int64_t>(rest)) + " radku";
-        }
         out += Escape(ShortText(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from)));
         if (at == std::string_view::npos)
-            return out;
+            break;
         out += "<br>";
         from = at + 2;
     }
+    if (e.moreLines > 0)
+        out += "<br>\u2026 a dalsich " + CzechNumber(e.moreLines) + " radku";
+    return out;
 }
+
+// The players a timeline row names as out of the game at its event.
+constexpr size_t kListedOut = 24;
 
 // The attacker in the row of every player his attack put out: a capture of thousands of
 // posts repeats it per row, and his own row names him whole, so only its start.
@@ -449,38 +443,19 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
         out << "<p>Zadne.</p>\n</section>\n";
         return;
     }
-    std::multimap<int64_t, const PlayerSummary*> outAt;
-    for (const PlayerSummary& p : game.players) {
-        if (p.out)
-            outAt.emplace(p.out->event.index, &p);
+    // The players out of the game by the event that put them out, in index order within
+    // one: (event, position in game.players), sorted.
+    std::vector<std::pair<int64_t, uint32_t>> outAt;
+    for (size_t k = 0; k < game.players.size(); ++k) {
+        if (game.players[k].out)
+            outAt.emplace_back(game.players[k].out->event.index, static_cast<uint32_t>(k));
     }
-    // A problem that repeats word for word is one row, where it first showed, with the
-    // count and the place of the last one.
-    struct Repeats {
-        int64_t count = 0;
-        int64_t lastEvent = 0;
-        int64_t lastLine = 0;
-    };
-    std::unordered_map<std::string_view, Repeats> repeats;
-    for (const KeyEvent& e : events) {
-        if (e.kind == "Problem") {
-            Repeats& r = repeats[e.text];
-            ++r.count;
-            r.lastEvent = e.event;
-            r.lastLine = e.line;
-        }
-    }
+    std::sort(outAt.begin(), outAt.end());
     // A long game has a row per problem: the rows carry no classes of their own cells.
     out << "<div class=\"scroll\"><table class=\"timeline\">\n<thead><tr><th>Udalost</th><th>Radek</th><th>Cas</th>"
            "<th>Cas hry</th><th>Druh</th><th>Popis</th></tr></thead>\n<tbody>\n";
     for (const KeyEvent& e : events) {
         const bool problem = e.kind == "Problem";
-        Repeats* repeated = nullptr;
-        if (problem) {
-            repeated = &repeats[e.text];
-            if (repeated->count == 0)
-                continue;  // its row is written
-        }
         out << "<tr" << (problem ? " class=\"problem\"" : "") << "><td>";
         if (e.event > 0)
             out << e.event;
@@ -491,16 +466,18 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
             out << CzechDateTime(e.time) << "</td><td>" << GameSpan(e.time.SecondsSinceZero() - origin.SecondsSinceZero());
         else
             out << "</td><td>";
-        out << "</td><td>" << e.kind << "</td><td>" << Lines(e.text);
-        if (repeated != nullptr) {
-            if (repeated->count > 1)
-                out << "<br><span class=\"note\">Opakuje se " << CzechNumber(repeated->count)
-                    << " krat, naposledy udalost " << repeated->lastEvent << ", radek " << repeated->lastLine << "</span>";
-            repeated->count = 0;
-        }
+        out << "</td><td>" << e.kind << "</td><td>" << Lines(e);
+        if (problem && e.count > 1)
+            out << "<br><span class=\"note\">Opakuje se " << CzechNumber(e.count) << " krat, naposledy udalost "
+                << e.lastEvent << ", radek " << e.lastLine << "</span>";
         // Who dropped out there, and by whose attack, as the summary has it; the first
         // kListedOut by name, the rest counted (the players' table names every one).
-        const auto [from, to] = e.kind == kCapture ? outAt.equal_range(e.event) : decltype(outAt.equal_range(0)){};
+        auto from = outAt.end();
+        auto to = outAt.end();
+        if (e.kind == kCapture) {
+            from = std::lower_bound(outAt.begin(), outAt.end(), std::pair<int64_t, uint32_t>(e.event, 0));
+            to = std::lower_bound(from, outAt.end(), std::pair<int64_t, uint32_t>(e.event + 1, 0));
+        }
         size_t listed = 0;
         for (auto it = from; it != to; ++it, ++listed) {
             if (listed == kListedOut) {
@@ -508,7 +485,7 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
                     << " vyrazenych hracu (viz Hraci)</strong>";
                 break;
             }
-            const PlayerSummary& p = *it->second;
+            const PlayerSummary& p = game.players[it->second];
             const std::string& by = AttackerName(game, *p.out);
             out << "<br><strong>Vyrazen " << Name(p.Name) << " (" << Name(p.Team) << ")"
                 << (by.empty() ? "" : ", dobyl " + Name(by)) << "</strong>";

@@ -19,7 +19,7 @@ void Pass::loadMessages(const std::vector<std::string>& texts, int64_t line)
 {
     m_summary.loadMessages(texts, line);
     for (const std::string& t : texts)
-        m_events.push_back({0, line, DateTime(), "Problem", t});
+        addProblem(0, line, DateTime(), t);
 }
 
 void Pass::beforeEvent(const World& world, int16_t index)
@@ -57,13 +57,51 @@ void Pass::afterEvent(const World& world, int16_t index)
     }
 
     if (!m_summary.captured().empty())
-        m_events.push_back({k, event.SourceLine, event.Time, kCapture, world.ActionText});
+        addEvent(k, event.SourceLine, event.Time, kCapture, world.ActionText);
     if (event.Command.kind() == Command::EndHoldFire)
-        m_events.push_back({k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText});
+        addEvent(k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText);
     if (event.Command.kind() == Command::End)
-        m_events.push_back({k, event.SourceLine, event.Time, "Konec hry", world.ActionText});
+        addEvent(k, event.SourceLine, event.Time, "Konec hry", world.ActionText);
     for (const std::string& m : m_messages)
-        m_events.push_back({k, event.SourceLine, event.Time, "Problem", m});
+        addProblem(k, event.SourceLine, event.Time, m);
+}
+
+void Pass::addEvent(int64_t event, int64_t line, DateTime time, const char* kind, std::string_view text)
+{
+    // Only the lines the timeline shows are kept, the others counted.
+    size_t end = 0;
+    for (size_t shown = 0; shown < kDescriptionLines && end != std::string_view::npos; ++shown) {
+        end = text.find("\r\n", end);
+        if (end != std::string_view::npos && shown + 1 < kDescriptionLines)
+            end += 2;
+    }
+    int64_t more = 0;
+    if (end != std::string_view::npos) {
+        for (size_t at = end; at != std::string_view::npos; at = text.find("\r\n", at + 2))
+            ++more;
+    }
+    KeyEvent& added = m_events.emplace_back();
+    added.event = event;
+    added.line = line;
+    added.time = time;
+    added.kind = kind;
+    added.text = text.substr(0, end);
+    added.moreLines = more;
+    added.lastEvent = event;
+    added.lastLine = line;
+}
+
+void Pass::addProblem(int64_t event, int64_t line, DateTime time, const std::string& text)
+{
+    const auto [at, added] = m_problemAt.try_emplace(text, m_events.size());
+    if (added) {
+        addEvent(event, line, time, "Problem", text);
+        return;
+    }
+    KeyEvent& first = m_events[at->second];
+    ++first.count;
+    first.lastEvent = event;
+    first.lastLine = line;
 }
 
 }  // namespace quillmoor::report
