@@ -135,14 +135,14 @@ figure{margin:0 0 10px}
 )";
 
 // The result, every figure as the game's summary has it.
-void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path)
+void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path, std::string_view worldName)
 {
     const auto row = [&](const char* term, const std::string& value) {
         out << "<dt>" << term << "</dt><dd>" << value << "</dd>\n";
     };
     out << "<section id=\"vysledek\">\n<h2>Vysledek</h2>\n<dl class=\"result\">\n";
     row("Zaznam", Escape(FileName(path)));
-    out << "<dt>Svet</dt><dd>" << Escaped(game.WorldName) << "</dd>\n";  // whole, once
+    out << "<dt>Svet</dt><dd>" << Escaped(worldName) << "</dd>\n";  // whole, once
     row("Mapa", std::to_string(game.MapCols) + " &times; " + std::to_string(game.MapRows) + " poli");
     row("Zacatek", game.start ? CzechDateTime(*game.start) : "hra nezacala");
     row("Konec", game.end ? CzechDateTime(*game.end) : "zadna udalost");
@@ -192,11 +192,12 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     std::unordered_map<std::string_view, size_t> teamOf;
     for (size_t t = 0; t < game.teams.size(); ++t)
         teamOf.emplace(game.teams[t].Team, t);
-    std::vector<size_t> teamAt(game.players.size(), game.teams.size());
+    const auto noTeam = static_cast<uint32_t>(game.teams.size());
+    std::vector<uint32_t> teamAt(game.players.size(), noTeam);
     std::vector<size_t> begin(game.teams.size() + 1, 0);
     for (size_t k = 0; k < game.players.size(); ++k) {
         if (const auto it = teamOf.find(game.players[k].Team); it != teamOf.end()) {
-            teamAt[k] = it->second;
+            teamAt[k] = static_cast<uint32_t>(it->second);
             ++begin[it->second + 1];
         }
     }
@@ -206,7 +207,7 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     {
         std::vector<size_t> next(begin.begin(), begin.end() - 1);
         for (size_t k = 0; k < game.players.size(); ++k) {
-            if (teamAt[k] < game.teams.size())
+            if (teamAt[k] != noTeam)
                 members[next[teamAt[k]]++] = static_cast<uint32_t>(k);
         }
     }

@@ -166,6 +166,7 @@ void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t 
     }
 
     GameSummaryRecorder recorder(world);
+    recorder.leaveOutWorldName();  // the page shows the world's own
     Pass pass(recorder, firstTime, lastTime);
     pass.loadMessages(input.loadMessages, input.loadLine);
     ApplyEvents(world, 1, last, pass.sink(), pass);
@@ -200,7 +201,7 @@ void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t 
     frame.originTime = origin.SecondsSinceZero();
     WriteHeadline(out, summary);
     out << "</header>\n<main>\n";
-    WriteResult(out, summary, path);
+    WriteResult(out, summary, path, world.WorldName);
     WritePlayers(out, summary);
     WriteChartSection(out, world, pass, frame);
     WriteMapSection(out, world, last);

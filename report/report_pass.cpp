@@ -1,5 +1,8 @@
 #include "report_pass.h"
 
+// own
+#include "page_text.h"
+
 // std
 #include <algorithm>
 
@@ -85,7 +88,17 @@ void Pass::addEvent(int64_t event, int64_t line, DateTime time, const char* kind
     added.line = line;
     added.time = time;
     added.kind = kind;
-    added.text = text.substr(0, end);
+    // Each line as long as the timeline shows it (ShortText): the capture by an attacker
+    // of a name of megabytes names him in its first line.
+    text = text.substr(0, end);
+    for (size_t from = 0;;) {
+        const size_t at = text.find("\r\n", from);
+        added.text += ShortText(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            break;
+        added.text += "\r\n";
+        from = at + 2;
+    }
     added.moreLines = more;
     added.lastEvent = event;
     added.lastLine = line;

@@ -36,7 +36,7 @@ struct KeyEvent {
     int64_t line = 0;
     DateTime time;
     std::string kind;   // kCapture, "Konec ochranne lhuty", "Konec hry", "Problem"
-    std::string text;   // its first kDescriptionLines lines, joined by "\r\n"
+    std::string text;   // its first kDescriptionLines lines, each cut as ShortText cuts, joined by "\r\n"
     int64_t moreLines = 0;  // the lines of the description after those
     // A problem that repeats word for word is one entry, where it first showed: how often
     // it showed, and where the last time.

@@ -81,7 +81,7 @@ void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
 {
     if (player <= 0)
         return;
-    m_held[static_cast<size_t>(player)] += delta;
+    m_held[static_cast<size_t>(player)] += static_cast<int32_t>(delta);
     const std::string& team = world.Players[player].Team;
     if (team == "les"sv)
         m_lesHeld += delta;

@@ -54,7 +54,6 @@ bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index 
 
 GameSummaryRecorder::GameSummaryRecorder(const World& world)
 {
-    m_game.WorldName = world.WorldName;
     m_game.MapCols = world.MapCols;
     m_game.MapRows = world.MapRows;
     m_game.EventCount = world.EventCount;
@@ -367,12 +366,14 @@ void GameSummaryRecorder::creditTrade(const World& world, int64_t lastPlayer)
         figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
 }
 
-GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world); }
+GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world, m_worldName); }
 
-GameSummary GameSummaryRecorder::finish(const World& world) && { return Finish(std::move(m_game), world); }
+GameSummary GameSummaryRecorder::finish(const World& world) && { return Finish(std::move(m_game), world, m_worldName); }
 
-GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
+GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world, bool worldName)
 {
+    if (worldName)
+        game.WorldName = world.WorldName;
     if (game.start && game.end)
         game.durationSeconds = game.end->SecondsSinceZero() - game.start->SecondsSinceZero();
 

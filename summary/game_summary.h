@@ -127,7 +127,8 @@ struct TeamSummary {
 };
 
 struct GameSummary {
-    // The header values (the world's name as the world's own text, not a copy).
+    // The header values; the world's name is copied once, when the summary is finished,
+    // unless the recorder was told to leave it out (leaveOutWorldName).
     Text WorldName;
     uint8_t MapCols = 0;
     uint8_t MapRows = 0;
@@ -195,6 +196,10 @@ public:
     GameSummary finish(const World& world) const&;
     GameSummary finish(const World& world) &&;
 
+    // The finished summary's WorldName stays empty: for a caller that shows the name from
+    // the world itself (the report), so that a world name of megabytes is not held twice.
+    void leaveOutWorldName() { m_worldName = false; }
+
 private:
     // A player the event may change, with its values right before it.
     struct PlayerValues {
@@ -208,7 +213,7 @@ private:
     // A message box at event index (0 for the load) and file line: counted, and kept when
     // it is the first.
     void noteProblem(int64_t index, int64_t line, const std::string& text);
-    static GameSummary Finish(GameSummary game, const World& world);
+    static GameSummary Finish(GameSummary game, const World& world, bool worldName);
     PlayerSummary& figures(int64_t player);
     // The parts of afterEvent, in the order it takes them.
     int64_t followPlayers(const World& world);  // Players.Last(), at least 0
@@ -243,6 +248,7 @@ private:
     std::vector<int64_t>* m_capturedPost = nullptr;
     std::vector<int64_t> m_captured;  // captured()
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
+    bool m_worldName = true;          // finish() copies the world's name
 };
 
 // Applies events 1..last to a loaded world and summarizes them: the whole pass in one
