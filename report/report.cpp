@@ -114,21 +114,18 @@ void WritePlayerSection(std::ostream& out, const std::string& packed, int64_t at
 constexpr const char* kUtf8Note =
     "Pozor: soubor se cte jako UTF-8, zaznamy her jsou ve Windows-1250. Jmena v nem proto nesedi a cisla mohou byt jina.";
 
-// The policy's sources for the inline elements <tag>...</tag> of the player: one
-// 'sha256-...' each, so that only the player's own scripts and styles run.
-std::string InlineHashes(std::string_view html, std::string_view tag)
+// The policy's sources for the inline elements of the player, one 'sha256-...' for each
+// hash of hashes (kPlayerStyleHashes, kPlayerScriptHashes), so that only the player's own
+// scripts and styles run.
+std::string PolicySources(std::string_view hashes)
 {
-    const std::string open = "<" + std::string(tag) + ">";
-    const std::string close = "</" + std::string(tag) + ">";
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
     std::string sources;
-    for (size_t from = html.find(open); from != std::string_view::npos; from = html.find(open, from)) {
-        from += open.size();
-        const size_t to = html.find(close, from);
-        if (to == std::string_view::npos)
-            break;
-        const std::array<uint8_t, 32> hash = Sha256(html.substr(from, to - from));
+    for (size_t from = 0; from + 64 <= hashes.size(); from += 64) {
+        std::array<unsigned char, 32> hash{};
+        for (size_t i = 0; i < hash.size(); ++i)
+            hash[i] = static_cast<unsigned char>(digit(hashes[from + 2 * i]) * 16 + digit(hashes[from + 2 * i + 1]));
         sources += " 'sha256-" + Base64(hash.data(), hash.size()) + "'";
-        from = to + close.size();
     }
     return sources;
 }
@@ -181,8 +178,8 @@ void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t 
     const std::array<uint8_t, 32> styleHash = Sha256(kStyle);
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-"
-        << Base64(styleHash.data(), styleHash.size()) << "'" << (player ? InlineHashes(kPlayer, "style") : "")
-        << (player ? "; script-src" + InlineHashes(kPlayer, "script") + " 'wasm-unsafe-eval'" : "")
+        << Base64(styleHash.data(), styleHash.size()) << "'" << (player ? PolicySources(kPlayerStyleHashes) : "")
+        << (player ? "; script-src" + PolicySources(kPlayerScriptHashes) + " 'wasm-unsafe-eval'" : "")
         << "; img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
