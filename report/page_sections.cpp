@@ -12,6 +12,7 @@
 // std
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -163,6 +164,51 @@ void WriteResult(std::ostream& out, const GameSummary& game, const std::string& 
     out << "</dl>\n</section>\n";
 }
 
+namespace {
+
+// One row of a long table, made in one buffer and written at once: a game may have
+// thousands of players, and every piece handed to the stream costs more than its bytes.
+class RowText {
+public:
+    explicit RowText(std::ostream& out) : m_out(out) {}
+    RowText& operator<<(std::string_view text)
+    {
+        m_row += text;
+        return *this;
+    }
+    RowText& operator<<(int64_t value)
+    {
+        std::array<char, 24> digits{};
+        const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        m_row.append(digits.data(), end);
+        return *this;
+    }
+    // Escaped; a text of megabytes (a name shown whole) goes to the stream piece by piece
+    // instead of into the row.
+    RowText& escaped(std::string_view text)
+    {
+        if (text.size() <= kInRow) {
+            m_row += Escape(text);
+            return *this;
+        }
+        write();
+        m_out << Escaped(text);
+        return *this;
+    }
+    void write()
+    {
+        m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
+        m_row.clear();
+    }
+
+private:
+    static constexpr size_t kInRow = 4096;
+    std::ostream& m_out;
+    std::string m_row;
+};
+
+}  // namespace
+
 // The players' table by team, every figure as the game's summary has it. The one place
 // that shows each name whole.
 void WritePlayers(std::ostream& out, const GameSummary& game)
@@ -182,6 +228,7 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     for (size_t i = 0; i < kHeads.size(); ++i)
         out << "<th" << (i < 3 ? " class=\"name\"" : "") << " scope=\"col\">" << kHeads[i] << "</th>";
     out << "</tr></thead>\n";
+    RowText row(out);
     const auto amount = [](int64_t units, int64_t nectar) {
         return CzechNumber(units) + " (" + CzechNumber(nectar) + ")";
     };
@@ -225,31 +272,35 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             // the command post, and no moves, nectar or territory.
             // The cells' and the row's end tags, which HTML leaves optional, are left out:
             // a game may have thousands of players.
-            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>" << Escaped(p.Name) << "<td>";
+            row << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>";
+            row.escaped(p.Name) << "<td>";
             if (p.playing)
-                out << Escaped(p.HQ);
+                row.escaped(p.HQ);
             else
-                out << "Uz nehraje";
-            out << "<td>";
+                row << "Uz nehraje";
+            row << "<td>";
             if (p.playing)
-                out << "hraje";
+                row << "hraje";
             else if (p.out) {
                 const std::string& by = AttackerName(game, *p.out);
-                out << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
-                    << CzechDateTime(p.out->event.time) << (by.empty() ? "" : "<br>dobyl " + Escape(ShortText(by, kAttackerInTable)));
+                row << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
+                    << CzechDateTime(p.out->event.time);
+                if (!by.empty())
+                    row << "<br>dobyl " << Escape(ShortText(by, kAttackerInTable));
             }
             else
-                out << "nehraje";
+                row << "nehraje";
             if (p.playing)
-                out << "<td>" << CzechNumber(p.Moves) << "<td>" << CzechNumber(p.Nectar) << "<td>"
-                    << static_cast<int>(p.Territory);
+                row << "<td>" << CzechNumber(p.Moves) << "<td>" << CzechNumber(p.Nectar) << "<td>"
+                    << int64_t{p.Territory};
             else
-                out << "<td><td><td>";
-            out << "<td>" << p.fields << "<td>" << CzechNumber(p.units) << "<td>" << CzechNumber(p.attacks) << " ("
-                << pair(p.attacksWon, p.attacksLost) << ")<td>" << pair(p.fieldsTaken, p.fieldsLost) << "<td>"
+                row << "<td><td><td>";
+            row << "<td>" << int64_t{p.fields} << "<td>" << CzechNumber(p.units) << "<td>" << CzechNumber(p.attacks)
+                << " (" << pair(p.attacksWon, p.attacksLost) << ")<td>" << pair(p.fieldsTaken, p.fieldsLost) << "<td>"
                 << amount(p.unitsBought, p.nectarBought) << "<td>" << amount(p.unitsSold, p.nectarSold) << "<td>"
                 << pair(p.nectarSent, p.nectarReceived) << "<td>" << amount(p.conversions, p.nectarConverted) << "<td>"
-                << CzechNumber(p.movesSpent) << '\n';
+                << CzechNumber(p.movesSpent) << "\n";
+            row.write();
         }
         out << "</tbody>\n";
     }
