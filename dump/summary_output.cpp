@@ -178,17 +178,25 @@ public:
         }
         return write(CellText(ValidUtf8(value)));
     }
-    CsvRow& repeated(std::string_view value, bool whole)
+    // A cell made ahead by RepeatedCell, for a text that every row of a game repeats.
+    CsvRow& cell(std::string_view made)
     {
-        if (whole || value.size() <= kRepeatedName)
-            return text(value);
-        // The bytes of the first kRepeatedName characters at most, cut where one begins.
-        std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
-        size_t end = std::min(cut.size(), kRepeatedName);
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.resize(end);
-        return write(cut + "\u2026");
+        separate();
+        m_row += made;
+        return *this;
+    }
+    // The cell of a text on a row that repeats it (a game's after its first row, an
+    // attacker's), as the record holds it: cut when long (Cut).
+    static std::string RepeatedCell(std::string_view value)
+    {
+        std::string made;
+        if (value.size() > kRepeatedName)
+            Quote(made, Cut(value));
+        else if (Plain(value))
+            made = value;
+        else
+            Quote(made, CellText(ValidUtf8(value)));
+        return made;
     }
     CsvRow& number(int64_t value)
     {
@@ -243,18 +251,34 @@ private:
     CsvRow& write(std::string_view cell)
     {
         separate();
+        Quote(m_row, cell);
+        return *this;
+    }
+    // The cell appended to to, quoted when it holds a comma or a quote.
+    static void Quote(std::string& to, std::string_view cell)
+    {
         if (cell.find_first_of(",\"") == std::string_view::npos) {
-            m_row += cell;
-            return *this;
+            to += cell;
+            return;
         }
-        m_row += '"';
+        to += '"';
         for (char c : cell) {
             if (c == '"')
-                m_row += '"';
-            m_row += c;
+                to += '"';
+            to += c;
         }
-        m_row += '"';
-        return *this;
+        to += '"';
+    }
+    // A repeated text longer than kRepeatedName bytes: the bytes of its first
+    // kRepeatedName characters at most, cut where one begins, and "…".
+    static std::string Cut(std::string_view value)
+    {
+        std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
+        size_t end = std::min(cut.size(), kRepeatedName);
+        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
+            --end;
+        cut.resize(end);
+        return cut + "\u2026";
     }
     void separate()
     {
@@ -284,19 +308,35 @@ void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
     const auto time = [](const std::optional<DateTime>& t) { return t ? t->ToIsoText() : std::string(); };
     const std::string start = time(g.start);
     const std::string end = time(g.end);
+    // The game's cells, on each of its rows so that a table filters by them; a long text
+    // whole on the first row only, and made once for the others.
+    const std::string winner(g.winner.value_or(""));
+    const std::string pathCell = CsvRow::RepeatedCell(path);
+    const std::string worldCell = CsvRow::RepeatedCell(g.WorldName);
+    const std::string winnerCell = CsvRow::RepeatedCell(winner);
+    // The attacker of the last row whose player is out, and his cell: one attacker may
+    // have taken the posts of thousands.
+    int64_t byIndex = -1;
+    std::string byCell;
     std::string buffer;
     bool first = true;
     for (const PlayerSummary& p : g.players) {
         CsvRow row(out, buffer);
-        // The game's cells, on each of its rows so that a table filters by them; a long
-        // text whole on the first row only.
-        row.repeated(path, first).repeated(g.WorldName, first).repeated(g.winner.value_or(""), first);
+        if (first)
+            row.text(path).text(g.WorldName).text(winner);
+        else
+            row.cell(pathCell).cell(worldCell).cell(winnerCell);
         row.number(g.events).number(g.problems).text(start).text(end).optionalNumber(g.durationSeconds);
         row.flag(g.finished).flag(g.endInserted).flag(g.decided);
         row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
-        if (p.out)
+        if (p.out) {
+            if (p.out->byIndex != byIndex) {
+                byIndex = p.out->byIndex;
+                byCell = CsvRow::RepeatedCell(AttackerName(g, *p.out));
+            }
             row.number(p.out->event.index).number(p.out->event.line).text(p.out->event.time.ToIsoText())
-                .repeated(AttackerName(g, *p.out), false).number(p.out->byIndex);
+                .cell(byCell).number(p.out->byIndex);
+        }
         else
             row.empty().empty().empty().empty().empty();
         row.number(p.Moves).number(p.Nectar).number(p.Territory);
