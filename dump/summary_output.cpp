@@ -13,10 +13,12 @@
 #include <array>
 #include <charconv>
 #include <cerrno>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor::dump {
 
@@ -73,6 +75,15 @@ void WriteTime(JsonWriter& w, const std::optional<DateTime>& time)
     Optional(w, time, [&](const DateTime& t) { w.string(t.ToIsoText()); });
 }
 
+// The counts of kCounts as members of the object open now: their keys made once, as for
+// any shape, for the thousands of players of a game.
+template <size_t... K>
+void WriteCounts(JsonWriter& w, const PlayerSummary& p, std::index_sequence<K...>)
+{
+    static const JsonShape kShape{kCounts[K].key...};
+    w.members(kShape, kCounts[K].of(p)...);
+}
+
 void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
 {
     static const JsonShape kHead{"index", "Name", "Team", "HQ", "playing"};
@@ -96,10 +107,7 @@ void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
         w.endObject();
     });
     w.members(kValues, p.Moves, p.Nectar, p.Territory);
-    for (const Count& c : kCounts) {
-        w.key(c.key);
-        w.integer(c.of(p));
-    }
+    WriteCounts(w, p, std::make_index_sequence<std::size(kCounts)>());
     w.endObject();
 }
 
