@@ -137,8 +137,10 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_currentLine = event.SourceLine;
     const Command kind = event.Command.kind();
     m_command = kind;
-    if (ChangesPlayers(kind))
+    if (ChangesPlayers(kind)) {
         m_inPlayOnPost.clear();
+        m_found = {};
+    }
     if (!CreditsPlayers(kind))
         return;
 
@@ -147,8 +149,8 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     if (kind == Command::Trade) {
         // The sender and the receiver, as the handler finds them; a trade adds no player,
         // so they are the same after it.
-        m_sender = FindPlayer(world, event.Arg1);
-        m_receiver = FindPlayer(world, event.Arg2);
+        m_sender = findPlayer(world, event.Arg1);
+        m_receiver = findPlayer(world, event.Arg2);
         watch(world, m_sender);
         watch(world, m_receiver);
         return;
@@ -157,7 +159,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_sourceIndex = CellIndexOrNone(world, event.Arg1);
     if (m_sourceIndex >= 0) {
         const Cell& source = world.Cells[m_sourceIndex];
-        m_actor = FindPlayer(world, source.Owner);
+        m_actor = findPlayer(world, source.Owner);
         m_sourceUnits = source.ArmyCount;
     }
     if (kind != Command::Attack) {
@@ -206,6 +208,18 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         }
     }
     watch(world, m_actor);
+}
+
+int64_t GameSummaryRecorder::findPlayer(const World& world, const Text& name)
+{
+    for (const Found& f : m_found) {
+        if (f.index >= 0 && f.name.SameAs(name))
+            return f.index;
+    }
+    Found& f = m_found[m_nextFound];
+    m_nextFound = (m_nextFound + 1) % m_found.size();
+    f = {name, FindPlayer(world, name)};
+    return f.index;
 }
 
 void GameSummaryRecorder::creditOwnerChange(const World& world, const Text& before, const Text& after)

@@ -30,6 +30,7 @@
 #include "model/world.h"
 
 // std
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -209,6 +210,9 @@ private:
         bool Active = false;
     };
     void watch(const World& world, int64_t player);
+    // FindPlayer for a stored text, answered from the last few names found while the
+    // players stay the same: the events of a game name the same few players over and over.
+    int64_t findPlayer(const World& world, const Text& name);
     const PlayerValues* watched(int64_t player) const;
     // A message box at event index (0 for the load) and file line: counted, and kept when
     // it is the first.
@@ -249,6 +253,14 @@ private:
     std::vector<int64_t> m_captured;  // captured()
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
     bool m_worldName = true;          // finish() copies the world's name
+    // The names findPlayer found since the players last changed (ChangesPlayers), by their
+    // stored text; index -1 for a free place.
+    struct Found {
+        Text name;
+        int64_t index = -1;
+    };
+    std::array<Found, 4> m_found{};
+    size_t m_nextFound = 0;
 };
 
 // Applies events 1..last to a loaded world and summarizes them: the whole pass in one
