@@ -164,15 +164,41 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
 //   leading "'" (numbers are written as numbers and never get one);
 // - a repeated text longer than kRepeatedName bytes is cut there, at a character, and
 //   ends in "…".
+//
+// The records go to the stream through CsvOut, whole records at a time, some 64 kB at once:
+// a table of thousands of rows is written neither cell by cell nor row by row.
+class CsvOut {
+public:
+    explicit CsvOut(std::ostream& out) : m_out(out) {}
+    ~CsvOut() { flush(); }
+    CsvOut(const CsvOut&) = delete;
+    CsvOut& operator=(const CsvOut&) = delete;
+    std::string& records() { return m_records; }
+    // A record has ended: the records so far go out once they fill a piece.
+    void ended()
+    {
+        if (m_records.size() >= kPiece)
+            flush();
+    }
+    void flush()
+    {
+        m_out.write(m_records.data(), static_cast<std::streamsize>(m_records.size()));
+        m_records.clear();
+    }
+
+private:
+    static constexpr size_t kPiece = 64 << 10;
+    std::ostream& m_out;
+    std::string m_records;
+};
+
 class CsvRow {
 public:
-    // The record is made in row, a buffer the caller keeps for all its records, and goes to
-    // out in one write: a table of thousands of rows is not written cell by cell.
-    CsvRow(std::ostream& out, std::string& row) : m_out(out), m_row(row) { m_row.clear(); }
+    explicit CsvRow(CsvOut& out) : m_out(out), m_row(out.records()) {}
     ~CsvRow()
     {
         m_row += "\r\n";
-        m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
+        m_out.ended();
     }
     CsvRow(const CsvRow&) = delete;
     CsvRow& operator=(const CsvRow&) = delete;
@@ -211,7 +237,7 @@ public:
         separate();
         std::array<char, 24> digits{};
         const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        m_row.append(digits.data(), end);
+        m_row.append(digits.data(), static_cast<size_t>(end - digits.data()));
         return *this;
     }
     template <typename T>
@@ -219,8 +245,8 @@ public:
     {
         return value ? number(*value) : empty();
     }
-    CsvRow& flag(bool value) { return write(value ? "true" : "false"); }
-    CsvRow& empty() { return write({}); }
+    CsvRow& flag(bool value) { return cell(value ? "true" : "false"); }
+    CsvRow& empty() { return cell({}); }
 
 private:
     // A text that is its own cell: printable ASCII with nothing to quote, not read as a
@@ -294,15 +320,15 @@ private:
             m_row += ',';
         m_first = false;
     }
-    std::ostream& m_out;
-    std::string& m_row;
+    CsvOut& m_out;
+    std::string& m_row;  // the records of m_out, this one at their end
     bool m_first = true;
 };
 
-void WriteCsvHeader(std::ostream& out)
+void WriteCsvHeader(std::ostream& stream)
 {
-    std::string buffer;
-    CsvRow row(out, buffer);
+    CsvOut out(stream);
+    CsvRow row(out);
     for (const char* key : {"file", "world", "winner", "events", "problems", "start", "end", "duration_s", "finished",
                             "end_inserted", "decided", "index", "Name", "Team", "HQ", "playing", "out_index",
                             "out_line", "out_time", "out_by", "out_by_index", "Moves", "Nectar", "Territory"})
@@ -311,11 +337,12 @@ void WriteCsvHeader(std::ostream& out)
         row.text(c.key);
 }
 
-void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
+void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& g)
 {
+    CsvOut out(stream);
     const auto time = [](const std::optional<DateTime>& t) { return t ? t->ToIsoText() : std::string(); };
-    const std::string start = time(g.start);
-    const std::string end = time(g.end);
+    const std::string start = CsvRow::RepeatedCell(time(g.start));
+    const std::string end = CsvRow::RepeatedCell(time(g.end));
     // The game's cells, on each of its rows so that a table filters by them; a long text
     // whole on the first row only, and made once for the others.
     const std::string winner(g.winner.value_or(""));
@@ -326,15 +353,14 @@ void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
     // have taken the posts of thousands.
     int64_t byIndex = -1;
     std::string byCell;
-    std::string buffer;
     bool first = true;
     for (const PlayerSummary& p : g.players) {
-        CsvRow row(out, buffer);
+        CsvRow row(out);
         if (first)
             row.text(path).text(g.WorldName).text(winner);
         else
             row.cell(pathCell).cell(worldCell).cell(winnerCell);
-        row.number(g.events).number(g.problems).text(start).text(end).optionalNumber(g.durationSeconds);
+        row.number(g.events).number(g.problems).cell(start).cell(end).optionalNumber(g.durationSeconds);
         row.flag(g.finished).flag(g.endInserted).flag(g.decided);
         row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
         if (p.out) {

@@ -180,7 +180,7 @@ public:
     {
         std::array<char, 24> digits{};
         const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        m_row.append(digits.data(), end);
+        m_row.append(digits.data(), static_cast<size_t>(end - digits.data()));
         return *this;
     }
     // Escaped; a text of megabytes (a name shown whole) goes to the stream piece by piece
