@@ -159,6 +159,10 @@ std::string GameSpan(int64_t seconds)
 
 std::string CzechNumber(int64_t value)
 {
+    // Most figures of a page have no group to separate (the players' table has a dozen in
+    // each of thousands of rows).
+    if (value > -1000 && value < 1000)
+        return std::to_string(value);
     const std::string digits = std::to_string(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
     std::string out = value < 0 ? "-" : "";
     for (size_t i = 0; i < digits.size(); ++i) {
