@@ -56,8 +56,8 @@ std::optional<std::string> GzipFile(const std::string& path)
     std::vector<char> piece(kPiece);
     std::string packed;
     std::vector<unsigned char> room(kPiece);
-    int done = Z_OK;
-    while (done == Z_OK) {
+    bool finished = false;
+    while (!finished) {
         in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
         if (in.bad() || (in.fail() && !in.eof()))
             return std::nullopt;
@@ -67,14 +67,18 @@ std::optional<std::string> GzipFile(const std::string& path)
         do {
             z.next_out = room.data();
             z.avail_out = static_cast<uInt>(room.size());
-            done = deflate(&z, flush);
+            // Z_BUF_ERROR only says that nothing could be done without more input (the room
+            // was filled exactly before); the next piece goes on.
+            const int done = deflate(&z, flush);
             if (done == Z_STREAM_ERROR)
                 return std::nullopt;
             packed.append(reinterpret_cast<const char*>(room.data()), room.size() - z.avail_out);
-        } while (z.avail_out == 0);
+            finished = done == Z_STREAM_END;
+        } while (z.avail_out == 0 && !finished);
+        // With room to spare, the last piece ends the stream.
+        if (flush == Z_FINISH && !finished)
+            return std::nullopt;
     }
-    if (done != Z_STREAM_END)
-        return std::nullopt;
     return packed;
 }
 #endif
