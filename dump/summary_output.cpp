@@ -60,6 +60,24 @@ constexpr Count kCounts[] = {
     Wide("nectar_converted", &PlayerSummary::nectarConverted),
 };
 
+// The ISO text of the times players were put out at: the players a capture put out share
+// its time, thousands of them, so the text of the last time is kept.
+class OutTimes {
+public:
+    const std::string& text(DateTime time)
+    {
+        if (!m_time || *m_time != time) {
+            m_time = time;
+            m_text = time.ToIsoText();
+        }
+        return m_text;
+    }
+
+private:
+    std::optional<DateTime> m_time;
+    std::string m_text;
+};
+
 // The value, or null when there is none.
 template <typename T, typename Write>
 void Optional(JsonWriter& w, const std::optional<T>& value, Write write)
@@ -84,7 +102,7 @@ void WriteCounts(JsonWriter& w, const PlayerSummary& p, std::index_sequence<K...
     w.members(kShape, kCounts[K].of(p)...);
 }
 
-void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
+void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p, OutTimes& outTimes)
 {
     static const JsonShape kHead{"index", "Name", "Team", "HQ", "playing"};
     static const JsonShape kOutPlace{"index", "line", "time"};
@@ -94,7 +112,7 @@ void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
     w.key("out");
     Optional(w, p.out, [&](const PlayerOut& o) {
         w.beginObject();
-        w.members(kOutPlace, o.event.index, o.event.line, o.event.time.ToIsoText());
+        w.members(kOutPlace, o.event.index, o.event.line, outTimes.text(o.event.time));
         // The attacker's name again, unless it is long: then its Name in the players is
         // the one copy, found by by_index.
         w.key("by");
@@ -137,8 +155,9 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
     w.boolean(g.decided);
     w.key("players");
     w.beginArray();
+    OutTimes outTimes;
     for (const PlayerSummary& p : g.players)
-        WritePlayer(w, g, p);
+        WritePlayer(w, g, p, outTimes);
     w.endArray();
     w.key("teams");
     w.beginArray();
@@ -353,6 +372,7 @@ void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& 
     // have taken the posts of thousands.
     int64_t byIndex = -1;
     std::string byCell;
+    OutTimes outTimes;
     bool first = true;
     for (const PlayerSummary& p : g.players) {
         CsvRow row(out);
@@ -368,7 +388,7 @@ void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& 
                 byIndex = p.out->byIndex;
                 byCell = CsvRow::RepeatedCell(AttackerName(g, *p.out));
             }
-            row.number(p.out->event.index).number(p.out->event.line).text(p.out->event.time.ToIsoText())
+            row.number(p.out->event.index).number(p.out->event.line).text(outTimes.text(p.out->event.time))
                 .cell(byCell).number(p.out->byIndex);
         }
         else
