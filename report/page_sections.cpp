@@ -233,9 +233,9 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
         return CzechNumber(units) + " (" + CzechNumber(nectar) + ")";
     };
     const auto pair = [](int64_t a, int64_t b) { return CzechNumber(a) + " / " + CzechNumber(b); };
-    // The players of each team, found once: a game may have as many teams as players.
-    // The players in the order of their teams, in index order within one, as positions in
-    // game.players; team t's are members[begin[t]] to members[begin[t + 1]].
+    // The players in the order of their teams, in index order within one, found once (a
+    // game may have as many teams as players), as positions in game.players: team t's
+    // are members[begin[t]] to members[begin[t + 1]].
     std::unordered_map<std::string_view, size_t> teamOf;
     for (size_t t = 0; t < game.teams.size(); ++t)
         teamOf.emplace(game.teams[t].Team, t);
