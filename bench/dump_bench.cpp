@@ -124,7 +124,8 @@ void BM_SummaryCsv(benchmark::State& state)
 BENCHMARK(BM_SummaryCsv)->Unit(benchmark::kMillisecond);
 
 // --check and --summary on the capture storm (Arg 0: 16,380 players on one post, taken by
-// every attack) and on 16,380 trades (Arg 1): the summary at most 1.5 x --check on both.
+// every attack) and on 16,380 trades (Arg 1): the summary and its CSV at most 1.5 x --check
+// on both.
 const std::string& PlayersPath(int64_t which)
 {
     static const quillmoor::support::GeneratedReplayFile capture("bench-capture",
@@ -144,17 +145,22 @@ void BM_CheckPlayers(benchmark::State& state)
 }
 BENCHMARK(BM_CheckPlayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_SummaryPlayers(benchmark::State& state)
+// The JSON line or the CSV table of a replay of many players.
+void SummaryPlayers(benchmark::State& state, bool csv)
 {
     const std::string& path = PlayersPath(state.range(0));
     for (auto _ : state) {
         CountingBuffer sink;
         std::ostream out(&sink);
-        if (!quillmoor::dump::SummarizeReplays({path}, {std::nullopt, {}, false}, out, out))
+        if (!quillmoor::dump::SummarizeReplays({path}, {std::nullopt, {}, csv}, out, out))
             state.SkipWithError("the summary was not written");
     }
 }
+
+void BM_SummaryPlayers(benchmark::State& state) { SummaryPlayers(state, false); }
+void BM_SummaryCsvPlayers(benchmark::State& state) { SummaryPlayers(state, true); }
 BENCHMARK(BM_SummaryPlayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryCsvPlayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,11 +10,15 @@
 
 // std
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cerrno>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor::dump {
 
@@ -27,28 +31,51 @@ namespace {
 constexpr size_t kRepeatedName = 64;
 
 // The player's counts after Moves, Nectar and Territory, in the order of the format: the
-// JSON keys and the CSV columns both come from this one list.
+// JSON keys and the CSV columns both come from this one list. A count is kept in 32 or in
+// 64 bits (PlayerSummary); both are written alike.
 struct Count {
     const char* key;
-    int64_t PlayerSummary::*member;
+    int32_t PlayerSummary::*narrow = nullptr;
+    int64_t PlayerSummary::*wide = nullptr;
+    int64_t of(const PlayerSummary& p) const { return narrow != nullptr ? p.*narrow : p.*wide; }
 };
+constexpr Count Narrow(const char* key, int32_t PlayerSummary::*member) { return {key, member, nullptr}; }
+constexpr Count Wide(const char* key, int64_t PlayerSummary::*member) { return {key, nullptr, member}; }
 constexpr Count kCounts[] = {
-    {"fields", &PlayerSummary::fields},
-    {"units", &PlayerSummary::units},
-    {"attacks", &PlayerSummary::attacks},
-    {"attacks_won", &PlayerSummary::attacksWon},
-    {"attacks_lost", &PlayerSummary::attacksLost},
-    {"fields_taken", &PlayerSummary::fieldsTaken},
-    {"fields_lost", &PlayerSummary::fieldsLost},
-    {"units_bought", &PlayerSummary::unitsBought},
-    {"nectar_bought", &PlayerSummary::nectarBought},
-    {"units_sold", &PlayerSummary::unitsSold},
-    {"nectar_sold", &PlayerSummary::nectarSold},
-    {"nectar_sent", &PlayerSummary::nectarSent},
-    {"nectar_received", &PlayerSummary::nectarReceived},
-    {"conversions", &PlayerSummary::conversions},
-    {"moves_spent", &PlayerSummary::movesSpent},
-    {"nectar_converted", &PlayerSummary::nectarConverted},
+    Narrow("fields", &PlayerSummary::fields),
+    Narrow("units", &PlayerSummary::units),
+    Narrow("attacks", &PlayerSummary::attacks),
+    Narrow("attacks_won", &PlayerSummary::attacksWon),
+    Narrow("attacks_lost", &PlayerSummary::attacksLost),
+    Narrow("fields_taken", &PlayerSummary::fieldsTaken),
+    Narrow("fields_lost", &PlayerSummary::fieldsLost),
+    Wide("units_bought", &PlayerSummary::unitsBought),
+    Wide("nectar_bought", &PlayerSummary::nectarBought),
+    Wide("units_sold", &PlayerSummary::unitsSold),
+    Wide("nectar_sold", &PlayerSummary::nectarSold),
+    Wide("nectar_sent", &PlayerSummary::nectarSent),
+    Wide("nectar_received", &PlayerSummary::nectarReceived),
+    Narrow("conversions", &PlayerSummary::conversions),
+    Wide("moves_spent", &PlayerSummary::movesSpent),
+    Wide("nectar_converted", &PlayerSummary::nectarConverted),
+};
+
+// The ISO text of the times players were put out at: the players a capture put out share
+// its time, thousands of them, so the text of the last time is kept.
+class OutTimes {
+public:
+    const std::string& text(DateTime time)
+    {
+        if (!m_time || *m_time != time) {
+            m_time = time;
+            m_text = time.ToIsoText();
+        }
+        return m_text;
+    }
+
+private:
+    std::optional<DateTime> m_time;
+    std::string m_text;
 };
 
 // The value, or null when there is none.
@@ -66,7 +93,16 @@ void WriteTime(JsonWriter& w, const std::optional<DateTime>& time)
     Optional(w, time, [&](const DateTime& t) { w.string(t.ToIsoText()); });
 }
 
-void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
+// The counts of kCounts as members of the object open now: their keys made once, as for
+// any shape, for the thousands of players of a game.
+template <size_t... K>
+void WriteCounts(JsonWriter& w, const PlayerSummary& p, std::index_sequence<K...>)
+{
+    static const JsonShape kShape{kCounts[K].key...};
+    w.members(kShape, kCounts[K].of(p)...);
+}
+
+void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p, OutTimes& outTimes)
 {
     static const JsonShape kHead{"index", "Name", "Team", "HQ", "playing"};
     static const JsonShape kOutPlace{"index", "line", "time"};
@@ -76,7 +112,7 @@ void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
     w.key("out");
     Optional(w, p.out, [&](const PlayerOut& o) {
         w.beginObject();
-        w.members(kOutPlace, o.event.index, o.event.line, o.event.time.ToIsoText());
+        w.members(kOutPlace, o.event.index, o.event.line, outTimes.text(o.event.time));
         // The attacker's name again, unless it is long: then its Name in the players is
         // the one copy, found by by_index.
         w.key("by");
@@ -89,10 +125,7 @@ void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p)
         w.endObject();
     });
     w.members(kValues, p.Moves, p.Nectar, p.Territory);
-    for (const Count& c : kCounts) {
-        w.key(c.key);
-        w.integer(p.*c.member);
-    }
+    WriteCounts(w, p, std::make_index_sequence<std::size(kCounts)>());
     w.endObject();
 }
 
@@ -122,8 +155,9 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
     w.boolean(g.decided);
     w.key("players");
     w.beginArray();
+    OutTimes outTimes;
     for (const PlayerSummary& p : g.players)
-        WritePlayer(w, g, p);
+        WritePlayer(w, g, p, outTimes);
     w.endArray();
     w.key("teams");
     w.beginArray();
@@ -149,28 +183,80 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
 //   leading "'" (numbers are written as numbers and never get one);
 // - a repeated text longer than kRepeatedName bytes is cut there, at a character, and
 //   ends in "…".
+//
+// The records go to the stream through CsvOut, whole records at a time, some 64 kB at once:
+// a table of thousands of rows is written neither cell by cell nor row by row.
+class CsvOut {
+public:
+    explicit CsvOut(std::ostream& out) : m_out(out) {}
+    ~CsvOut() { flush(); }
+    CsvOut(const CsvOut&) = delete;
+    CsvOut& operator=(const CsvOut&) = delete;
+    std::string& records() { return m_records; }
+    // A record has ended: the records so far go out once they fill a piece.
+    void ended()
+    {
+        if (m_records.size() >= kPiece)
+            flush();
+    }
+    void flush()
+    {
+        m_out.write(m_records.data(), static_cast<std::streamsize>(m_records.size()));
+        m_records.clear();
+    }
+
+private:
+    static constexpr size_t kPiece = 64 << 10;
+    std::ostream& m_out;
+    std::string m_records;
+};
+
 class CsvRow {
 public:
-    explicit CsvRow(std::ostream& out) : m_out(out) {}
-    ~CsvRow() { m_out << "\r\n"; }
-
-    CsvRow& text(std::string_view value) { return write(CellText(ValidUtf8(value))); }
-    CsvRow& repeated(std::string_view value, bool whole)
+    explicit CsvRow(CsvOut& out) : m_out(out), m_row(out.records()) {}
+    ~CsvRow()
     {
-        if (whole || value.size() <= kRepeatedName)
-            return text(value);
-        // The bytes of the first kRepeatedName characters at most, cut where one begins.
-        std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
-        size_t end = std::min(cut.size(), kRepeatedName);
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.resize(end);
-        return write(cut + "\u2026");
+        m_row += "\r\n";
+        m_out.ended();
+    }
+    CsvRow(const CsvRow&) = delete;
+    CsvRow& operator=(const CsvRow&) = delete;
+
+    CsvRow& text(std::string_view value)
+    {
+        if (Plain(value)) {
+            separate();
+            m_row += value;
+            return *this;
+        }
+        return write(CellText(ValidUtf8(value)));
+    }
+    // A cell made ahead by RepeatedCell, for a text that every row of a game repeats.
+    CsvRow& cell(std::string_view made)
+    {
+        separate();
+        m_row += made;
+        return *this;
+    }
+    // The cell of a text on a row that repeats it (a game's after its first row, an
+    // attacker's), as the record holds it: cut when long (Cut).
+    static std::string RepeatedCell(std::string_view value)
+    {
+        std::string made;
+        if (value.size() > kRepeatedName)
+            Quote(made, Cut(value));
+        else if (Plain(value))
+            made = value;
+        else
+            Quote(made, CellText(ValidUtf8(value)));
+        return made;
     }
     CsvRow& number(int64_t value)
     {
         separate();
-        m_out << value;
+        std::array<char, 24> digits{};
+        const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        m_row.append(digits.data(), static_cast<size_t>(end - digits.data()));
         return *this;
     }
     template <typename T>
@@ -178,10 +264,22 @@ public:
     {
         return value ? number(*value) : empty();
     }
-    CsvRow& flag(bool value) { return write(value ? "true" : "false"); }
-    CsvRow& empty() { return write({}); }
+    CsvRow& flag(bool value) { return cell(value ? "true" : "false"); }
+    CsvRow& empty() { return cell({}); }
 
 private:
+    // A text that is its own cell: printable ASCII with nothing to quote, not read as a
+    // formula (the names and figures of most games).
+    static bool Plain(std::string_view value)
+    {
+        if (!value.empty() && std::string_view("=+-@").find(value.front()) != std::string_view::npos)
+            return false;
+        for (const char c : value) {
+            if (c < 0x20 || c > 0x7E || c == ',' || c == '"')
+                return false;
+        }
+        return true;
+    }
     // Valid UTF-8 made into what a cell may hold.
     static std::string CellText(std::string valid)
     {
@@ -206,31 +304,49 @@ private:
     CsvRow& write(std::string_view cell)
     {
         separate();
+        Quote(m_row, cell);
+        return *this;
+    }
+    // The cell appended to to, quoted when it holds a comma or a quote.
+    static void Quote(std::string& to, std::string_view cell)
+    {
         if (cell.find_first_of(",\"") == std::string_view::npos) {
-            m_out << cell;
-            return *this;
+            to += cell;
+            return;
         }
-        m_out << '"';
+        to += '"';
         for (char c : cell) {
             if (c == '"')
-                m_out << '"';
-            m_out << c;
+                to += '"';
+            to += c;
         }
-        m_out << '"';
-        return *this;
+        to += '"';
+    }
+    // A repeated text longer than kRepeatedName bytes: the bytes of its first
+    // kRepeatedName characters at most, cut where one begins, and "…".
+    static std::string Cut(std::string_view value)
+    {
+        std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
+        size_t end = std::min(cut.size(), kRepeatedName);
+        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
+            --end;
+        cut.resize(end);
+        return cut + "\u2026";
     }
     void separate()
     {
         if (!m_first)
-            m_out << ',';
+            m_row += ',';
         m_first = false;
     }
-    std::ostream& m_out;
+    CsvOut& m_out;
+    std::string& m_row;  // the records of m_out, this one at their end
     bool m_first = true;
 };
 
-void WriteCsvHeader(std::ostream& out)
+void WriteCsvHeader(std::ostream& stream)
 {
+    CsvOut out(stream);
     CsvRow row(out);
     for (const char* key : {"file", "world", "winner", "events", "problems", "start", "end", "duration_s", "finished",
                             "end_inserted", "decided", "index", "Name", "Team", "HQ", "playing", "out_index",
@@ -240,26 +356,46 @@ void WriteCsvHeader(std::ostream& out)
         row.text(c.key);
 }
 
-void WriteCsv(std::ostream& out, const std::string& path, const GameSummary& g)
+void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& g)
 {
+    CsvOut out(stream);
     const auto time = [](const std::optional<DateTime>& t) { return t ? t->ToIsoText() : std::string(); };
+    const std::string start = CsvRow::RepeatedCell(time(g.start));
+    const std::string end = CsvRow::RepeatedCell(time(g.end));
+    // The game's cells, on each of its rows so that a table filters by them; a long text
+    // whole on the first row only, and made once for the others.
+    const std::string winner(g.winner.value_or(""));
+    const std::string pathCell = CsvRow::RepeatedCell(path);
+    const std::string worldCell = CsvRow::RepeatedCell(g.WorldName);
+    const std::string winnerCell = CsvRow::RepeatedCell(winner);
+    // The attacker of the last row whose player is out, and his cell: one attacker may
+    // have taken the posts of thousands.
+    int64_t byIndex = -1;
+    std::string byCell;
+    OutTimes outTimes;
     bool first = true;
     for (const PlayerSummary& p : g.players) {
         CsvRow row(out);
-        // The game's cells, on each of its rows so that a table filters by them; a long
-        // text whole on the first row only.
-        row.repeated(path, first).repeated(g.WorldName, first).repeated(g.winner.value_or(""), first);
-        row.number(g.events).number(g.problems).text(time(g.start)).text(time(g.end)).optionalNumber(g.durationSeconds);
+        if (first)
+            row.text(path).text(g.WorldName).text(winner);
+        else
+            row.cell(pathCell).cell(worldCell).cell(winnerCell);
+        row.number(g.events).number(g.problems).cell(start).cell(end).optionalNumber(g.durationSeconds);
         row.flag(g.finished).flag(g.endInserted).flag(g.decided);
         row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
-        if (p.out)
-            row.number(p.out->event.index).number(p.out->event.line).text(p.out->event.time.ToIsoText())
-                .repeated(AttackerName(g, *p.out), false).number(p.out->byIndex);
+        if (p.out) {
+            if (p.out->byIndex != byIndex) {
+                byIndex = p.out->byIndex;
+                byCell = CsvRow::RepeatedCell(AttackerName(g, *p.out));
+            }
+            row.number(p.out->event.index).number(p.out->event.line).text(outTimes.text(p.out->event.time))
+                .cell(byCell).number(p.out->byIndex);
+        }
         else
             row.empty().empty().empty().empty().empty();
         row.number(p.Moves).number(p.Nectar).number(p.Territory);
         for (const Count& c : kCounts)
-            row.number(p.*c.member);
+            row.number(c.of(p));
         first = false;
     }
 }

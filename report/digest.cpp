@@ -21,45 +21,57 @@ uint32_t Rotate(uint32_t v, int n)
     return (v >> n) | (v << (32 - n));
 }
 
+// One block of 64 bytes into the hash.
+void Compress(std::array<uint32_t, 8>& h, const unsigned char* block)
+{
+    std::array<uint32_t, 64> w{};
+    for (size_t i = 0; i < 16; ++i) {
+        for (size_t k = 0; k < 4; ++k)
+            w[i] = (w[i] << 8) | block[4 * i + k];
+    }
+    for (size_t i = 16; i < 64; ++i) {
+        const uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        const uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::array<uint32_t, 8> v = h;
+    for (size_t i = 0; i < 64; ++i) {
+        const uint32_t s1 = Rotate(v[4], 6) ^ Rotate(v[4], 11) ^ Rotate(v[4], 25);
+        const uint32_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
+        const uint32_t t1 = v[7] + s1 + choice + kRound[i] + w[i];
+        const uint32_t s0 = Rotate(v[0], 2) ^ Rotate(v[0], 13) ^ Rotate(v[0], 22);
+        const uint32_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
+        std::copy_backward(v.begin(), v.end() - 1, v.end());
+        v[4] += t1;
+        v[0] = t1 + s0 + majority;
+    }
+    for (size_t i = 0; i < 8; ++i)
+        h[i] += v[i];
+}
+
 }  // namespace
 
 std::array<uint8_t, 32> Sha256(std::string_view bytes)
 {
     std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    // The message, a 1 bit, zeros to 56 bytes modulo 64, and its length in bits.
-    std::string padded(bytes);
-    padded += static_cast<char>(0x80);
-    while (padded.size() % 64 != 56)
-        padded += '\0';
+    // The whole blocks straight from the message, never copied (the player's script is
+    // half a megabyte); then its rest, a 1 bit, zeros to 56 bytes modulo 64 and its
+    // length in bits, in one or two blocks.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t whole = bytes.size() / 64 * 64;
+    for (size_t block = 0; block < whole; block += 64)
+        Compress(h, data + block);
+    std::array<unsigned char, 128> tail{};
+    const size_t rest = bytes.size() - whole;
+    std::copy(data + whole, data + bytes.size(), tail.begin());
+    tail[rest] = 0x80;
+    const size_t tailSize = rest < 56 ? 64 : 128;
     const uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
-    for (int i = 7; i >= 0; --i)
-        padded += static_cast<char>((bits >> (8 * i)) & 0xff);
-    for (size_t block = 0; block < padded.size(); block += 64) {
-        std::array<uint32_t, 64> w{};
-        for (size_t i = 0; i < 16; ++i) {
-            for (size_t k = 0; k < 4; ++k)
-                w[i] = (w[i] << 8) | static_cast<unsigned char>(padded[block + 4 * i + k]);
-        }
-        for (size_t i = 16; i < 64; ++i) {
-            const uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
-            const uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
-            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-        }
-        std::array<uint32_t, 8> v = h;
-        for (size_t i = 0; i < 64; ++i) {
-            const uint32_t s1 = Rotate(v[4], 6) ^ Rotate(v[4], 11) ^ Rotate(v[4], 25);
-            const uint32_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
-            const uint32_t t1 = v[7] + s1 + choice + kRound[i] + w[i];
-            const uint32_t s0 = Rotate(v[0], 2) ^ Rotate(v[0], 13) ^ Rotate(v[0], 22);
-            const uint32_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
-            std::copy_backward(v.begin(), v.end() - 1, v.end());
-            v[4] += t1;
-            v[0] = t1 + s0 + majority;
-        }
-        for (size_t i = 0; i < 8; ++i)
-            h[i] += v[i];
-    }
+    for (size_t i = 0; i < 8; ++i)
+        tail[tailSize - 1 - i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xff);
+    for (size_t block = 0; block < tailSize; block += 64)
+        Compress(h, tail.data() + block);
     std::array<uint8_t, 32> out{};
     for (size_t i = 0; i < 32; ++i)
         out[i] = static_cast<uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));

@@ -1,11 +1,46 @@
 # Writes OUTPUT, a C++ file defining report::kPlayer as the text of INPUT (the web build's
 # player), in raw string literals of at most 60,000 characters each, which every compiler
-# takes; the literals are joined by the compiler.
+# takes; the literals are joined by the compiler. Beside it the SHA-256 of the text of each
+# of its inline <style> and <script> elements, in hex, for the page's Content-Security-
+# Policy: worked out here once, so that a report does not read the half megabyte of the
+# player to hash it before its figures are written.
+# The policies of this project: while(TRUE) below is a plain condition.
+cmake_minimum_required(VERSION 3.25)
 file(READ ${INPUT} text)
 string(FIND "${text}" ")qmplayer\"" clash)
 if(NOT clash EQUAL -1)
   message(FATAL_ERROR "${INPUT} holds the literal's end marker")
 endif()
+# The SHA-256 of the text of every <TAG>...</TAG> in text, in order, in hex, one after another.
+function(inline_hashes tag out)
+  set(open "<${tag}>")
+  set(close "</${tag}>")
+  string(LENGTH "${open}" open_length)
+  string(LENGTH "${close}" close_length)
+  set(hashes "")
+  set(rest "${text}")
+  while(TRUE)
+    string(FIND "${rest}" "${open}" from)
+    if(from EQUAL -1)
+      break()
+    endif()
+    math(EXPR from "${from} + ${open_length}")
+    string(SUBSTRING "${rest}" ${from} -1 rest)
+    string(FIND "${rest}" "${close}" to)
+    if(to EQUAL -1)
+      break()
+    endif()
+    string(SUBSTRING "${rest}" 0 ${to} body)
+    string(SHA256 hash "${body}")
+    string(APPEND hashes "${hash}")
+    math(EXPR to "${to} + ${close_length}")
+    string(SUBSTRING "${rest}" ${to} -1 rest)
+  endwhile()
+  set(${out} "${hashes}" PARENT_SCOPE)
+endfunction()
+inline_hashes(style style_hashes)
+inline_hashes(script script_hashes)
+
 string(LENGTH "${text}" length)
 set(out "// Generated from the web build's player by embed_player.cmake.\n#include \"report/player.h\"\n\nnamespace quillmoor::report {\n\nconst std::string_view kPlayer =\n")
 set(pos 0)
@@ -14,5 +49,6 @@ while(pos LESS length)
   string(APPEND out "R\"qmplayer(${piece})qmplayer\"\n")
   math(EXPR pos "${pos} + 60000")
 endwhile()
-string(APPEND out ";\n\n}  // namespace quillmoor::report\n")
+string(APPEND out ";\n\nconst std::string_view kPlayerStyleHashes = \"${style_hashes}\";\n")
+string(APPEND out "const std::string_view kPlayerScriptHashes = \"${script_hashes}\";\n\n}  // namespace quillmoor::report\n")
 file(WRITE ${OUTPUT} "${out}")

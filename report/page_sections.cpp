@@ -12,8 +12,8 @@
 // std
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
-#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -38,32 +38,27 @@ constexpr int kColumnLabels = 18;
 
 // A description as the page shows it: the viewer's descriptions break lines with "\r\n",
 // one <br> each; a line longer than a name may be is cut as names are (ShortText), and
-// lines past the first kDescriptionLines are counted, not shown (the capture of a post
-// lists every player who ever stood on it).
-constexpr size_t kDescriptionLines = 40;
-
-// The players a timeline row names as out of the game at its event.
-constexpr size_t kListedOut = 24;
-
-std::string Lines(std::string_view text)
+// the lines past the first kDescriptionLines, which the pass kept no more of, are counted.
+std::string Lines(const KeyEvent& e)
 {
+    const std::string_view text = e.text;
     std::string out;
     size_t from = 0;
-    for (size_t line = 0;; ++line) {
+    while (true) {
         const size_t at = text.find("\r\n", from);
-        if (line == kDescriptionLines) {
-            size_t rest = 1;
-            for (size_t k = text.find("\r\n", from); k != std::string_view::npos; k = text.find("\r\n", k + 2))
-                ++rest;
-            return out + "\u2026 a dalsich " + CzechNumber(static_cast<int64_t>(rest)) + " radku";
-        }
         out += Escape(ShortText(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from)));
         if (at == std::string_view::npos)
-            return out;
+            break;
         out += "<br>";
         from = at + 2;
     }
+    if (e.moreLines > 0)
+        out += "<br>\u2026 a dalsich " + CzechNumber(e.moreLines) + " radku";
+    return out;
 }
+
+// The players a timeline row names as out of the game at its event.
+constexpr size_t kListedOut = 24;
 
 // The attacker in the row of every player his attack put out: a capture of thousands of
 // posts repeats it per row, and his own row names him whole, so only its start.
@@ -141,14 +136,14 @@ figure{margin:0 0 10px}
 )";
 
 // The result, every figure as the game's summary has it.
-void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path)
+void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path, std::string_view worldName)
 {
     const auto row = [&](const char* term, const std::string& value) {
         out << "<dt>" << term << "</dt><dd>" << value << "</dd>\n";
     };
     out << "<section id=\"vysledek\">\n<h2>Vysledek</h2>\n<dl class=\"result\">\n";
     row("Zaznam", Escape(FileName(path)));
-    row("Svet", Escape(game.WorldName));  // whole, once
+    out << "<dt>Svet</dt><dd>" << Escaped(worldName) << "</dd>\n";  // whole, once
     row("Mapa", std::to_string(game.MapCols) + " &times; " + std::to_string(game.MapRows) + " poli");
     row("Zacatek", game.start ? CzechDateTime(*game.start) : "hra nezacala");
     row("Konec", game.end ? CzechDateTime(*game.end) : "zadna udalost");
@@ -169,6 +164,51 @@ void WriteResult(std::ostream& out, const GameSummary& game, const std::string& 
     out << "</dl>\n</section>\n";
 }
 
+namespace {
+
+// One row of a long table, made in one buffer and written at once: a game may have
+// thousands of players, and every piece handed to the stream costs more than its bytes.
+class RowText {
+public:
+    explicit RowText(std::ostream& out) : m_out(out) {}
+    RowText& operator<<(std::string_view text)
+    {
+        m_row += text;
+        return *this;
+    }
+    RowText& operator<<(int64_t value)
+    {
+        std::array<char, 24> digits{};
+        const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        m_row.append(digits.data(), static_cast<size_t>(end - digits.data()));
+        return *this;
+    }
+    // Escaped; a text of megabytes (a name shown whole) goes to the stream piece by piece
+    // instead of into the row.
+    RowText& escaped(std::string_view text)
+    {
+        if (text.size() <= kInRow) {
+            m_row += Escape(text);
+            return *this;
+        }
+        write();
+        m_out << Escaped(text);
+        return *this;
+    }
+    void write()
+    {
+        m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
+        m_row.clear();
+    }
+
+private:
+    static constexpr size_t kInRow = 4096;
+    std::ostream& m_out;
+    std::string m_row;
+};
+
+}  // namespace
+
 // The players' table by team, every figure as the game's summary has it. The one place
 // that shows each name whole.
 void WritePlayers(std::ostream& out, const GameSummary& game)
@@ -188,53 +228,79 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     for (size_t i = 0; i < kHeads.size(); ++i)
         out << "<th" << (i < 3 ? " class=\"name\"" : "") << " scope=\"col\">" << kHeads[i] << "</th>";
     out << "</tr></thead>\n";
+    RowText row(out);
     const auto amount = [](int64_t units, int64_t nectar) {
         return CzechNumber(units) + " (" + CzechNumber(nectar) + ")";
     };
     const auto pair = [](int64_t a, int64_t b) { return CzechNumber(a) + " / " + CzechNumber(b); };
-    // The players of each team, found once: a game may have as many teams as players.
+    // The players in the order of their teams, in index order within one, found once (a
+    // game may have as many teams as players), as positions in game.players: team t's
+    // are members[begin[t]] to members[begin[t + 1]].
     std::unordered_map<std::string_view, size_t> teamOf;
     for (size_t t = 0; t < game.teams.size(); ++t)
         teamOf.emplace(game.teams[t].Team, t);
-    std::vector<std::vector<const PlayerSummary*>> members(game.teams.size());
-    for (const PlayerSummary& p : game.players) {
-        if (const auto it = teamOf.find(p.Team); it != teamOf.end())
-            members[it->second].push_back(&p);
+    const auto noTeam = static_cast<uint32_t>(game.teams.size());
+    std::vector<uint32_t> teamAt(game.players.size(), noTeam);
+    std::vector<size_t> begin(game.teams.size() + 1, 0);
+    for (size_t k = 0; k < game.players.size(); ++k) {
+        if (const auto it = teamOf.find(game.players[k].Team); it != teamOf.end()) {
+            teamAt[k] = static_cast<uint32_t>(it->second);
+            ++begin[it->second + 1];
+        }
     }
+    for (size_t t = 0; t < game.teams.size(); ++t)
+        begin[t + 1] += begin[t];
+    std::vector<uint32_t> members(begin.back());
+    {
+        std::vector<size_t> next(begin.begin(), begin.end() - 1);
+        for (size_t k = 0; k < game.players.size(); ++k) {
+            if (teamAt[k] != noTeam)
+                members[next[teamAt[k]]++] = static_cast<uint32_t>(k);
+        }
+    }
+    teamAt = {};
     for (size_t t = 0; t < game.teams.size(); ++t) {
         const TeamSummary& team = game.teams[t];
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
         out << "<tbody>\n<tr class=\"" << teamClass << "\"><th class=\"team\" colspan=\"" << kHeads.size()
-            << "\" scope=\"rowgroup\">Tym " << Escape(team.Team) << ": hracu " << team.players << ", hraje " << team.playing
+            << "\" scope=\"rowgroup\">Tym " << Escaped(team.Team) << ": hracu " << team.players << ", hraje " << team.playing
             << ", drzi " << ValueText(ValueKind::Fields, team.fields) << ", " << ValueText(ValueKind::Nectar, team.Nectar)
             << " nektaru</th></tr>\n";
-        for (const PlayerSummary* player : members[t]) {
-            const PlayerSummary& p = *player;
+        for (size_t m = begin[t]; m < begin[t + 1]; ++m) {
+            const PlayerSummary& p = game.players[members[m]];
             // A player out of the game shows what the window shows for one: "Uz nehraje" for
             // the command post, and no moves, nectar or territory.
             // The cells' and the row's end tags, which HTML leaves optional, are left out:
             // a game may have thousands of players.
-            out << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>" << Escape(p.Name) << "<td>"
-                << (p.playing ? Escape(p.HQ) : "Uz nehraje") << "<td>";
+            row << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>";
+            row.escaped(p.Name) << "<td>";
             if (p.playing)
-                out << "hraje";
+                row.escaped(p.HQ);
+            else
+                row << "Uz nehraje";
+            row << "<td>";
+            if (p.playing)
+                row << "hraje";
             else if (p.out) {
                 const std::string& by = AttackerName(game, *p.out);
-                out << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
-                    << CzechDateTime(p.out->event.time) << (by.empty() ? "" : "<br>dobyl " + Escape(ShortText(by, kAttackerInTable)));
+                row << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
+                    << CzechDateTime(p.out->event.time);
+                if (!by.empty())
+                    row << "<br>dobyl " << Escape(ShortText(by, kAttackerInTable));
             }
             else
-                out << "nehraje";
+                row << "nehraje";
             if (p.playing)
-                out << "<td>" << CzechNumber(p.Moves) << "<td>" << CzechNumber(p.Nectar) << "<td>"
-                    << static_cast<int>(p.Territory);
+                row << "<td>" << CzechNumber(p.Moves) << "<td>" << CzechNumber(p.Nectar) << "<td>"
+                    << int64_t{p.Territory};
             else
-                out << "<td><td><td>";
-            out << "<td>" << p.fields << "<td>" << CzechNumber(p.units) << "<td>" << CzechNumber(p.attacks) << " ("
-                << pair(p.attacksWon, p.attacksLost) << ")<td>" << pair(p.fieldsTaken, p.fieldsLost) << "<td>"
+                row << "<td><td><td>";
+            row << "<td>" << int64_t{p.fields} << "<td>" << CzechNumber(p.units) << "<td>" << CzechNumber(p.attacks)
+                << " (" << pair(p.attacksWon, p.attacksLost) << ")<td>" << pair(p.fieldsTaken, p.fieldsLost) << "<td>"
                 << amount(p.unitsBought, p.nectarBought) << "<td>" << amount(p.unitsSold, p.nectarSold) << "<td>"
                 << pair(p.nectarSent, p.nectarReceived) << "<td>" << amount(p.conversions, p.nectarConverted) << "<td>"
-                << CzechNumber(p.movesSpent) << '\n';
+                << CzechNumber(p.movesSpent) << "\n";
+            row.write();
         }
         out << "</tbody>\n";
     }
@@ -429,38 +495,19 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
         out << "<p>Zadne.</p>\n</section>\n";
         return;
     }
-    std::multimap<int64_t, const PlayerSummary*> outAt;
-    for (const PlayerSummary& p : game.players) {
-        if (p.out)
-            outAt.emplace(p.out->event.index, &p);
+    // The players out of the game by the event that put them out, in index order within
+    // one: (event, position in game.players), sorted.
+    std::vector<std::pair<int64_t, uint32_t>> outAt;
+    for (size_t k = 0; k < game.players.size(); ++k) {
+        if (game.players[k].out)
+            outAt.emplace_back(game.players[k].out->event.index, static_cast<uint32_t>(k));
     }
-    // A problem that repeats word for word is one row, where it first showed, with the
-    // count and the place of the last one.
-    struct Repeats {
-        int64_t count = 0;
-        int64_t lastEvent = 0;
-        int64_t lastLine = 0;
-    };
-    std::unordered_map<std::string_view, Repeats> repeats;
-    for (const KeyEvent& e : events) {
-        if (e.kind == "Problem") {
-            Repeats& r = repeats[e.text];
-            ++r.count;
-            r.lastEvent = e.event;
-            r.lastLine = e.line;
-        }
-    }
+    std::sort(outAt.begin(), outAt.end());
     // A long game has a row per problem: the rows carry no classes of their own cells.
     out << "<div class=\"scroll\"><table class=\"timeline\">\n<thead><tr><th>Udalost</th><th>Radek</th><th>Cas</th>"
            "<th>Cas hry</th><th>Druh</th><th>Popis</th></tr></thead>\n<tbody>\n";
     for (const KeyEvent& e : events) {
         const bool problem = e.kind == "Problem";
-        Repeats* repeated = nullptr;
-        if (problem) {
-            repeated = &repeats[e.text];
-            if (repeated->count == 0)
-                continue;  // its row is written
-        }
         out << "<tr" << (problem ? " class=\"problem\"" : "") << "><td>";
         if (e.event > 0)
             out << e.event;
@@ -471,16 +518,18 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
             out << CzechDateTime(e.time) << "</td><td>" << GameSpan(e.time.SecondsSinceZero() - origin.SecondsSinceZero());
         else
             out << "</td><td>";
-        out << "</td><td>" << e.kind << "</td><td>" << Lines(e.text);
-        if (repeated != nullptr) {
-            if (repeated->count > 1)
-                out << "<br><span class=\"note\">Opakuje se " << CzechNumber(repeated->count)
-                    << " krat, naposledy udalost " << repeated->lastEvent << ", radek " << repeated->lastLine << "</span>";
-            repeated->count = 0;
-        }
+        out << "</td><td>" << e.kind << "</td><td>" << Lines(e);
+        if (problem && e.count > 1)
+            out << "<br><span class=\"note\">Opakuje se " << CzechNumber(e.count) << " krat, naposledy udalost "
+                << e.lastEvent << ", radek " << e.lastLine << "</span>";
         // Who dropped out there, and by whose attack, as the summary has it; the first
         // kListedOut by name, the rest counted (the players' table names every one).
-        const auto [from, to] = e.kind == kCapture ? outAt.equal_range(e.event) : decltype(outAt.equal_range(0)){};
+        auto from = outAt.end();
+        auto to = outAt.end();
+        if (e.kind == kCapture) {
+            from = std::lower_bound(outAt.begin(), outAt.end(), std::pair<int64_t, uint32_t>(e.event, 0));
+            to = std::lower_bound(from, outAt.end(), std::pair<int64_t, uint32_t>(e.event + 1, 0));
+        }
         size_t listed = 0;
         for (auto it = from; it != to; ++it, ++listed) {
             if (listed == kListedOut) {
@@ -488,7 +537,7 @@ void WriteTimeline(std::ostream& out, const std::vector<KeyEvent>& events, const
                     << " vyrazenych hracu (viz Hraci)</strong>";
                 break;
             }
-            const PlayerSummary& p = *it->second;
+            const PlayerSummary& p = game.players[it->second];
             const std::string& by = AttackerName(game, *p.out);
             out << "<br><strong>Vyrazen " << Name(p.Name) << " (" << Name(p.Team) << ")"
                 << (by.empty() ? "" : ", dobyl " + Name(by)) << "</strong>";

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmoor::report {
@@ -22,8 +23,9 @@ extern const char* const kStyle;
 // The line that opens the page: who won and how and when, or that the game did not end.
 void WriteHeadline(std::ostream& out, const GameSummary& game);
 
-// The result, every figure as the game's summary has it; path is the replay's name.
-void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path);
+// The result, every figure as the game's summary has it; path is the replay's name, and
+// the world's name is the world's own (the report's summary holds no copy of it).
+void WriteResult(std::ostream& out, const GameSummary& game, const std::string& path, std::string_view worldName);
 
 // The players' table by team, every figure as the game's summary has it.
 void WritePlayers(std::ostream& out, const GameSummary& game);

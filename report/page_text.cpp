@@ -1,5 +1,8 @@
 #include "page_text.h"
 
+// std
+#include <algorithm>
+
 namespace quillmoor::report {
 
 namespace {
@@ -81,6 +84,22 @@ std::string Escape(std::string_view text)
     return out;
 }
 
+std::ostream& operator<<(std::ostream& out, const Escaped& escaped)
+{
+    // Pieces end before a byte that starts a character, never inside a UTF-8 sequence, so
+    // that each piece escapes as it would within the whole text.
+    constexpr size_t kPiece = 16 << 10;
+    const std::string_view text = escaped.text;
+    for (size_t from = 0; from < text.size();) {
+        size_t to = std::min(text.size(), from + kPiece);
+        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xc0) == 0x80)
+            ++to;
+        out << Escape(text.substr(from, to - from));
+        from = to;
+    }
+    return out;
+}
+
 std::string ShortText(std::string_view text, size_t limit)
 {
     // Counted in characters: every byte but a UTF-8 continuation byte starts one.
@@ -140,6 +159,10 @@ std::string GameSpan(int64_t seconds)
 
 std::string CzechNumber(int64_t value)
 {
+    // Most figures of a page have no group to separate (the players' table has a dozen in
+    // each of thousands of rows).
+    if (value > -1000 && value < 1000)
+        return std::to_string(value);
     const std::string digits = std::to_string(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
     std::string out = value < 0 ? "-" : "";
     for (size_t i = 0; i < digits.size(); ++i) {

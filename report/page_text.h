@@ -8,6 +8,7 @@
 // std
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ namespace quillmoor::report {
 // reverse the text after them) and the noncharacters become U+FFFD: the page is valid
 // HTML5 whatever the replay or its file name holds.
 std::string Escape(std::string_view text);
+
+// Escape's text written to out piece by piece, for a text that may be megabytes long (a
+// player's or the world's name shown whole): no escaped copy of it is ever held whole.
+// `out << Escaped(name)`.
+struct Escaped {
+    explicit Escaped(std::string_view t) : text(t) {}
+    std::string_view text;
+};
+std::ostream& operator<<(std::ostream& out, const Escaped& escaped);
 
 // A name as the page shows it outside the players' table: whole up to limit characters,
 // otherwise its first limit - 1 characters and "…". Not escaped.

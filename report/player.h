@@ -10,4 +10,9 @@ namespace quillmoor::report {
 
 extern const std::string_view kPlayer;
 
+// The SHA-256 of the text of each inline <style> and each <script> element of kPlayer, in
+// order, in hex (64 digits each), made with it: the page's policy names them.
+extern const std::string_view kPlayerStyleHashes;
+extern const std::string_view kPlayerScriptHashes;
+
 }  // namespace quillmoor::report

@@ -21,6 +21,9 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,69 +37,99 @@ namespace quillmoor::report {
 namespace {
 
 #ifdef QM_REPORT_PLAYER
-// The bytes in gzip's format at the best compression, with no name and no time in the
-// header, so the page follows the replay alone; "" when zlib fails.
-std::string Gzip(const std::string& bytes)
+// The replay file's bytes in gzip's format at the best compression, with no name and no
+// time in the header, so the page follows the replay alone. The file is read again in
+// pieces straight into the compressor, so that it never stands whole in memory beside the
+// world. None when the file cannot be read again or zlib fails.
+std::optional<std::string> GzipFile(const std::string& path)
 {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
     z_stream z{};
     if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int done = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return done == Z_STREAM_END ? out : std::string();
+        return std::nullopt;
+    // The compressor holds no block of its own once ended, whichever way this returns.
+    const auto end = [](z_stream* stream) { deflateEnd(stream); };
+    const std::unique_ptr<z_stream, decltype(end)> ending(&z, end);
+    constexpr size_t kPiece = 64 << 10;
+    std::vector<char> piece(kPiece);
+    std::string packed;
+    std::vector<unsigned char> room(kPiece);
+    bool finished = false;
+    while (!finished) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (in.bad() || (in.fail() && !in.eof()))
+            return std::nullopt;
+        z.next_in = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_in = static_cast<uInt>(in.gcount());
+        const int flush = in.eof() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = room.data();
+            z.avail_out = static_cast<uInt>(room.size());
+            // Z_BUF_ERROR only says that nothing could be done without more input (the room
+            // was filled exactly before); the next piece goes on.
+            const int done = deflate(&z, flush);
+            if (done == Z_STREAM_ERROR)
+                return std::nullopt;
+            packed.append(reinterpret_cast<const char*>(room.data()), room.size() - z.avail_out);
+            finished = done == Z_STREAM_END;
+        } while (z.avail_out == 0 && !finished);
+        // With room to spare, the last piece ends the stream.
+        if (flush == Z_FINISH && !finished)
+            return std::nullopt;
+    }
+    return packed;
 }
 #endif
 
 // The game's player with the replay inside it, opened at event `at`: the replay file's own
 // bytes, packed. A replay read from standard input, or one that cannot be read again, and
-// a build without the player give "": the page then has no player.
-std::string PlayerSection([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
+// a build without the player give none: the page then has no player.
+std::optional<std::string> PackedReplay([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
 {
 #ifdef QM_REPORT_PLAYER
     if (kPlayer.empty() || path == "-" || at < 1)
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        return {};
-    const std::string packed = Gzip(bytes);
-    if (packed.empty() && !bytes.empty())
-        return {};
-    // A data block, never run: the player unpacks it.
-    return "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
-           "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\"" +
-           std::to_string(at) + "\">" + Base64(reinterpret_cast<const unsigned char*>(packed.data()), packed.size()) +
-           "</script>\n" + std::string(kPlayer) + "</section>\n";
+        return std::nullopt;
+    return GzipFile(path);
 #else
-    return {};
+    return std::nullopt;
 #endif
+}
+
+// The player's section: the packed replay as a data block, never run (the player unpacks
+// it), and the player itself, written from where the program holds it.
+void WritePlayerSection(std::ostream& out, const std::string& packed, int64_t at)
+{
+    out << "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
+           "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\""
+        << at << "\">";
+    // Base64 of whole groups of three bytes, piece by piece, reads as that of the whole.
+    constexpr size_t kPiece = 3 * (16 << 10);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(packed.data());
+    for (size_t from = 0; from < packed.size(); from += kPiece)
+        out << Base64(bytes + from, std::min(kPiece, packed.size() - from));
+    out << "</script>\n";
+    out.write(kPlayer.data(), static_cast<std::streamsize>(kPlayer.size()));
+    out << "</section>\n";
 }
 
 // The page's note on a replay that reads as UTF-8 (LoadOutcome::utf8Suspected).
 constexpr const char* kUtf8Note =
     "Pozor: soubor se cte jako UTF-8, zaznamy her jsou ve Windows-1250. Jmena v nem proto nesedi a cisla mohou byt jina.";
 
-// The policy's sources for the inline elements <tag>...</tag> of the player: one
-// 'sha256-...' each, so that only the player's own scripts and styles run.
-std::string InlineHashes(std::string_view html, std::string_view tag)
+// The policy's sources for the inline elements of the player, one 'sha256-...' for each
+// hash of hashes (kPlayerStyleHashes, kPlayerScriptHashes), so that only the player's own
+// scripts and styles run.
+std::string PolicySources(std::string_view hashes)
 {
-    const std::string open = "<" + std::string(tag) + ">";
-    const std::string close = "</" + std::string(tag) + ">";
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
     std::string sources;
-    for (size_t from = html.find(open); from != std::string_view::npos; from = html.find(open, from)) {
-        from += open.size();
-        const size_t to = html.find(close, from);
-        if (to == std::string_view::npos)
-            break;
-        const std::array<uint8_t, 32> hash = Sha256(html.substr(from, to - from));
+    for (size_t from = 0; from + 64 <= hashes.size(); from += 64) {
+        std::array<unsigned char, 32> hash{};
+        for (size_t i = 0; i < hash.size(); ++i)
+            hash[i] = static_cast<unsigned char>(digit(hashes[from + 2 * i]) * 16 + digit(hashes[from + 2 * i + 1]));
         sources += " 'sha256-" + Base64(hash.data(), hash.size()) + "'";
-        from = to + close.size();
     }
     return sources;
 }
@@ -116,9 +149,13 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
     return WritePage(world, {path, loadMessages, loaded.line, options.at.value_or(count), loaded.utf8Suspected}, out);
 }
 
-ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
+namespace {
+
+// The page from its head to the timeline: the game's pass, and every figure of it. What
+// the pass gathered (the players' figures, the charts' series, the key events) lasts only
+// as long as this call, and is let go of before the player is written.
+void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t last, bool player)
 {
-    const int64_t last = std::clamp<int64_t>(input.last, 0, world.EventCount);
     const std::string& path = input.name;
     // The time axis spans the events shown.
     int64_t firstTime = 0;
@@ -130,6 +167,7 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     }
 
     GameSummaryRecorder recorder(world);
+    recorder.leaveOutWorldName();  // the page shows the world's own
     Pass pass(recorder, firstTime, lastTime);
     pass.loadMessages(input.loadMessages, input.loadLine);
     ApplyEvents(world, 1, last, pass.sink(), pass);
@@ -141,19 +179,18 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     // pictures, and nothing else: no other style, no fetch, no frame, whatever a replay's
     // texts might smuggle in; no script but the player's own, each named by its hash, with
     // the compiling of its WebAssembly core.
-    const std::string player = PlayerSection(path, last);
     const std::array<uint8_t, 32> styleHash = Sha256(kStyle);
     out << "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-"
-        << Base64(styleHash.data(), styleHash.size()) << "'" << (player.empty() ? "" : InlineHashes(kPlayer, "style"))
-        << (player.empty() ? "" : "; script-src" + InlineHashes(kPlayer, "script") + " 'wasm-unsafe-eval'")
+        << Base64(styleHash.data(), styleHash.size()) << "'" << (player ? PolicySources(kPlayerStyleHashes) : "")
+        << (player ? "; script-src" + PolicySources(kPlayerScriptHashes) + " 'wasm-unsafe-eval'" : "")
         << "; img-src data:; base-uri 'none'; form-action 'none'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"generator\" content=\"quillmoor-report "
-        << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string("Hra") : world.WorldName))
+        << kVersion << "\">\n<title>" << Escape(ShortText(world.WorldName.empty() ? std::string_view("Hra") : std::string_view(world.WorldName)))
         << " - prubeh hry</title>\n<link rel=\"icon\" href=\"" << PngDataUri(kPictures[kIconPicture]) << "\">\n<style>"
         << kStyle << "</style>\n</head>\n<body>\n<header>\n<h1>"
-        << Escape(ShortText(world.WorldName.empty() ? std::string("Svet bez jmena") : world.WorldName))
+        << Escape(ShortText(world.WorldName.empty() ? std::string_view("Svet bez jmena") : std::string_view(world.WorldName)))
         << "</h1>\n<p class=\"sub\">Prehled hry</p>\n";
     // A replay re-saved as UTF-8 is read as the format says; its names then match
     // nothing, which the page says before any figure.
@@ -165,12 +202,24 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     frame.originTime = origin.SecondsSinceZero();
     WriteHeadline(out, summary);
     out << "</header>\n<main>\n";
-    WriteResult(out, summary, path);
+    WriteResult(out, summary, path, world.WorldName);
     WritePlayers(out, summary);
     WriteChartSection(out, world, pass, frame);
     WriteMapSection(out, world, last);
     WriteTimeline(out, pass.keyEvents(), summary, origin);
-    out << player;
+}
+
+}  // namespace
+
+ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
+{
+    const int64_t last = std::clamp<int64_t>(input.last, 0, world.EventCount);
+    // The replay is packed for the player before the pass, while the pass's figures do
+    // not yet take memory; whether there is a player the page's head already says.
+    const std::optional<std::string> player = PackedReplay(input.name, last);
+    WriteGame(out, world, input, last, player.has_value());
+    if (player)
+        WritePlayerSection(out, *player, last);
     out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
 
     out.flush();

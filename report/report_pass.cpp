@@ -1,5 +1,8 @@
 #include "report_pass.h"
 
+// own
+#include "page_text.h"
+
 // std
 #include <algorithm>
 
@@ -19,7 +22,7 @@ void Pass::loadMessages(const std::vector<std::string>& texts, int64_t line)
 {
     m_summary.loadMessages(texts, line);
     for (const std::string& t : texts)
-        m_events.push_back({0, line, DateTime(), "Problem", t});
+        addProblem(0, line, DateTime(), t);
 }
 
 void Pass::beforeEvent(const World& world, int16_t index)
@@ -57,13 +60,61 @@ void Pass::afterEvent(const World& world, int16_t index)
     }
 
     if (!m_summary.captured().empty())
-        m_events.push_back({k, event.SourceLine, event.Time, kCapture, world.ActionText});
+        addEvent(k, event.SourceLine, event.Time, kCapture, world.ActionText);
     if (event.Command.kind() == Command::EndHoldFire)
-        m_events.push_back({k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText});
+        addEvent(k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText);
     if (event.Command.kind() == Command::End)
-        m_events.push_back({k, event.SourceLine, event.Time, "Konec hry", world.ActionText});
+        addEvent(k, event.SourceLine, event.Time, "Konec hry", world.ActionText);
     for (const std::string& m : m_messages)
-        m_events.push_back({k, event.SourceLine, event.Time, "Problem", m});
+        addProblem(k, event.SourceLine, event.Time, m);
+}
+
+void Pass::addEvent(int64_t event, int64_t line, DateTime time, const char* kind, std::string_view text)
+{
+    // Only the lines the timeline shows are kept, the others counted.
+    size_t end = 0;
+    for (size_t shown = 0; shown < kDescriptionLines && end != std::string_view::npos; ++shown) {
+        end = text.find("\r\n", end);
+        if (end != std::string_view::npos && shown + 1 < kDescriptionLines)
+            end += 2;
+    }
+    int64_t more = 0;
+    if (end != std::string_view::npos) {
+        for (size_t at = end; at != std::string_view::npos; at = text.find("\r\n", at + 2))
+            ++more;
+    }
+    KeyEvent& added = m_events.emplace_back();
+    added.event = event;
+    added.line = line;
+    added.time = time;
+    added.kind = kind;
+    // Each line as long as the timeline shows it (ShortText): the capture by an attacker
+    // of a name of megabytes names him in its first line.
+    text = text.substr(0, end);
+    for (size_t from = 0;;) {
+        const size_t at = text.find("\r\n", from);
+        added.text += ShortText(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            break;
+        added.text += "\r\n";
+        from = at + 2;
+    }
+    added.moreLines = more;
+    added.lastEvent = event;
+    added.lastLine = line;
+}
+
+void Pass::addProblem(int64_t event, int64_t line, DateTime time, const std::string& text)
+{
+    const auto [at, added] = m_problemAt.try_emplace(text, m_events.size());
+    if (added) {
+        addEvent(event, line, time, "Problem", text);
+        return;
+    }
+    KeyEvent& first = m_events[at->second];
+    ++first.count;
+    first.lastEvent = event;
+    first.lastLine = line;
 }
 
 }  // namespace quillmoor::report

@@ -14,6 +14,8 @@
 // std
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillmoor::report {
@@ -24,13 +26,23 @@ inline constexpr size_t kChartPlayers = 24;
 
 inline constexpr const char* kCapture = "Dobyti veleni";
 
+// The lines of a description the timeline shows; the rest are counted (the capture of a
+// post lists every player who ever stood on it, thousands of lines).
+inline constexpr size_t kDescriptionLines = 40;
+
 // One entry of the timeline.
 struct KeyEvent {
     int64_t event = 0;  // 0 for the loader's message
     int64_t line = 0;
     DateTime time;
     std::string kind;   // kCapture, "Konec ochranne lhuty", "Konec hry", "Problem"
-    std::string text;   // lines joined by "\r\n"
+    std::string text;   // its first kDescriptionLines lines, each cut as ShortText cuts, joined by "\r\n"
+    int64_t moreLines = 0;  // the lines of the description after those
+    // A problem that repeats word for word is one entry, where it first showed: how often
+    // it showed, and where the last time.
+    int64_t count = 1;
+    int64_t lastEvent = 0;
+    int64_t lastLine = 0;
 };
 
 class Pass : public EventObserver {
@@ -61,7 +73,11 @@ private:
     std::vector<StepSeries> m_nectar;
     StepSeries m_les;
     StepSeries m_louka;
+    void addEvent(int64_t event, int64_t line, DateTime time, const char* kind, std::string_view text);
+    void addProblem(int64_t event, int64_t line, DateTime time, const std::string& text);
+
     std::vector<KeyEvent> m_events;
+    std::unordered_map<std::string, size_t> m_problemAt;  // a problem's text: its entry
 };
 
 }  // namespace quillmoor::report

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor {
 
@@ -54,11 +55,22 @@ std::optional<int64_t> FieldTracker::lesShare() const
 
 void FieldTracker::countAll(const World& world)
 {
-    m_players = world.Players.Last();
-    m_held.assign(static_cast<size_t>(std::max<int64_t>(m_players + 1, 0)), 0);
-    m_lesHeld = m_loukaHeld = 0;
-    const int64_t cells = world.Cells.Last() + 1;
-    m_owner.assign(static_cast<size_t>(std::max<int64_t>(cells, 0)), 0);
+    const int64_t players = std::max<int64_t>(world.Players.Last(), 0);
+    const int64_t cells = std::max<int64_t>(world.Cells.Last() + 1, 0);
+    if (players < m_players || m_owner.size() != static_cast<size_t>(cells)) {
+        // Another world: every count starts again.
+        m_held.assign(static_cast<size_t>(players + 1), 0);
+        m_owner.assign(static_cast<size_t>(cells), 0);
+        m_lesHeld = m_loukaHeld = 0;
+    } else {
+        // The same map with players added (a "create_hq" after every other one, thousands
+        // of them): the fields are counted again, never the players, whose counts the
+        // fields give back first.
+        m_held.resize(static_cast<size_t>(players + 1), 0);
+        for (int64_t j = 1; j < cells; ++j)
+            credit(world, std::exchange(m_owner[static_cast<size_t>(j)], 0), -1);
+    }
+    m_players = players;
     for (int64_t j = 1; j < cells; ++j) {
         m_owner[static_cast<size_t>(j)] = FieldHolder(world, world.Cells[j].Owner);
         credit(world, m_owner[static_cast<size_t>(j)], 1);
@@ -69,7 +81,7 @@ void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
 {
     if (player <= 0)
         return;
-    m_held[static_cast<size_t>(player)] += delta;
+    m_held[static_cast<size_t>(player)] += static_cast<int32_t>(delta);
     const std::string& team = world.Players[player].Team;
     if (team == "les"sv)
         m_lesHeld += delta;

@@ -51,7 +51,7 @@ private:
 
     GameSummaryRecorder& m_summary;
     std::vector<int64_t> m_owner;  // by field index: the player credited, 0 for none
-    std::vector<int64_t> m_held;   // by player index
+    std::vector<int32_t> m_held;   // by player index (at most every field of the map)
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event

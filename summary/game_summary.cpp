@@ -54,7 +54,6 @@ bool ValidEvent(const World& world, int16_t index) { return index >= 0 && index 
 
 GameSummaryRecorder::GameSummaryRecorder(const World& world)
 {
-    m_game.WorldName = world.WorldName;
     m_game.MapCols = world.MapCols;
     m_game.MapRows = world.MapRows;
     m_game.EventCount = world.EventCount;
@@ -106,7 +105,7 @@ const GameSummaryRecorder::PlayerValues* GameSummaryRecorder::watched(int64_t pl
     return nullptr;
 }
 
-int64_t FieldHolder(const World& world, std::string_view owner)
+int64_t FieldHolder(const World& world, const Text& owner)
 {
     return owner.empty() ? 0 : FindPlayer(world, owner);
 }
@@ -138,24 +137,29 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_currentLine = event.SourceLine;
     const Command kind = event.Command.kind();
     m_command = kind;
-    if (ChangesPlayers(kind))
+    if (ChangesPlayers(kind)) {
         m_inPlayOnPost.clear();
+        m_found = {};
+    }
     if (!CreditsPlayers(kind))
         return;
 
     m_before.clear();
     m_snapshot = true;
     if (kind == Command::Trade) {
-        // The sender and the receiver, as the handler finds them.
-        watch(world, FindPlayer(world, event.Arg1));
-        watch(world, FindPlayer(world, event.Arg2));
+        // The sender and the receiver, as the handler finds them; a trade adds no player,
+        // so they are the same after it.
+        m_sender = findPlayer(world, event.Arg1);
+        m_receiver = findPlayer(world, event.Arg2);
+        watch(world, m_sender);
+        watch(world, m_receiver);
         return;
     }
 
     m_sourceIndex = CellIndexOrNone(world, event.Arg1);
     if (m_sourceIndex >= 0) {
         const Cell& source = world.Cells[m_sourceIndex];
-        m_actor = FindPlayer(world, source.Owner);
+        m_actor = findPlayer(world, source.Owner);
         m_sourceUnits = source.ArmyCount;
     }
     if (kind != Command::Attack) {
@@ -163,6 +167,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         return;
     }
     m_targetIndex = CellIndexOrNone(world, event.Arg2);
+    m_targetOwner.clear();
     if (m_targetIndex >= 0)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
     // A won attack on a field that is some player's command post takes the post of every
@@ -191,11 +196,11 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         watch(world, FindPlayer(world, ""));
         m_ownersBefore.resize(static_cast<size_t>(world.Cells.Last() + 1));
         // Neighbouring fields often share an owner, so the last lookup is kept.
-        std::string_view lastOwner;
+        Text lastOwner;
         int64_t lastFound = -1;
         for (int64_t j = 0; j <= world.Cells.Last(); ++j) {
-            const std::string& owner = world.Cells[j].Owner;
-            if (lastFound < 0 || owner != lastOwner) {
+            const Text& owner = world.Cells[j].Owner;
+            if (lastFound < 0 || !owner.SameAs(lastOwner)) {
                 lastOwner = owner;
                 lastFound = FieldHolder(world, owner);
             }
@@ -205,7 +210,19 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     watch(world, m_actor);
 }
 
-void GameSummaryRecorder::creditOwnerChange(const World& world, const std::string& before, const std::string& after)
+int64_t GameSummaryRecorder::findPlayer(const World& world, const Text& name)
+{
+    for (const Found& f : m_found) {
+        if (f.index >= 0 && f.name.SameAs(name))
+            return f.index;
+    }
+    Found& f = m_found[m_nextFound];
+    m_nextFound = (m_nextFound + 1) % m_found.size();
+    f = {name, FindPlayer(world, name)};
+    return f.index;
+}
+
+void GameSummaryRecorder::creditOwnerChange(const World& world, const Text& before, const Text& after)
 {
     if (before == after)
         return;
@@ -242,7 +259,7 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         if (actorBefore != nullptr)
             creditStock(world, *actorBefore, failed);
         break;
-    case Command::Trade: creditTrade(world, event, lastPlayer); break;
+    case Command::Trade: creditTrade(world, lastPlayer); break;
     case Command::Unknown:
     case Command::CreateWorld:
     case Command::EndHoldFire:
@@ -350,11 +367,11 @@ void GameSummaryRecorder::creditStock(const World& world, const PlayerValues& ac
     }
 }
 
-void GameSummaryRecorder::creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer)
+void GameSummaryRecorder::creditTrade(const World& world, int64_t lastPlayer)
 {
     // Sender and receiver as the game finds them; a trade to oneself changes nothing.
-    const int64_t sender = FindPlayer(world, event.Arg1);
-    const int64_t receiver = FindPlayer(world, event.Arg2);
+    const int64_t sender = m_sender;
+    const int64_t receiver = m_receiver;
     if (sender == receiver)
         return;
     if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
@@ -363,12 +380,14 @@ void GameSummaryRecorder::creditTrade(const World& world, const ReplayEvent& eve
         figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
 }
 
-GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world); }
+GameSummary GameSummaryRecorder::finish(const World& world) const& { return Finish(m_game, world, m_worldName); }
 
-GameSummary GameSummaryRecorder::finish(const World& world) && { return Finish(std::move(m_game), world); }
+GameSummary GameSummaryRecorder::finish(const World& world) && { return Finish(std::move(m_game), world, m_worldName); }
 
-GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
+GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world, bool worldName)
 {
+    if (worldName)
+        game.WorldName = world.WorldName;
     if (game.start && game.end)
         game.durationSeconds = game.end->SecondsSinceZero() - game.start->SecondsSinceZero();
 
@@ -386,11 +405,11 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world)
     }
     // The map as it stands: each field counts for its holder (FieldHolder).
     // Neighbouring fields often share an owner, so the last lookup is kept.
-    std::string_view lastOwner;
+    Text lastOwner;
     int64_t lastFound = -1;
     for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
         const Cell& cell = world.Cells[j];
-        if (lastFound < 0 || cell.Owner != lastOwner) {
+        if (lastFound < 0 || !cell.Owner.SameAs(lastOwner)) {
             lastOwner = cell.Owner;
             lastFound = FieldHolder(world, cell.Owner);
         }

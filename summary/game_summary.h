@@ -30,6 +30,7 @@
 #include "model/world.h"
 
 // std
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ struct SummaryProblem {
 
 // One player's figures. Counts of events and units are plain sums of what the events
 // changed and may be negative where a forged record made a change go the other way.
+// A game of thousands of players holds thousands of these, so a count that cannot leave
+// 32 bits is kept in 32: no more than 32,767 events, each changing at most one field's
+// owner per attack and at most every field of the map (65,025 fields, at most 32,767 units
+// each) per capture. The sums of nectar, of the units bought or sold and of the moves
+// (up to 65,535 per event) are kept in 64.
 struct PlayerSummary {
     int64_t index = 0;  // in Players, from 1
     // The player's record after the last event applied: the world's own texts, shared, so
@@ -82,17 +88,17 @@ struct PlayerSummary {
     int32_t Nectar = 0;
     uint8_t Territory = 0;           // as the game counts it: a fallen player keeps it
     // The map after the last event applied.
-    int64_t fields = 0;              // fields whose owner is this player
-    int64_t units = 0;               // units standing on them
+    int32_t fields = 0;              // fields whose owner is this player
+    int32_t units = 0;               // units standing on them
     // Attacks from a field the player held: every "attack" record counts, also one the
     // engine stopped at a failure or warned about as forged; won/lost by its Won flag.
-    int64_t attacks = 0;
-    int64_t attacksWon = 0;
-    int64_t attacksLost = 0;
+    int32_t attacks = 0;
+    int32_t attacksWon = 0;
+    int32_t attacksLost = 0;
     // Fields whose owner changed during an attack: to this player, or away from it
     // (taken by the attacker, or freed when the command post fell).
-    int64_t fieldsTaken = 0;
-    int64_t fieldsLost = 0;
+    int32_t fieldsTaken = 0;
+    int32_t fieldsLost = 0;
     // "buy": units added to the field, nectar the player paid.
     int64_t unitsBought = 0;
     int64_t nectarBought = 0;
@@ -104,7 +110,7 @@ struct PlayerSummary {
     int64_t nectarReceived = 0;
     // "convert_gnd" events applied without a failure on a field the player held, and the
     // nectar they cost the player.
-    int64_t conversions = 0;
+    int32_t conversions = 0;
     int64_t nectarConverted = 0;
     // Moves the player was charged by "attack", "move", "buy" and "convert_gnd".
     int64_t movesSpent = 0;
@@ -122,7 +128,8 @@ struct TeamSummary {
 };
 
 struct GameSummary {
-    // The header values (the world's name as the world's own text, not a copy).
+    // The header values; the world's name is copied once, when the summary is finished,
+    // unless the recorder was told to leave it out (leaveOutWorldName).
     Text WorldName;
     uint8_t MapCols = 0;
     uint8_t MapRows = 0;
@@ -149,8 +156,10 @@ struct GameSummary {
 
 // The player a field held by owner counts for: the player the game finds for the name, the
 // first of that name (FindPlayer); 0, nobody, for a free field or a name no player has.
-// The summary's figures, the report's charts and the field tracker all count by it.
-int64_t FieldHolder(const World& world, std::string_view owner);
+// The summary's figures, the report's charts and the field tracker all count by it. The
+// owner is the field's own text, whose hash is worked out once: a name of megabytes on
+// every field costs its length once, not at every lookup.
+int64_t FieldHolder(const World& world, const Text& owner);
 
 // The name of the player who took the post ("" for none): the players' Name, looked up
 // by index.
@@ -188,6 +197,10 @@ public:
     GameSummary finish(const World& world) const&;
     GameSummary finish(const World& world) &&;
 
+    // The finished summary's WorldName stays empty: for a caller that shows the name from
+    // the world itself (the report), so that a world name of megabytes is not held twice.
+    void leaveOutWorldName() { m_worldName = false; }
+
 private:
     // A player the event may change, with its values right before it.
     struct PlayerValues {
@@ -197,11 +210,14 @@ private:
         bool Active = false;
     };
     void watch(const World& world, int64_t player);
+    // FindPlayer for a stored text, answered from the last few names found while the
+    // players stay the same: the events of a game name the same few players over and over.
+    int64_t findPlayer(const World& world, const Text& name);
     const PlayerValues* watched(int64_t player) const;
     // A message box at event index (0 for the load) and file line: counted, and kept when
     // it is the first.
     void noteProblem(int64_t index, int64_t line, const std::string& text);
-    static GameSummary Finish(GameSummary game, const World& world);
+    static GameSummary Finish(GameSummary game, const World& world, bool worldName);
     PlayerSummary& figures(int64_t player);
     // The parts of afterEvent, in the order it takes them.
     int64_t followPlayers(const World& world);  // Players.Last(), at least 0
@@ -211,8 +227,8 @@ private:
     void creditAttack(const World& world, const ReplayEvent& event, int64_t lastPlayer, bool actor);
     // "buy", "retreat" and "convert_gnd": the units on the source field and the nectar.
     void creditStock(const World& world, const PlayerValues& actorBefore, bool failed);
-    void creditTrade(const World& world, const ReplayEvent& event, int64_t lastPlayer);
-    void creditOwnerChange(const World& world, const std::string& before, const std::string& after);
+    void creditTrade(const World& world, int64_t lastPlayer);
+    void creditOwnerChange(const World& world, const Text& before, const Text& after);
 
     GameSummary m_game;               // figures of the game and its players so far
     std::vector<PlayerValues> m_before;  // the players the event may change, once each
@@ -223,10 +239,12 @@ private:
     Command m_command = Command::Unknown;  // its command
     int64_t m_messagesAtStart = 0;    // problems counted when it began
     int64_t m_actor = 0;              // the player holding the event's Arg1 field before it
+    int64_t m_sender = 0;             // a trade's players, found before it
+    int64_t m_receiver = 0;
     int64_t m_sourceIndex = -1;       // Cells index of Arg1's field, -1 when it has none
     int64_t m_targetIndex = -1;       // Cells index of Arg2's field, -1 when it has none
     int16_t m_sourceUnits = 0;
-    std::string m_targetOwner;
+    Text m_targetOwner;               // shared with the field, never copied
     bool m_snapshot = false;          // m_before holds this event's players
     // Per command post attacked since the players last changed (ChangesPlayers), its
     // players still in play; the post of this event's attack, if any.
@@ -234,6 +252,15 @@ private:
     std::vector<int64_t>* m_capturedPost = nullptr;
     std::vector<int64_t> m_captured;  // captured()
     bool m_mayCapture = false;        // m_ownersBefore holds this event's owners
+    bool m_worldName = true;          // finish() copies the world's name
+    // The names findPlayer found since the players last changed (ChangesPlayers), by their
+    // stored text; index -1 for a free place.
+    struct Found {
+        Text name;
+        int64_t index = -1;
+    };
+    std::array<Found, 4> m_found{};
+    size_t m_nextFound = 0;
 };
 
 // Applies events 1..last to a loaded world and summarizes them: the whole pass in one

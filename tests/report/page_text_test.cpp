@@ -10,6 +10,8 @@
 // std
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace quillmoor::report {
@@ -67,6 +69,23 @@ TEST(Escape, MarkupQuotesAndControls)
         EXPECT_EQ(Escape(c.text), c.escaped) << c.text;
 }
 
+// A long text written escaped piece by piece reads as Escape of the whole: the pieces
+// never cut a UTF-8 sequence, whichever byte of it falls on a piece's end, and a stray or
+// cut sequence is still one U+FFFD per byte.
+TEST(Escape, InPiecesAsWhole)
+{
+    const std::string pieces[] = {"\xc4\x8d", "\xe2\x80\xa6", "\xf0\x9f\x90\x9d", "\xe2\x80", "\x80", "<&>", "\x1b", "a"};
+    for (size_t shift = 0; shift < 5; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string text(shift, 'x');
+        for (size_t k = 0; text.size() < (size_t{40} << 10); ++k)
+            text += pieces[k * 7 % std::size(pieces)];
+        std::ostringstream out;
+        out << Escaped(text);
+        EXPECT_EQ(out.str(), Escape(text));
+    }
+}
+
 TEST(ShortText, AtMost200CharactersWithAnEllipsis)
 {
     const std::string czech = "\u010d";  // two bytes, one character
@@ -116,6 +135,12 @@ TEST(Digest, Sha256InBase64)
         // 56 bytes: the padding takes a block of its own
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
         {std::string(1000, 'a'), "Qe3s5C1j6Nm/UVqbppMuHCDLyfWl0TRkWttdsblzfqM="},
+        // the blocks of the message read in place, its rest padded: around one and two blocks
+        {std::string(55, 'a'), "n0OQ+NMMLdkuyfCVtl4rmumwqSWlJY4kHJ8ekQ9zQxg="},
+        {std::string(63, 'a'), "fT50oF19sVvOStnsBljqmOPwbu7PFrTG//LaRX3cLzQ="},
+        {std::string(64, 'a'), "/+BU/nrgy23GXDr5th1SCfQ5hR20PQulmXM33xVGaOs="},
+        {std::string(119, 'a'), "MeulHDE6XAgiat8Y1KNZz9/Y0ugWsT9K+VL36mWE3Ps="},
+        {std::string(120, 'a'), "Lz0zVDLHC1gK8Ojhs2dKfAINaDql9zqq7f3FWvkEwhw="},
     };
     for (const auto& c : cases) {
         const std::array<uint8_t, 32> hash = Sha256(c.bytes);
@@ -132,7 +157,8 @@ TEST(CzechNumber, GroupsOfThreeByNoBreakSpaces)
     const struct {
         int64_t value;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {532, "532"}, {1000, "1\u00a0000"}, {12500, "12\u00a0500"}, {123456, "123\u00a0456"},
+    } cases[] = {{0, "0"}, {7, "7"}, {532, "532"}, {999, "999"}, {-999, "-999"}, {1000, "1\u00a0000"},
+                 {12500, "12\u00a0500"}, {123456, "123\u00a0456"},
                  {1234567, "1\u00a0234\u00a0567"}, {-532, "-532"}, {-1000, "-1\u00a0000"},
                  {INT64_MIN, "-9\u00a0223\u00a0372\u00a0036\u00a0854\u00a0775\u00a0808"}};
     for (const auto& c : cases)

@@ -238,6 +238,39 @@ TEST(PageFromWorld, LongNamesWholeOnceElsewhereCut)
     EXPECT_LT(page.size(), 2 * name.size() + 2'000'000);
 }
 
+// The capture of a post of 45 players lists each in its description: the timeline shows
+// the first 40 lines of it, then how many more there are, counted from the whole text.
+TEST(PageFromWorld, ALongDescriptionShowsItsFirstLinesAndCountsTheRest)
+{
+    const std::string bytes = support::GenerateCaptureReplay(45);
+    World world;
+    ASSERT_FALSE(LoadReplayFromBytes(world, bytes, [](const std::string&) {}).failed);
+    std::string description;
+    for (int16_t k = 1; k <= world.EventCount && description.empty(); ++k) {
+        ApplyEvent(world, k, [](const std::string&) {});
+        if (world.ActionText.find("Dobyto veleni hrace") != std::string::npos)
+            description = world.ActionText;
+    }
+    std::vector<std::string> lines;
+    for (size_t from = 0;;) {
+        const size_t at = description.find("\r\n", from);
+        lines.push_back(description.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 2;
+    }
+    ASSERT_GT(lines.size(), 41u);
+    const std::string page = PageOf(bytes);
+    const size_t row = page.find("<td>Dobyti veleni</td><td>");
+    ASSERT_NE(row, std::string::npos);
+    const std::string cell = page.substr(row, page.find("</td></tr>", row) - row);
+    std::string shown = "<td>Dobyti veleni</td><td>";
+    for (size_t k = 0; k < 40; ++k)
+        shown += Escape(lines[k]) + "<br>";
+    shown += "\u2026 a dalsich " + CzechNumber(static_cast<int64_t>(lines.size() - 40)) + " radku<br>";
+    EXPECT_EQ(cell.substr(0, shown.size()), shown);
+}
+
 // Replays of S bytes made to blow the page up: a name of 1 MB used over and over (the
 // attacker of a capture of 16,380 posts, the owner of 254 fields, the world of thousands
 // of players), the capture storm and thousands of trades. The page stays within

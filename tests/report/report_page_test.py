@@ -307,6 +307,38 @@ class Page(unittest.TestCase):
         self.assertEqual(without_policy(from_stdin).replace(b">-<", b">X<"),
                          without_policy(without_player(written)).replace(b">complete-game.txt<", b">X<"))
 
+    def test_player_carries_the_replay_packed_whole(self):
+        """The player's data block is the replay file's own bytes at gzip's best level, as
+        one call of zlib packs them, though the report reads the file in pieces: a replay
+        that packs well, one of thousands of events, and one of random bytes that does not
+        pack at all (the packed pieces then fill the output room exactly)."""
+        import random
+        rng = random.Random(25)
+        noise = bytes(rng.randrange(256) for _ in range(5 * 65536 + 17))
+        with scratch() as folder:
+            cases = [os.path.join(SOURCE, "examples", "complete-game.txt"), generated_replay(folder, 32767)]
+            noisy = os.path.join(folder, "noise.txt")
+            with open(noisy, "wb") as f:
+                f.write(b";M;2;3;1;3\r\n2003-10-03-09-00-00;create_world;NNN\r\n" + noise)
+            cases.append(noisy)
+            for path in cases:
+                with self.subTest(os.path.basename(path)):
+                    out = os.path.join(folder, "page.html")
+                    status, _, err = run(REPORT, [path, "-o", out])
+                    self.assertEqual(status, 0, err)
+                    with open(out, "rb") as f:
+                        page = f.read()
+                    tree = parse(self, page)
+                    if player_section(tree) is None:
+                        self.skipTest("a build without the game's player")
+                    data = next(e for e in tree.iter(XHTML + "script") if e.get("id") == "replay-data")
+                    with open(path, "rb") as f:
+                        replay = f.read()
+                    packer = zlib.compressobj(9, zlib.DEFLATED, 31, 9)
+                    packed = packer.compress(replay) + packer.flush()
+                    self.assertEqual(data.text, base64.b64encode(packed).decode("ascii"))
+                    self.assertEqual(zlib.decompress(base64.b64decode(data.text), 31), replay)
+
     def test_hostile_names_are_text(self):
         replay = (";<b>Svet</b> & \"spol\";2;3;1;3\r\n"
                   "2003-10-03-09-00-00;create_world;NNN\r\n"
