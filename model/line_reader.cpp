@@ -314,4 +314,21 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
     }
 }
 
+size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep)
+{
+    size_t count = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t pos = FindSeparator(text, separator, start);
+        if (pos == std::string_view::npos) {
+            fields[count++] = text.substr(start);
+            return count;
+        }
+        fields[count++] = text.substr(start, pos - start);
+        if (count == keep)
+            return count;
+        start = pos + 1;
+    }
+}
+
 }  // namespace quillmoor

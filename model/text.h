@@ -155,17 +155,61 @@ private:
 
 // Equal texts as one: the loader keeps every text of a file here while it reads, so that a
 // player's name, a cell name or an army type written on many lines is stored once.
+//
+// A pool is keyed by one kind of text for all its entries: either the texts themselves
+// (Intern) or a replay file's Windows-1250 bytes (InternCp1250), which are decoded once per
+// distinct text, when it is first seen, instead of on every line that holds it. Decoding
+// is one-to-one, so equal bytes and equal texts are the same thing.
 class TextPool {
 public:
-    const Text& Intern(std::string_view text);
+    const Text& Intern(std::string_view text) { return Find(text, false); }
+    const Text& InternCp1250(std::string_view bytes) { return Find(bytes, true); }
 
 private:
     struct Slot {
         uint64_t hash = 0;
         Text text;
+        std::string bytes;  // the file's bytes when they differ from the text (not ASCII)
+        std::string_view key() const { return bytes.empty() ? std::string_view(text.str()) : std::string_view(bytes); }
     };
+    // Inline: every text field of a replay line comes here, and most are cell names of two
+    // or three bytes, for which a library hash's call costs more than the hashing.
+    static uint64_t Hash(std::string_view key)
+    {
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        uint64_t hash = key.size() * kMix;
+        size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            uint64_t word;
+            __builtin_memcpy(&word, key.data() + i, sizeof word);
+            hash = (hash ^ word) * kMix;
+            hash ^= hash >> 32;
+        }
+        uint64_t tail = 0;
+        for (; i < key.size(); ++i)
+            tail = tail << 8 | static_cast<unsigned char>(key[i]);
+        hash = (hash ^ tail) * kMix;
+        return hash ^ (hash >> 29);
+    }
+    const Text& Find(std::string_view key, bool cp1250)
+    {
+        if (key.empty())
+            return m_empty;
+        const uint64_t hash = Hash(key);
+        if (!m_slots.empty()) {
+            const size_t mask = m_slots.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                const Slot& slot = m_slots[i];
+                if (slot.text.empty())
+                    break;
+                if (slot.hash == hash && slot.key() == key)
+                    return slot.text;
+            }
+        }
+        return Enter(hash, key, cp1250);
+    }
+    const Text& Enter(uint64_t hash, std::string_view key, bool cp1250);
     void Grow();
-    const Text& Enter(uint64_t hash, Text text);
     std::vector<Slot> m_slots;
     size_t m_used = 0;
     Text m_empty;
