@@ -31,7 +31,7 @@ constexpr int16_t kAttackRockFactor = 4;
 
 void AppendCostLine(World& world, int16_t cost)
 {
-    AppendText(world, {"\r\nAkce stala ", Decimal(cost), " tah(u)."});
+    AppendText(world, {"\r\nAkce stala ", DecimalDigits(cost), " tah(u)."});
 }
 
 // A quick, inexact mark of a name: two names with different marks differ.
@@ -110,9 +110,9 @@ void Attack(World& world, int16_t index, const MessageSink& message)
         AppendText(world, {" (volne uzemi)"});
     else
         AppendText(world, {" (", at.target().Owner, ")"});
-    AppendText(world, {" s ", Decimal(at.event().Count), " jednotkami.\r\n"});
+    AppendText(world, {" s ", DecimalDigits(at.event().Count), " jednotkami.\r\n"});
     AppendText(world, {"Utok se ", at.event().Won ? "zdaril" : "nezdaril"});
-    AppendText(world, {" prezilo ", Decimal(at.event().Survivors), " jednotek"});
+    AppendText(world, {" prezilo ", DecimalDigits(at.event().Survivors), " jednotek"});
 
     if (!at.event().Won) {
         SubtractFrom(at.source().ArmyCount, at.event().Count);
@@ -159,7 +159,7 @@ void Move(World& world, int16_t index)
 {
     EventLookups at(world, index);
 
-    SetText(world, {"Pohyb ", Decimal(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
+    SetText(world, {"Pohyb ", DecimalDigits(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
     SubtractFrom(at.source().ArmyCount, at.event().Count);
     AddTo(at.target().ArmyCount, at.event().Count);
     // The units arriving bring their type, whatever the field held; its owner stays.

@@ -86,6 +86,9 @@ public:
     void clear() { *this = Text(); }
     // Whether two Texts share one stored text (then they are equal without a look).
     bool SameAs(const Text& other) const { return m_node == other.m_node; }
+    // The mark a permanent text was made with (PermanentText::Set), 0 for any other text:
+    // a command word's text tells its command without a comparison.
+    uint8_t Tag() const { return m_node ? m_node->tag : 0; }
     // TextHash of the text, worked out once for the stored text: a lookup by a long name
     // costs its length once, not at every lookup.
     uint32_t Hash() const
@@ -119,6 +122,7 @@ private:
         uint32_t holders = 1;  // 0: permanent, never counted
         mutable uint32_t hash = 0;
         mutable bool hashed = false;
+        uint8_t tag = 0;  // set only on permanent texts
     };
     explicit Text(Node* permanent) : m_node(permanent) {}
     void Hold() const
@@ -143,10 +147,14 @@ private:
 class PermanentText {
 public:
     PermanentText() = default;
-    explicit PermanentText(std::string_view text) { Set(text); }
+    explicit PermanentText(std::string_view text, uint8_t tag = 0) { Set(text, tag); }
     PermanentText(const PermanentText&) = delete;
     PermanentText& operator=(const PermanentText&) = delete;
-    void Set(std::string_view text) { m_node.text = std::string(text); }
+    void Set(std::string_view text, uint8_t tag = 0)
+    {
+        m_node.text = std::string(text);
+        m_node.tag = tag;
+    }
     Text Get() const { return m_node.text.empty() ? Text() : Text(&m_node); }
 
 private:
