@@ -112,17 +112,15 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
         while (i < size && field[i] == ' ')
             ++i;
         const size_t digitsFrom = i;
-        int64_t value = 0;
+        uint64_t value = 0;  // wraps harmlessly on a long run, which is a mismatch anyway
         while (i < size && static_cast<unsigned>(field[i] - '0') <= 9u) {
-            value = value * 10 + (field[i] - '0');
+            value = value * 10 + static_cast<unsigned>(field[i] - '0');
             ++i;
-            if (i - digitsFrom > 9) {
-                mismatch = true;
-                value = 0;
-            }
         }
-        if (i == digitsFrom)
+        if (i == digitsFrom || i - digitsFrom > 9) {
             mismatch = true;
+            value = 0;
+        }
         while (i < size && field[i] == ' ')
             ++i;
         if (i < size && field[i] != '-') {
@@ -130,7 +128,7 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
             while (i < size && field[i] != '-')
                 ++i;
         }
-        values[part] = value;
+        values[part] = static_cast<int64_t>(value);
         if (part == 5)
             break;
         if (i == size)
@@ -158,8 +156,26 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
     return memo.midnight.AddSeconds(hour * 3600 + minute * 60 + second);
 }
 
+// A count as the game writes it: one to four digits, nothing else. Its value, or -1.
+int64_t ShortDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 4)
+        return -1;
+    int64_t value = 0;
+    for (const char ch : text) {
+        const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
+        if (digit > 9)
+            return -1;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 int16_t WholeNumber16(std::string_view text)
 {
+    // Up to 9999, the number itself, as ReadWholeNumber and the range check give it.
+    if (const int64_t value = ShortDigits(text); value >= 0)
+        return static_cast<int16_t>(value);
     return Checked16(ReadWholeNumber(text));
 }
 
@@ -176,6 +192,9 @@ double LeadingNumber(std::string_view text)
 
 int16_t LeadingNumber16(std::string_view text)
 {
+    // A whole number needs no rounding.
+    if (const int64_t value = ShortDigits(text); value >= 0)
+        return static_cast<int16_t>(value);
     return RoundTo16(LeadingNumber(text));
 }
 
