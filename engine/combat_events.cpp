@@ -121,12 +121,16 @@ void Attack(World& world, int16_t index, const MessageSink& message)
             at.target().ArmyType.clear();
         // S keeps its army type even with no units left.
     } else {
-        AddTo(at.actor().Territory, 1);
-        AddTo(at.actor().NectarIncome, TerrainYield(at.target().Terrain));
+        // No owner changes until the target is taken: the attacker and the defender are
+        // the same players at both of their steps.
+        Player& attacker = at.actor();
+        AddTo(attacker.Territory, 1);
+        AddTo(attacker.NectarIncome, TerrainYield(at.target().Terrain));
         if (!at.target().Owner.empty()) {
             // A defender with no territory left fails here, after the attacker has grown.
-            SubtractFrom(at.player(at.target().Owner).Territory, 1);
-            SubtractFrom(at.player(at.target().Owner).NectarIncome, TerrainYield(at.target().Terrain));
+            Player& defender = at.player(at.target().Owner);
+            SubtractFrom(defender.Territory, 1);
+            SubtractFrom(defender.NectarIncome, TerrainYield(at.target().Terrain));
         }
         at.target().Owner = at.source().Owner;
         at.target().ArmyType = at.source().ArmyType;

@@ -37,14 +37,16 @@ void Buy(World& world, int16_t index)
 
     // A field outside the map fails here, before any text is set.
     const int64_t price = Price(at.event().ArmyType, at.event().Count);
-    SubtractFrom(at.actor().Nectar, price);
+    // A purchase changes no owner: the buyer is the same player at both of its steps.
+    Player& buyer = at.actor();
+    SubtractFrom(buyer.Nectar, price);
 
     SetText(world, {"Nakup ", DecimalDigits(at.event().Count), " jednotek typu ", at.event().ArmyType, " na ",
                     at.event().Arg1, ". Cena ", DecimalDigits(price), "ml nektaru."});
     AddTo(at.source().ArmyCount, at.event().Count);
     // The bought type replaces whatever stood on the field.
     at.source().ArmyType = at.event().ArmyType;
-    SubtractFrom(at.actor().Moves, 1);
+    SubtractFrom(buyer.Moves, 1);
 
     AppendText(world, {"\r\nAkce stala 1 tah."});
 }

@@ -135,7 +135,9 @@ int16_t CellDistance(std::string_view from, std::string_view to, int16_t factor)
             dy = -dy;
         if (!Fits16(dx * dx) || !Fits16(dy * dy) || !Fits16(dx * dx + dy * dy))
             return 0;
-        return static_cast<int16_t>(std::floor(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+        // The square root of a whole number below 2^15 is never within rounding of the next
+        // whole number, so cutting it off is its floor.
+        return static_cast<int16_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
     }
 
     // Each step is tried on its own: a failing one leaves the values as they were.
