@@ -55,7 +55,7 @@ std::ostream& operator<<(std::ostream& out, const Text& text)
     return out << text.str();
 }
 
-const Text& TextPool::Enter(uint64_t hash, std::string_view key, const ShortKey& shortKey, bool cp1250)
+const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
 {
     // At most half the slots are used, so every probe ends at a free slot.
     if (2 * (m_used + 1) > m_slots.size())
@@ -66,13 +66,12 @@ const Text& TextPool::Enter(uint64_t hash, std::string_view key, const ShortKey&
         i = (i + 1) & mask;
     Slot& slot = m_slots[i];
     slot.hash = hash;
-    slot.shortKey = shortKey;
-    slot.size = key.size();
     if (cp1250 && !IsAscii(key)) {
         std::string decoded;
         DecodeCp1250Into(key, decoded);
         slot.text = Text(std::move(decoded));
-        slot.bytes = std::string(key);
+        m_bytes.emplace_back(key);
+        slot.bytes = static_cast<uint32_t>(m_bytes.size());
     } else {
         slot.text = Text(key);
     }

@@ -19,7 +19,6 @@
 // std
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -175,55 +174,22 @@ public:
     const Text& InternCp1250(std::string_view bytes) { return Find(bytes, true); }
 
 private:
-    // A key of up to 16 bytes is told by its length and two words that cover its bytes
-    // (overlapping where it is shorter), read without a call: most keys are cell names of
-    // two or three bytes, for which a library hash's or memcmp's call costs more than the
-    // work. Longer keys are compared whole.
-    struct ShortKey {
-        uint64_t a = 0;
-        uint64_t b = 0;
-        friend bool operator==(const ShortKey&, const ShortKey&) = default;
-    };
-    static ShortKey ShortOf(std::string_view key)
-    {
-        const char* p = key.data();
-        const size_t n = key.size();
-        ShortKey k;
-        if (n >= 8) {
-            __builtin_memcpy(&k.a, p, 8);
-            __builtin_memcpy(&k.b, p + std::min<size_t>(n, 16) - 8, 8);
-        } else if (n >= 4) {
-            uint32_t a = 0;
-            uint32_t b = 0;
-            __builtin_memcpy(&a, p, 4);
-            __builtin_memcpy(&b, p + n - 4, 4);
-            k.a = a;
-            k.b = b;
-        } else if (n > 0) {
-            k.a = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8
-                | static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
-        }
-        return k;
-    }
-    static constexpr size_t kShort = 16;
-
+    // A slot is small: the pool's table of a file of 16,000 players has 65,536 of them.
     struct Slot {
         uint64_t hash = 0;
-        ShortKey shortKey;  // of the key, when it has at most kShort bytes
-        size_t size = 0;    // of the key
         Text text;
-        std::string bytes;  // the file's bytes when they differ from the text (not ASCII)
-        std::string_view key() const { return bytes.empty() ? std::string_view(text.str()) : std::string_view(bytes); }
+        uint32_t bytes = 0;  // 1 + the index in m_bytes of the file's bytes when they differ from the text
     };
-    static uint64_t Hash(std::string_view key, const ShortKey& shortKey)
+    std::string_view KeyOf(const Slot& slot) const
+    {
+        return slot.bytes == 0 ? std::string_view(slot.text.str()) : std::string_view(m_bytes[slot.bytes - 1]);
+    }
+    // Inline: every text field of a replay line comes here, and most are cell names of two
+    // or three bytes, for which a library hash's call costs more than the hashing.
+    static uint64_t Hash(std::string_view key)
     {
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
         uint64_t hash = key.size() * kMix;
-        if (key.size() <= kShort) {
-            hash = (hash ^ shortKey.a) * kMix;
-            hash = (hash ^ (hash >> 32) ^ shortKey.b) * kMix;
-            return hash ^ (hash >> 29);
-        }
         size_t i = 0;
         for (; i + 8 <= key.size(); i += 8) {
             uint64_t word;
@@ -241,24 +207,23 @@ private:
     {
         if (key.empty())
             return m_empty;
-        const ShortKey shortKey = key.size() <= kShort ? ShortOf(key) : ShortKey{};
-        const uint64_t hash = Hash(key, shortKey);
+        const uint64_t hash = Hash(key);
         if (!m_slots.empty()) {
             const size_t mask = m_slots.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& slot = m_slots[i];
                 if (slot.text.empty())
                     break;
-                if (slot.hash == hash && slot.size == key.size()
-                    && (key.size() <= kShort ? slot.shortKey == shortKey : slot.key() == key))
+                if (slot.hash == hash && KeyOf(slot) == key)
                     return slot.text;
             }
         }
-        return Enter(hash, key, shortKey, cp1250);
+        return Enter(hash, key, cp1250);
     }
-    const Text& Enter(uint64_t hash, std::string_view key, const ShortKey& shortKey, bool cp1250);
+    const Text& Enter(uint64_t hash, std::string_view key, bool cp1250);
     void Grow();
     std::vector<Slot> m_slots;
+    std::vector<std::string> m_bytes;  // the keys that are not ASCII, as the file has them
     size_t m_used = 0;
     Text m_empty;
 };
