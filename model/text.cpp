@@ -44,12 +44,6 @@ Text Text::Letter(std::string_view character)
     return letters[static_cast<unsigned char>(character[0])];
 }
 
-const std::string& Text::Empty()
-{
-    static const std::string empty;
-    return empty;
-}
-
 std::ostream& operator<<(std::ostream& out, const Text& text)
 {
     return out << text.str();

@@ -69,9 +69,9 @@ public:
     // any other character gets a text of its own.
     static Text Letter(std::string_view character);
 
-    const std::string& str() const { return m_node ? m_node->text : Empty(); }
+    const std::string& str() const { return m_node ? m_node->text : kEmpty; }
     operator const std::string&() const { return str(); }
-    operator std::string_view() const { return str(); }
+    operator std::string_view() const { return m_node ? std::string_view(m_node->text) : std::string_view(); }
 
     bool empty() const { return m_node == nullptr; }
     size_t size() const { return str().size(); }
@@ -103,8 +103,8 @@ public:
     }
 
     friend bool operator==(const Text& a, const Text& b) { return a.m_node == b.m_node || a.str() == b.str(); }
-    friend bool operator==(const Text& a, std::string_view b) { return std::string_view(a.str()) == b; }
-    friend bool operator==(const Text& a, const char* b) { return std::string_view(a.str()) == b; }
+    friend bool operator==(const Text& a, std::string_view b) { return std::string_view(a) == b; }
+    friend bool operator==(const Text& a, const char* b) { return std::string_view(a) == b; }
     friend bool operator==(const Text& a, const std::string& b) { return a.str() == b; }
     friend std::string operator+(const Text& a, std::string_view b) { return std::string(a.str()).append(b); }
     friend std::string operator+(std::string_view a, const Text& b) { return std::string(a).append(b.str()); }
@@ -136,7 +136,8 @@ private:
             delete m_node;
         m_node = nullptr;
     }
-    static const std::string& Empty();
+    // Constant-initialized: reading it needs no guard and no call.
+    static inline const std::string kEmpty;
 
     Node* m_node = nullptr;
 };
