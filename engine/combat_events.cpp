@@ -63,6 +63,10 @@ void CaptureCommandPosts(World& world, int16_t index)
 {
     static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
     const Text& post = world.Events[index].Arg2;
+    // Nearly every attack takes a field that is nobody's post: nothing to mark or free.
+    const int64_t first = world.Players.FirstOnPost(post);
+    if (first == 0)
+        return;
     std::string& text = world.ActionText;
     size_t at = text.size();
     const auto put = [&text, &at](std::string_view piece) {
@@ -74,7 +78,7 @@ void CaptureCommandPosts(World& world, int16_t index)
 
     std::bitset<kSignatures> owners;
     bool marked = false;
-    for (int64_t k = world.Players.FirstOnPost(post); k != 0; k = world.Players.NextOnPost(k)) {
+    for (int64_t k = first; k != 0; k = world.Players.NextOnPost(k)) {
         Player& player = world.Players[k];
         put(kCaptured);
         put(player.Name);
