@@ -31,7 +31,7 @@ constexpr int16_t kAttackRockFactor = 4;
 
 void AppendCostLine(World& world, int16_t cost)
 {
-    AppendText(world, {"\r\nAkce stala ", Decimal(cost), " tah(u)."});
+    AppendText(world, {"\r\nAkce stala ", DecimalDigits(cost), " tah(u)."});
 }
 
 // A quick, inexact mark of a name: two names with different marks differ.
@@ -63,6 +63,10 @@ void CaptureCommandPosts(World& world, int16_t index)
 {
     static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
     const Text& post = world.Events[index].Arg2;
+    // Nearly every attack takes a field that is nobody's post: nothing to mark or free.
+    const int64_t first = world.Players.FirstOnPost(post);
+    if (first == 0)
+        return;
     std::string& text = world.ActionText;
     size_t at = text.size();
     const auto put = [&text, &at](std::string_view piece) {
@@ -74,7 +78,7 @@ void CaptureCommandPosts(World& world, int16_t index)
 
     std::bitset<kSignatures> owners;
     bool marked = false;
-    for (int64_t k = world.Players.FirstOnPost(post); k != 0; k = world.Players.NextOnPost(k)) {
+    for (int64_t k = first; k != 0; k = world.Players.NextOnPost(k)) {
         Player& player = world.Players[k];
         put(kCaptured);
         put(player.Name);
@@ -110,9 +114,9 @@ void Attack(World& world, int16_t index, const MessageSink& message)
         AppendText(world, {" (volne uzemi)"});
     else
         AppendText(world, {" (", at.target().Owner, ")"});
-    AppendText(world, {" s ", Decimal(at.event().Count), " jednotkami.\r\n"});
+    AppendText(world, {" s ", DecimalDigits(at.event().Count), " jednotkami.\r\n"});
     AppendText(world, {"Utok se ", at.event().Won ? "zdaril" : "nezdaril"});
-    AppendText(world, {" prezilo ", Decimal(at.event().Survivors), " jednotek"});
+    AppendText(world, {" prezilo ", DecimalDigits(at.event().Survivors), " jednotek"});
 
     if (!at.event().Won) {
         SubtractFrom(at.source().ArmyCount, at.event().Count);
@@ -121,12 +125,16 @@ void Attack(World& world, int16_t index, const MessageSink& message)
             at.target().ArmyType.clear();
         // S keeps its army type even with no units left.
     } else {
-        AddTo(at.actor().Territory, 1);
-        AddTo(at.actor().NectarIncome, TerrainYield(at.target().Terrain));
+        // No owner changes until the target is taken: the attacker and the defender are
+        // the same players at both of their steps.
+        Player& attacker = at.actor();
+        AddTo(attacker.Territory, 1);
+        AddTo(attacker.NectarIncome, TerrainYield(at.target().Terrain));
         if (!at.target().Owner.empty()) {
             // A defender with no territory left fails here, after the attacker has grown.
-            SubtractFrom(at.player(at.target().Owner).Territory, 1);
-            SubtractFrom(at.player(at.target().Owner).NectarIncome, TerrainYield(at.target().Terrain));
+            Player& defender = at.player(at.target().Owner);
+            SubtractFrom(defender.Territory, 1);
+            SubtractFrom(defender.NectarIncome, TerrainYield(at.target().Terrain));
         }
         at.target().Owner = at.source().Owner;
         at.target().ArmyType = at.source().ArmyType;
@@ -159,7 +167,7 @@ void Move(World& world, int16_t index)
 {
     EventLookups at(world, index);
 
-    SetText(world, {"Pohyb ", Decimal(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
+    SetText(world, {"Pohyb ", DecimalDigits(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
     SubtractFrom(at.source().ArmyCount, at.event().Count);
     AddTo(at.target().ArmyCount, at.event().Count);
     // The units arriving bring their type, whatever the field held; its owner stays.

@@ -37,14 +37,16 @@ void Buy(World& world, int16_t index)
 
     // A field outside the map fails here, before any text is set.
     const int64_t price = Price(at.event().ArmyType, at.event().Count);
-    SubtractFrom(at.actor().Nectar, price);
+    // A purchase changes no owner: the buyer is the same player at both of its steps.
+    Player& buyer = at.actor();
+    SubtractFrom(buyer.Nectar, price);
 
-    SetText(world, {"Nakup ", Decimal(at.event().Count), " jednotek typu ", at.event().ArmyType, " na ",
-                    at.event().Arg1, ". Cena ", Decimal(price), "ml nektaru."});
+    SetText(world, {"Nakup ", DecimalDigits(at.event().Count), " jednotek typu ", at.event().ArmyType, " na ",
+                    at.event().Arg1, ". Cena ", DecimalDigits(price), "ml nektaru."});
     AddTo(at.source().ArmyCount, at.event().Count);
     // The bought type replaces whatever stood on the field.
     at.source().ArmyType = at.event().ArmyType;
-    SubtractFrom(at.actor().Moves, 1);
+    SubtractFrom(buyer.Moves, 1);
 
     AppendText(world, {"\r\nAkce stala 1 tah."});
 }
@@ -53,8 +55,8 @@ void Retreat(World& world, int16_t index)
 {
     EventLookups at(world, index);
 
-    SetText(world, {"Prodej ", Decimal(at.event().Count), " jednotek z ", at.event().Arg1, ". Ziskals za ne ",
-                    Decimal(Proceeds(at.source().ArmyType, at.event().Count)), "ml nektaru."});
+    SetText(world, {"Prodej ", DecimalDigits(at.event().Count), " jednotek z ", at.event().Arg1, ". Ziskals za ne ",
+                    DecimalDigits(Proceeds(at.source().ArmyType, at.event().Count)), "ml nektaru."});
 
     // The sale's later steps: a failure there is not shown and the next step runs.
     PassingOverFailure([&] {
@@ -92,7 +94,7 @@ void ConvertGround(World& world, int16_t index)
 
     at.source().Terrain = at.event().Arg2;
 
-    AppendText(world, {"\r\nAkce stala 1 tah a ", Decimal(Mul16(TerrainYield(at.event().Arg2), 3)), "ml nektaru."});
+    AppendText(world, {"\r\nAkce stala 1 tah a ", DecimalDigits(Mul16(TerrainYield(at.event().Arg2), 3)), "ml nektaru."});
 }
 
 }  // namespace quillmoor::handlers

@@ -33,14 +33,17 @@ inline void SetText(World& world, std::initializer_list<std::string_view> parts)
 
 // The lookups of the event being applied, each made afresh at the moment of use: a step
 // that changes an owner or a field changes what the next step finds. The record itself is
-// read through its index at each use. S is the field named by Arg1, T the one named by
+// the one of the list (never a copy). S is the field named by Arg1, T the one named by
 // Arg2, A the player holding S (the placeholder when S is free). The lookups hand out the
 // fields and players for the handler to change: only the event is read-only.
 class EventLookups {
 public:
-    EventLookups(World& world, int16_t index) : m_world(world), m_index(index) {}
+    // The record is taken once: ApplyEvent has checked its index, and no handler adds to
+    // or removes from the list, so the reference stays the record ("end" rewriting it
+    // included).
+    EventLookups(World& world, int16_t index) : m_world(world), m_event(world.Events[index]) {}
 
-    const ReplayEvent& event() const { return m_world.Events[m_index]; }
+    const ReplayEvent& event() const { return m_event; }
     Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }
     // The index of a name depends only on the map's width, which no event changes: it is
     // read once per event, and the field itself is still taken (and checked) at each use.
@@ -61,7 +64,7 @@ private:
     static constexpr int32_t kNotRead = INT32_MIN;
 
     World& m_world;
-    int16_t m_index;
+    const ReplayEvent& m_event;
     int32_t m_source = kNotRead;
     int32_t m_target = kNotRead;
 };

@@ -29,9 +29,9 @@ constexpr uint8_t kStartTerritory = 1;
 void CreateWorld(World& world, int16_t index)
 {
     EventLookups at(world, index);
-    SetText(world, {"Svet ", world.WorldName, " vytvoren\r\nRozmery: ", Decimal(world.MapCols), "x",
-                    Decimal(world.MapRows), "\r\nRychlost: ", Decimal(world.Speed), "\r\nPocet hracu (limit): ",
-                    Decimal(world.PlayerLimit)});
+    SetText(world, {"Svet ", world.WorldName, " vytvoren\r\nRozmery: ", DecimalDigits(world.MapCols), "x",
+                    DecimalDigits(world.MapRows), "\r\nRychlost: ", DecimalDigits(world.Speed), "\r\nPocet hracu (limit): ",
+                    DecimalDigits(world.PlayerLimit)});
 
     // One terrain character per field, in index order. A string longer than the map fails
     // at the first field past the end; the fields before it stay set and the player list
@@ -106,7 +106,7 @@ void AddRounds(World& world, int16_t index)
     EventLookups at(world, index);
     // The grant overflows here, before any player changes.
     const int16_t granted = Mul16(world.Speed, at.event().Count);
-    SetText(world, {"Pridani ", Decimal(granted), " (za ", Decimal(at.event().Count), " hodin) tahu."});
+    SetText(world, {"Pridani ", DecimalDigits(granted), " (za ", DecimalDigits(at.event().Count), " hodin) tahu."});
 
     // Every player, captured ones included, gets the moves and the nectar of the hours.
     const int64_t last = world.Players.Last();

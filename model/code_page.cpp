@@ -116,21 +116,6 @@ bool ReadsAsUtf8(std::string_view bytes)
     return suspicion.Suspected();
 }
 
-bool IsAscii(std::string_view bytes)
-{
-    // Eight bytes at a time: any byte with its top bit set is not ASCII.
-    uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i)
-        high |= static_cast<unsigned char>(bytes[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 void DecodeCp1250Into(std::string_view bytes, std::string& out)
 {
     if (IsAscii(bytes)) {

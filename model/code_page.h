@@ -14,8 +14,22 @@ namespace quillmoor {
 // Column letters are the characters from the code of "A" on, one code per column.
 inline constexpr int64_t kCodeOfA = 65;
 
-// True when every byte is ASCII, which reads the same in both encodings.
-bool IsAscii(std::string_view bytes);
+// True when every byte is ASCII, which reads the same in both encodings. Inline: the
+// loader asks it of every line.
+inline bool IsAscii(std::string_view bytes)
+{
+    // Eight bytes at a time: any byte with its top bit set is not ASCII.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        __builtin_memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
 // Whether bytes read as UTF-8 rather than as the replays' code page: they are valid UTF-8
 // and hold at least one character of two to four bytes. A Czech text in Windows-1250
 // almost never is: its letters with diacritics are single bytes from 0x80 on, which UTF-8

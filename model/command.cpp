@@ -66,7 +66,7 @@ const Text& TextOf(Command command)
         static std::array<PermanentText, kWords.size()> stored;
         std::array<Text, kWords.size()> made;
         for (size_t k = 0; k < kWords.size(); ++k) {
-            stored[k].Set(kWords[k]);
+            stored[k].Set(kWords[k], static_cast<uint8_t>(k));
             made[k] = stored[k].Get();
         }
         return made;
@@ -78,21 +78,20 @@ const Text& TextOf(Command command)
 
 CommandWord& CommandWord::operator=(std::string_view word)
 {
-    m_kind = CommandOf(word);
-    m_text = m_kind == Command::Unknown ? Text(word) : TextOf(m_kind);
+    const Command kind = CommandOf(word);
+    m_text = kind == Command::Unknown ? Text(word) : TextOf(kind);
     return *this;
 }
 
 CommandWord& CommandWord::operator=(const Text& word)
 {
-    m_kind = CommandOf(word);
-    m_text = m_kind == Command::Unknown ? word : TextOf(m_kind);
+    const Command kind = CommandOf(word);
+    m_text = kind == Command::Unknown ? word : TextOf(kind);
     return *this;
 }
 
 CommandWord& CommandWord::operator=(Command command)
 {
-    m_kind = command;
     m_text = TextOf(command);
     return *this;
 }

@@ -314,4 +314,58 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
     }
 }
 
+namespace {
+
+// The bytes of `word` equal to `byte` have their top bit set in the result, and no others.
+inline uint64_t BytesEqualExactly(uint64_t word, char byte)
+{
+    constexpr uint64_t kLows = ~kHighs;
+    const uint64_t v = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return ~(((v & kLows) + kLows) | v | kLows);
+}
+
+}  // namespace
+
+size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep)
+{
+    // One pass over the line eight bytes at a time, each separator found in a word taken in
+    // turn; a long field (a name of megabytes) is passed over by the library's search.
+    constexpr size_t kLongField = 64;
+    const char* data = text.data();
+    const size_t size = text.size();
+    size_t count = 0;
+    size_t start = 0;
+    const auto cut = [&](size_t pos) {
+        fields[count++] = text.substr(start, pos - start);
+        start = pos + 1;
+        return count == keep;
+    };
+    size_t i = 0;
+    while (i + 8 <= size) {
+        if (i > start + kLongField) {
+            const void* found = std::memchr(data + i, separator, size - i);
+            if (!found)
+                break;
+            const size_t pos = static_cast<size_t>(static_cast<const char*>(found) - data);
+            if (cut(pos))
+                return count;
+            i = pos + 1;
+            continue;
+        }
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        for (uint64_t found = BytesEqualExactly(word, separator); found != 0; found &= found - 1) {
+            if (cut(i + (static_cast<size_t>(__builtin_ctzll(found)) >> 3)))
+                return count;
+        }
+        i += 8;
+    }
+    for (; i < size; ++i) {
+        if (data[i] == separator && cut(i))
+            return count;
+    }
+    fields[count++] = text.substr(start);
+    return count;
+}
+
 }  // namespace quillmoor

@@ -88,4 +88,8 @@ private:
 void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields,
                  size_t keep = SIZE_MAX);
 
+// The same into fields[0..keep) (keep at least 1), for a caller that reads a known number
+// of fields; the number of fields found.
+size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep);
+
 }  // namespace quillmoor

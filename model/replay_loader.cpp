@@ -48,6 +48,24 @@ std::string_view Field(const std::vector<std::string_view>& fields, size_t k)
     return fields[k];
 }
 
+// An event line split into the fields a command may read, as the file's bytes. Every byte
+// from 0x80 on decodes to a character of several bytes that is neither a digit, a space,
+// a "-" nor a ";", so the line is split, trimmed and its time and command read on the
+// bytes as they stand, exactly as on the decoded text; only what is kept (a text, a
+// number) is decoded, and a text once per distinct text (TextPool::InternCp1250).
+struct LineFields {
+    std::array<std::string_view, kEventFieldsRead> at;
+    size_t count = 0;
+    bool ascii = true;  // the whole line is ASCII: no field needs decoding
+
+    std::string_view operator[](size_t k) const
+    {
+        if (k >= count)
+            Raise(desc::kSubscriptOutOfRange);
+        return at[k];
+    }
+};
+
 // The first whole hour strictly after t: up to the next full minute, then up to the next
 // full hour, and one hour on when t was a whole hour already. That is t rounded down to
 // its hour plus one hour.
@@ -72,7 +90,17 @@ std::string_view Decoded(std::string_view raw, std::string& decoded)
 // parts is "Subscript out of range", whatever the parts hold; a part that is not a number
 // of one to nine digits, spaces around it allowed, is "Type mismatch"; then the calendar
 // decides (DateTime::FromCivil).
-DateTime LineTime(std::string_view field)
+//
+// Lines come in order of time, mostly many on one day: the day's date is worked out once
+// and reused while the date parts stay the same.
+struct DayMemo {
+    int64_t year = -1;
+    int64_t month = -1;
+    int64_t day = -1;
+    DateTime midnight;
+};
+
+DateTime LineTime(std::string_view field, DayMemo& memo)
 {
     std::array<int64_t, 6> values{};
     bool mismatch = false;
@@ -84,17 +112,15 @@ DateTime LineTime(std::string_view field)
         while (i < size && field[i] == ' ')
             ++i;
         const size_t digitsFrom = i;
-        int64_t value = 0;
+        uint64_t value = 0;  // wraps harmlessly on a long run, which is a mismatch anyway
         while (i < size && static_cast<unsigned>(field[i] - '0') <= 9u) {
-            value = value * 10 + (field[i] - '0');
+            value = value * 10 + static_cast<unsigned>(field[i] - '0');
             ++i;
-            if (i - digitsFrom > 9) {
-                mismatch = true;
-                value = 0;
-            }
         }
-        if (i == digitsFrom)
+        if (i == digitsFrom || i - digitsFrom > 9) {
             mismatch = true;
+            value = 0;
+        }
         while (i < size && field[i] == ' ')
             ++i;
         if (i < size && field[i] != '-') {
@@ -102,7 +128,7 @@ DateTime LineTime(std::string_view field)
             while (i < size && field[i] != '-')
                 ++i;
         }
-        values[part] = value;
+        values[part] = static_cast<int64_t>(value);
         if (part == 5)
             break;
         if (i == size)
@@ -111,11 +137,45 @@ DateTime LineTime(std::string_view field)
     }
     if (mismatch)
         Raise(desc::kTypeMismatch);
-    return DateTime::FromCivil(values[0], values[2], values[1], values[3], values[4], values[5]);
+    const int64_t year = values[0];
+    const int64_t month = values[2];
+    const int64_t day = values[1];
+    const int64_t hour = values[3];
+    const int64_t minute = values[4];
+    const int64_t second = values[5];
+    if (year != memo.year || month != memo.month || day != memo.day) {
+        // A date that does not exist raises here, and the memo keeps the last good one.
+        memo.midnight = DateTime::FromCivil(year, month, day, 0, 0, 0);
+        memo.year = year;
+        memo.month = month;
+        memo.day = day;
+    }
+    // The same checks of the time of day as FromCivil's.
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        Raise(desc::kTypeMismatch);
+    return memo.midnight.AddSeconds(hour * 3600 + minute * 60 + second);
+}
+
+// A count as the game writes it: one to four digits, nothing else. Its value, or -1.
+int64_t ShortDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 4)
+        return -1;
+    int64_t value = 0;
+    for (const char ch : text) {
+        const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
+        if (digit > 9)
+            return -1;
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
 int16_t WholeNumber16(std::string_view text)
 {
+    // Up to 9999, the number itself, as ReadWholeNumber and the range check give it.
+    if (const int64_t value = ShortDigits(text); value >= 0)
+        return static_cast<int16_t>(value);
     return Checked16(ReadWholeNumber(text));
 }
 
@@ -132,6 +192,9 @@ double LeadingNumber(std::string_view text)
 
 int16_t LeadingNumber16(std::string_view text)
 {
+    // A whole number needs no rounding.
+    if (const int64_t value = ShortDigits(text); value >= 0)
+        return static_cast<int16_t>(value);
     return RoundTo16(LeadingNumber(text));
 }
 
@@ -227,20 +290,23 @@ public:
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
         std::string_view raw;
         std::string decoded;
-        std::vector<std::string_view> fields;
+        std::vector<std::string_view> headerFields;
         if (!reader.ReadLine(raw))
             Raise(desc::kInputPastEndOfFile);
         m_progress.utf8.Feed(raw);
-        ReadHeader(Decoded(raw, decoded), fields);
+        ReadHeader(Decoded(raw, decoded), headerFields);
 
+        LineFields fields;
         while (reader.ReadLine(raw)) {
-            m_progress.utf8.Feed(raw);
-            const std::string_view trimmed = TrimSpaces(Decoded(raw, decoded));
+            fields.ascii = IsAscii(raw);
+            if (!fields.ascii)
+                m_progress.utf8.Feed(raw);
+            const std::string_view trimmed = TrimSpaces(raw);
             if (trimmed.empty())
                 continue;
-            SplitFields(trimmed, ';', fields, kEventFieldsRead);
-            for (size_t k = 1; k < fields.size(); ++k)
-                fields[k] = TrimSpaces(fields[k]);
+            fields.count = SplitFields(trimmed, ';', fields.at.data(), fields.at.size());
+            for (size_t k = 1; k < fields.count; ++k)
+                fields.at[k] = TrimSpaces(fields.at[k]);
             ReadEventLine(fields);
         }
         // The closing "end" points at the attack it follows, not at a blank line after it.
@@ -270,11 +336,11 @@ private:
         m_progress.cellsSized = true;
     }
 
-    void ReadEventLine(const std::vector<std::string_view>& fields)
+    void ReadEventLine(const LineFields& fields)
     {
-        const DateTime lineTime = LineTime(fields[0]);
+        const DateTime lineTime = LineTime(fields[0], m_day);
 
-        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(Field(fields, 1)); });
+        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(fields[1]); });
         if (ahead.start)
             Append(Last().Time, CommandWord(Command::Start), true);
         if (ahead.hourRule)
@@ -298,15 +364,23 @@ private:
         Append(nextHour.AddHours(hours), CommandWord(Command::AddRounds), true).Count = count;
     }
 
-    void StoreLine(const std::vector<std::string_view>& fields, DateTime lineTime)
+    void StoreLine(const LineFields& fields, DateTime lineTime)
     {
-        const std::string_view word = Field(fields, 1);
+        const std::string_view word = fields[1];
         const Command command = CommandOf(word);
-        ReplayEvent& e =
-            Append(lineTime, command == Command::Unknown ? CommandWord(m_texts.Intern(word)) : CommandWord(command), false);
+        ReplayEvent& e = Append(lineTime,
+                                command == Command::Unknown ? CommandWord(m_texts.InternCp1250(word)) : CommandWord(command),
+                                false);
         m_progress.lineRecordOpen = true;
-        // Field k as the file's one stored text of it.
-        const auto text = [&](size_t k) -> const Text& { return m_texts.Intern(Field(fields, k)); };
+        // Field k as the file's one stored text of it, and as the text a number is read from.
+        const auto text = [&](size_t k) -> const Text& { return m_texts.InternCp1250(fields[k]); };
+        const auto number = [&](size_t k) -> std::string_view {
+            const std::string_view bytes = fields[k];
+            if (fields.ascii || IsAscii(bytes))
+                return bytes;
+            DecodeCp1250Into(bytes, m_decoded);
+            return m_decoded;
+        };
         // "add_rounds", "end_hld_fire" and unknown words are stored with Time and Command
         // only: the file names no arguments for them.
         switch (e.Command.kind()) {
@@ -324,24 +398,24 @@ private:
         case Command::Attack:
             e.Arg1 = text(2);
             e.Arg2 = text(3);
-            e.Count = LeadingNumber16(Field(fields, 4));
-            e.Won = LeadingNumber(Field(fields, 5)) != 0.0;
-            e.Survivors = LeadingNumber16(Field(fields, 6));
+            e.Count = LeadingNumber16(number(4));
+            e.Won = LeadingNumber(number(5)) != 0.0;
+            e.Survivors = LeadingNumber16(number(6));
             break;
         case Command::Move:
         case Command::Trade:
             e.Arg1 = text(2);
             e.Arg2 = text(3);
-            e.Count = WholeNumber16(Field(fields, 4));
+            e.Count = WholeNumber16(number(4));
             break;
         case Command::Retreat:
             e.Arg1 = text(2);
-            e.Count = WholeNumber16(Field(fields, 3));
+            e.Count = WholeNumber16(number(3));
             break;
         case Command::Buy:
             e.Arg1 = text(2);
             e.ArmyType = text(3);
-            e.Count = LeadingNumber16(Field(fields, 4));
+            e.Count = LeadingNumber16(number(4));
             break;
         case Command::ConvertGround:
             e.Arg1 = text(2);
@@ -379,8 +453,10 @@ private:
     LineReader* m_reader = nullptr;
 
     InsertionRules m_rules;
+    DayMemo m_day;
     // Every text of the file once: the records hold these, never copies of their own.
     TextPool m_texts;
+    std::string m_decoded;  // a number field that is not ASCII, decoded
 };
 
 // Runs the loader over the reader that open() makes; a failure to open or read the file

@@ -1,10 +1,12 @@
 #include "model/text.h"
 
+// own
+#include "model/code_page.h"
+
 // std
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <ostream>
 
 namespace quillmoor {
@@ -42,36 +44,12 @@ Text Text::Letter(std::string_view character)
     return letters[static_cast<unsigned char>(character[0])];
 }
 
-const std::string& Text::Empty()
-{
-    static const std::string empty;
-    return empty;
-}
-
 std::ostream& operator<<(std::ostream& out, const Text& text)
 {
     return out << text.str();
 }
 
-const Text& TextPool::Intern(std::string_view text)
-{
-    if (text.empty())
-        return m_empty;
-    const uint64_t hash = std::hash<std::string_view>{}(text);
-    if (!m_slots.empty()) {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = m_slots[i];
-            if (slot.text.empty())
-                break;
-            if (slot.hash == hash && slot.text == text)
-                return slot.text;
-        }
-    }
-    return Enter(hash, Text(text));
-}
-
-const Text& TextPool::Enter(uint64_t hash, Text text)
+const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
 {
     // At most half the slots are used, so every probe ends at a free slot.
     if (2 * (m_used + 1) > m_slots.size())
@@ -80,10 +58,19 @@ const Text& TextPool::Enter(uint64_t hash, Text text)
     size_t i = hash & mask;
     while (!m_slots[i].text.empty())
         i = (i + 1) & mask;
-    m_slots[i].hash = hash;
-    m_slots[i].text = std::move(text);
+    Slot& slot = m_slots[i];
+    slot.hash = hash;
+    if (cp1250 && !IsAscii(key)) {
+        std::string decoded;
+        DecodeCp1250Into(key, decoded);
+        slot.text = Text(std::move(decoded));
+        m_bytes.emplace_back(key);
+        slot.bytes = static_cast<uint32_t>(m_bytes.size());
+    } else {
+        slot.text = Text(key);
+    }
     ++m_used;
-    return m_slots[i].text;
+    return slot.text;
 }
 
 void TextPool::Grow()

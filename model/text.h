@@ -69,9 +69,9 @@ public:
     // any other character gets a text of its own.
     static Text Letter(std::string_view character);
 
-    const std::string& str() const { return m_node ? m_node->text : Empty(); }
+    const std::string& str() const { return m_node ? m_node->text : kEmpty; }
     operator const std::string&() const { return str(); }
-    operator std::string_view() const { return str(); }
+    operator std::string_view() const { return m_node ? std::string_view(m_node->text) : std::string_view(); }
 
     bool empty() const { return m_node == nullptr; }
     size_t size() const { return str().size(); }
@@ -86,6 +86,9 @@ public:
     void clear() { *this = Text(); }
     // Whether two Texts share one stored text (then they are equal without a look).
     bool SameAs(const Text& other) const { return m_node == other.m_node; }
+    // The mark a permanent text was made with (PermanentText::Set), 0 for any other text:
+    // a command word's text tells its command without a comparison.
+    uint8_t Tag() const { return m_node ? m_node->tag : 0; }
     // TextHash of the text, worked out once for the stored text: a lookup by a long name
     // costs its length once, not at every lookup.
     uint32_t Hash() const
@@ -100,8 +103,8 @@ public:
     }
 
     friend bool operator==(const Text& a, const Text& b) { return a.m_node == b.m_node || a.str() == b.str(); }
-    friend bool operator==(const Text& a, std::string_view b) { return std::string_view(a.str()) == b; }
-    friend bool operator==(const Text& a, const char* b) { return std::string_view(a.str()) == b; }
+    friend bool operator==(const Text& a, std::string_view b) { return std::string_view(a) == b; }
+    friend bool operator==(const Text& a, const char* b) { return std::string_view(a) == b; }
     friend bool operator==(const Text& a, const std::string& b) { return a.str() == b; }
     friend std::string operator+(const Text& a, std::string_view b) { return std::string(a.str()).append(b); }
     friend std::string operator+(std::string_view a, const Text& b) { return std::string(a).append(b.str()); }
@@ -119,6 +122,7 @@ private:
         uint32_t holders = 1;  // 0: permanent, never counted
         mutable uint32_t hash = 0;
         mutable bool hashed = false;
+        uint8_t tag = 0;  // set only on permanent texts
     };
     explicit Text(Node* permanent) : m_node(permanent) {}
     void Hold() const
@@ -132,7 +136,8 @@ private:
             delete m_node;
         m_node = nullptr;
     }
-    static const std::string& Empty();
+    // Constant-initialized: reading it needs no guard and no call.
+    static inline const std::string kEmpty;
 
     Node* m_node = nullptr;
 };
@@ -143,10 +148,14 @@ private:
 class PermanentText {
 public:
     PermanentText() = default;
-    explicit PermanentText(std::string_view text) { Set(text); }
+    explicit PermanentText(std::string_view text, uint8_t tag = 0) { Set(text, tag); }
     PermanentText(const PermanentText&) = delete;
     PermanentText& operator=(const PermanentText&) = delete;
-    void Set(std::string_view text) { m_node.text = std::string(text); }
+    void Set(std::string_view text, uint8_t tag = 0)
+    {
+        m_node.text = std::string(text);
+        m_node.tag = tag;
+    }
     Text Get() const { return m_node.text.empty() ? Text() : Text(&m_node); }
 
 private:
@@ -155,18 +164,67 @@ private:
 
 // Equal texts as one: the loader keeps every text of a file here while it reads, so that a
 // player's name, a cell name or an army type written on many lines is stored once.
+//
+// A pool is keyed by one kind of text for all its entries: either the texts themselves
+// (Intern) or a replay file's Windows-1250 bytes (InternCp1250), which are decoded once per
+// distinct text, when it is first seen, instead of on every line that holds it. Decoding
+// is one-to-one, so equal bytes and equal texts are the same thing.
 class TextPool {
 public:
-    const Text& Intern(std::string_view text);
+    const Text& Intern(std::string_view text) { return Find(text, false); }
+    const Text& InternCp1250(std::string_view bytes) { return Find(bytes, true); }
 
 private:
+    // A slot is small: the pool's table of a file of 16,000 players has 65,536 of them.
     struct Slot {
         uint64_t hash = 0;
         Text text;
+        uint32_t bytes = 0;  // 1 + the index in m_bytes of the file's bytes when they differ from the text
     };
+    std::string_view KeyOf(const Slot& slot) const
+    {
+        return slot.bytes == 0 ? std::string_view(slot.text.str()) : std::string_view(m_bytes[slot.bytes - 1]);
+    }
+    // Inline: every text field of a replay line comes here, and most are cell names of two
+    // or three bytes, for which a library hash's call costs more than the hashing.
+    static uint64_t Hash(std::string_view key)
+    {
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        uint64_t hash = key.size() * kMix;
+        size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            uint64_t word;
+            __builtin_memcpy(&word, key.data() + i, sizeof word);
+            hash = (hash ^ word) * kMix;
+            hash ^= hash >> 32;
+        }
+        uint64_t tail = 0;
+        for (; i < key.size(); ++i)
+            tail = tail << 8 | static_cast<unsigned char>(key[i]);
+        hash = (hash ^ tail) * kMix;
+        return hash ^ (hash >> 29);
+    }
+    const Text& Find(std::string_view key, bool cp1250)
+    {
+        if (key.empty())
+            return m_empty;
+        const uint64_t hash = Hash(key);
+        if (!m_slots.empty()) {
+            const size_t mask = m_slots.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                const Slot& slot = m_slots[i];
+                if (slot.text.empty())
+                    break;
+                if (slot.hash == hash && KeyOf(slot) == key)
+                    return slot.text;
+            }
+        }
+        return Enter(hash, key, cp1250);
+    }
+    const Text& Enter(uint64_t hash, std::string_view key, bool cp1250);
     void Grow();
-    const Text& Enter(uint64_t hash, Text text);
     std::vector<Slot> m_slots;
+    std::vector<std::string> m_bytes;  // the keys that are not ASCII, as the file has them
     size_t m_used = 0;
     Text m_empty;
 };

@@ -103,6 +103,21 @@ double ReadLeadingNumber(std::string_view text);
 // Plain decimal: no leading blank or zeros, "-" when negative.
 inline std::string Decimal(int64_t value) { return std::to_string(value); }
 
+// The same digits in a buffer of their own, read as a string_view: for the engine's texts,
+// which join numbers into ActionText without a string for each.
+class DecimalDigits {
+public:
+    explicit DecimalDigits(int64_t value)
+        : m_size(static_cast<size_t>(std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr - m_digits))
+    {
+    }
+    operator std::string_view() const { return {m_digits, m_size}; }
+
+private:
+    char m_digits[20];  // "-9223372036854775808" is the longest
+    size_t m_size;
+};
+
 // Removes the space character (only it) at both ends. Inline: the loader trims every field.
 inline std::string_view TrimSpaces(std::string_view text)
 {

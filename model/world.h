@@ -18,15 +18,31 @@
 #include "model/command.h"
 #include "model/date_time.h"
 #include "model/failure.h"
+#include "model/large_pages.h"
 #include "model/text.h"
 
 // std
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillmoor {
+
+struct ReplayEvent;
+
+// Where an array's elements live: the event list, which may hold 32,767 records that a
+// load writes once, on huge pages where the kernel offers them (LargePageAllocator);
+// everything else as ever.
+template <typename T>
+struct ArrayAllocator {
+    using type = std::allocator<T>;
+};
+template <>
+struct ArrayAllocator<ReplayEvent> {
+    using type = LargePageAllocator<ReplayEvent>;
+};
 
 // An array with lower bound 0 whose every access is checked.
 template <typename T>
@@ -75,14 +91,15 @@ private:
         if (index < 0 || index >= static_cast<int64_t>(m_items.size()))
             Raise(desc::kSubscriptOutOfRange);
     }
-    std::vector<T> m_items;
+    std::vector<T, typename ArrayAllocator<T>::type> m_items;
 };
 
 // The command of a record: the word as the line wrote it, and the command it names,
 // decided once when the word is set. Reads as the word (a string), so that code which
 // only shows or compares it needs nothing else; kind() is what a dispatch asks. The
-// twelve words are texts made once for the program: a record of a known command holds
-// no text of its own.
+// twelve words are texts made once for the program, each marked with its command: a
+// record of a known command holds no text of its own, and the command is the mark of its
+// text, so the whole is one pointer.
 class CommandWord {
 public:
     CommandWord() = default;
@@ -96,7 +113,7 @@ public:
     CommandWord& operator=(const std::string& word) { return *this = std::string_view(word); }
     CommandWord& operator=(quillmoor::Command command);
 
-    quillmoor::Command kind() const { return m_kind; }
+    quillmoor::Command kind() const { return static_cast<quillmoor::Command>(m_text.Tag()); }
     const Text& text() const { return m_text; }
     const std::string& str() const { return m_text.str(); }
     operator const std::string&() const { return m_text.str(); }
@@ -120,7 +137,6 @@ public:
 
 private:
     Text m_text;
-    quillmoor::Command m_kind = quillmoor::Command::Unknown;
 };
 
 // One event of the replay.
@@ -141,6 +157,8 @@ struct ReplayEvent {
     bool Inserted = false;
     friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
 };
+// 32,767 of them are one huge page.
+static_assert(sizeof(void*) != 8 || sizeof(ReplayEvent) <= 64, "an event record of 64 bytes at most");
 
 // One field of the map.
 struct Cell {

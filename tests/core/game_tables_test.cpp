@@ -55,6 +55,27 @@ TEST(CellDistance, ScaledStraightLineRoundedDown)
     }
 }
 
+// A name as the game writes it, a letter and digits, is read directly; any other goes the
+// general way. A blank after the row sends the same name the general way (the row is then
+// a leading number), so both ways are asked the same question and must agree, failing
+// steps included.
+TEST(CellDistance, PlainNamesReadAsTheGeneralWayReadsThem)
+{
+    const char* names[] = {"A0", "B1", "C12", "O16", "Z99", "A36", "A37", "A90", "A91", "a0", "~3", " 4", "@7",
+                           "A32767", "A32768", "B65535", "A99999", "Q123456789", "A000000012"};
+    for (const char* from : names) {
+        for (const char* to : names) {
+            for (const int16_t factor : {int16_t{2}, int16_t{4}, int16_t{5}, int16_t{0}, int16_t{-3}, int16_t{181},
+                                         int16_t{32767}}) {
+                const std::string slowFrom = std::string(from) + " ";
+                const std::string slowTo = std::string(to) + " ";
+                EXPECT_EQ(CellDistance(from, to, factor), CellDistance(slowFrom, slowTo, factor))
+                    << from << " -> " << to << " x " << factor;
+            }
+        }
+    }
+}
+
 TEST(CellDistance, SkipsFailingSteps)
 {
     EXPECT_EQ(CellDistance("A0", "A36", 5), 180);

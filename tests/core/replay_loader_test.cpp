@@ -4,6 +4,7 @@
 #include "model/replay_loader.h"
 #include "cp1250_text.h"
 #include "test_helpers.h"
+#include "replay_generator.h"
 #include "model/line_reader.h"
 
 // third party
@@ -11,6 +12,7 @@
 
 // std
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -628,6 +630,89 @@ TEST(LineReader, ViewsAndStringsReadTheSameLines)
         EXPECT_EQ(asStrings, expected);
         EXPECT_EQ(asViews, expected);
         EXPECT_EQ(views.LineNumber(), static_cast<int64_t>(expected.size()));
+    }
+}
+
+// The loader's splitting into a fixed number of fields finds what the general splitting
+// finds, the first `keep` fields of it: separators at every place of a word of eight
+// bytes, next to each other, at both ends, and after fields long enough to be passed over
+// by the library's search.
+TEST(SplitFields, IntoAFixedSetOfFieldsAsTheGeneralSplitting)
+{
+    std::vector<std::string> lines = {"", ";", ";;", "a", "a;", ";a", "2003-10-03-13-02-45;move;B1;B2;3"};
+    for (size_t at = 0; at < 20; ++at) {
+        std::string line(20, 'x');
+        line[at] = ';';
+        lines.push_back(line);
+        lines.push_back(line + ";" + line);
+    }
+    for (const size_t length : {63u, 64u, 65u, 66u, 71u, 72u, 73u, 200u})
+        lines.push_back("t;" + std::string(length, 'n') + ";b;" + std::string(length, 'n') + ";c;d;e;f;g");
+    for (const std::string& line : lines) {
+        std::vector<std::string_view> all;
+        SplitFields(line, ';', all);
+        for (size_t keep = 1; keep <= 8; ++keep) {
+            std::array<std::string_view, 8> fields;
+            const size_t count = SplitFields(line, ';', fields.data(), keep);
+            ASSERT_EQ(count, std::min(keep, all.size())) << line << " keep " << keep;
+            for (size_t k = 0; k < count; ++k) {
+                EXPECT_EQ(fields[k], all[k]) << line << " field " << k;
+                EXPECT_EQ(fields[k].data(), all[k].data()) << line << " field " << k;
+            }
+        }
+    }
+}
+
+// The event list of a long replay starts on a boundary of 2 MiB, where the kernel can give
+// it huge pages, and holds its events as any list does; a short one is an ordinary block.
+TEST(LoadReplay, ALongEventListStartsOnAHugePageBoundary)
+{
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    World world;
+    const LoadOutcome outcome = LoadReplayFromBytes(world, support::GenerateReplay(32767), [](const std::string&) {});
+    ASSERT_FALSE(outcome.failed);
+    ASSERT_EQ(world.EventCount, 32767);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&world.Events[0]) % kHugePage, 0u);
+    EXPECT_EQ(world.Events[1].Command.kind(), Command::CreateWorld);
+    const CheckedArray<ReplayEvent> copy = world.Events;
+    EXPECT_TRUE(copy == world.Events);
+    EXPECT_EQ(copy[32767].Time, world.Events[32767].Time);
+}
+
+// The day of a line's time is worked out once for the lines of one date: the time of day
+// is still checked on every line, and a date that does not exist still fails after one
+// that does.
+TEST(LoadReplay, TimesOfOneDateAreEachCheckedAndRead)
+{
+    const struct {
+        const char* second;  // the time of the second line, after 2003-10-03-09-00-00
+        const char* failure;  // "" when the line loads
+        const char* time;     // its time then, as ISO text
+    } cases[] = {
+        {"2003-10-03-13-02-45", "", "2003-03-10 13:02:45"},
+        {"2003-10-03-23-59-59", "", "2003-03-10 23:59:59"},
+        {"2003-10-03-0-0-0", "", "2003-03-10 00:00:00"},
+        {"03-10-03-1-2-3", "", "2003-03-10 01:02:03"},
+        {"2003-10-03-24-00-00", "Type mismatch", ""},
+        {"2003-10-03-12-60-00", "Type mismatch", ""},
+        {"2003-10-03-12-00-60", "Type mismatch", ""},
+        {"2003-31-02-12-00-00", "Type mismatch", ""},
+        {"2003-29-02-12-00-00", "Type mismatch", ""},
+        {"2004-29-02-12-00-00", "", "2004-02-29 12:00:00"},
+        {"2003-10-03-12-00", "Subscript out of range", ""},
+    };
+    for (const auto& c : cases) {
+        Loaded l;
+        Load(l, "times.txt", std::string(";W;9;2;2;1\n2003-10-03-09-00-00;x\n") + c.second + ";y\n");
+        if (*c.failure) {
+            ASSERT_EQ(l.messages.texts.size(), 1u) << c.second;
+            EXPECT_EQ(l.messages.texts[0], std::string("Chyba pri nacitani replaye - ") + c.failure) << c.second;
+            continue;
+        }
+        ASSERT_TRUE(l.messages.texts.empty()) << c.second << ": " << l.messages.texts[0];
+        ASSERT_EQ(l.world.EventCount, 2) << c.second;
+        EXPECT_EQ(l.world.Events[1].Time.ToIsoText(), "2003-03-10 09:00:00");
+        EXPECT_EQ(l.world.Events[2].Time.ToIsoText(), c.time) << c.second;
     }
 }
 

@@ -12,6 +12,7 @@
 // std
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace quillmoor {
 namespace {
@@ -80,6 +81,36 @@ TEST(Text, ThePoolStoresEqualTextsOnce)
     for (int k = 0; k < 5000; k += 499)
         EXPECT_EQ(pool.Intern("P" + std::to_string(k)), "P" + std::to_string(k));
     EXPECT_TRUE(pool.Intern("B1").SameAs(a));
+}
+
+// A pool of a file's bytes decodes each text once, from Windows-1250, and tells every key
+// apart by all of its bytes, whatever its length (the short ones are compared as words).
+TEST(Text, ThePoolOfAFilesBytesDecodesEachTextOnce)
+{
+    TextPool pool;
+    const Text beruska = pool.InternCp1250("Beru\x9a" "ka");
+    EXPECT_EQ(beruska, "Beruška");
+    EXPECT_TRUE(pool.InternCp1250("Beru\x9a" "ka").SameAs(beruska));
+    EXPECT_EQ(pool.InternCp1250("\x8amel\xe1k"), "Šmelák");
+    EXPECT_EQ(pool.InternCp1250("B1"), "B1");
+    EXPECT_TRUE(pool.InternCp1250("").empty());
+    // Keys of every length up to 40 that differ in one byte only are all different texts.
+    std::vector<std::string> keys;
+    for (size_t length = 1; length <= 40; ++length) {
+        const std::string base(length, 'a');
+        keys.push_back(base);
+        for (size_t at = 0; at < length; ++at) {
+            std::string key = base;
+            key[at] = 'b';
+            keys.push_back(key);
+        }
+    }
+    for (const std::string& key : keys)
+        EXPECT_EQ(pool.InternCp1250(key), key);
+    for (const std::string& key : keys) {
+        EXPECT_EQ(pool.InternCp1250(key), key);
+        EXPECT_TRUE(pool.InternCp1250(key).SameAs(pool.InternCp1250(std::string(key))));
+    }
 }
 
 // The name of the player who founds A0 and wins every other field is stored once: every
