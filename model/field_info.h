@@ -19,7 +19,7 @@ namespace quillmoor {
 
 struct FieldInfo {
     std::optional<std::string> Terrain;  // empty: the terrain label keeps what it shows
-    std::string Owner;
+    Text Owner;  // the field's own text of the name: a name of megabytes is not copied per field
     std::string ArmyType;
     std::string ArmyCount;
     friend bool operator==(const FieldInfo&, const FieldInfo&) = default;

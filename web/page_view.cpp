@@ -375,7 +375,7 @@ void PageView::typeField(const std::string& text)
         const FieldInfo info = DescribeField(m_world, CellIndex(m_world, text), m_mode);
         if (info.Terrain)
             m_fieldTerrain = *info.Terrain;
-        m_fieldOwner = info.Owner;
+        m_fieldOwner = info.Owner.str();
         m_fieldArmyType = info.ArmyType;
         m_fieldArmyCount = info.ArmyCount;
     });

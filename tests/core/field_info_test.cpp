@@ -56,7 +56,13 @@ TEST_P(DescribeFieldTest, GivesTheInspectorsTexts)
 {
     const FieldCase& c = GetParam();
     const World world = FieldWorld(c);
-    EXPECT_EQ(DescribeField(world, 1, c.mode), c.expected);
+    const FieldInfo info = DescribeField(world, 1, c.mode);
+    EXPECT_EQ(info, c.expected);
+    // The owner shown is the field's own text, not a copy: a name of megabytes on every
+    // field of the map would be copied once per field described.
+    if (info.Owner == world.Cells[1].Owner.str()) {
+        EXPECT_TRUE(info.Owner.SameAs(world.Cells[1].Owner));
+    }
 }
 
 const FieldCase kFieldCases[] = {
