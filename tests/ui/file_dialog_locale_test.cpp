@@ -138,8 +138,8 @@ private slots:
             QVERIFY(folderRow >= 0);
             QCOMPARE(shown->index(folderRow, 1, view->rootIndex()).data().toString(), QString());
             const QString folderType = shown->index(folderRow, 2, view->rootIndex()).data().toString();
-            QCOMPARE(folderType, mimes.mimeTypeForName(QStringLiteral("inode/directory")).comment());
-            QVERIFY2(folderType != QLatin1String("Folder") && folderType != QLatin1String("folder"), qPrintable(folderType));
+            // The dialog's own word: the MIME database has it in Czech on some releases only.
+            QCOMPARE(folderType, QString::fromUtf8("složka"));
             // The type of a text file in Czech, whatever the system's language.
             const QString textType = shown->index(rowOf(QStringLiteral("hra.txt")), 2, view->rootIndex()).data().toString();
             QVERIFY2(textType != QLatin1String("plain text document"), qPrintable(textType));

@@ -15,6 +15,7 @@
 
 // std
 #include <algorithm>
+#include <utility>
 
 namespace quillmoor::toolkit {
 
@@ -25,6 +26,25 @@ namespace {
 QMimeType TypeByName(const QFileInfo& info)
 {
     return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+}
+
+// The Czech word of a kind of file that is no document: a folder, a device, a pipe, a
+// socket, a link, a mount point. The MIME database gave them in Czech up to
+// shared-mime-info 2.2 (Debian 12); 2.4 (Debian 13) renamed them and has them in English
+// only, so they are the dialog's own, in 2.2's words. Empty for any other type.
+QString InodeKind(const QString& mimeName)
+{
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"inode/directory", "složka"},          {"inode/mount-point", "přípojné místo"},
+        {"inode/symlink", "symbolický odkaz"},  {"inode/blockdevice", "blokové zařízení"},
+        {"inode/chardevice", "znakové zařízení"}, {"inode/fifo", "roura"},
+        {"inode/socket", "socket"},
+    };
+    for (const auto& [name, kind] : kKinds) {
+        if (mimeName == QLatin1String(name))
+            return QString::fromUtf8(kind);
+    }
+    return QString();
 }
 
 // The columns of the folder view's details as wide as their headers and the texts they
@@ -111,8 +131,9 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Every kind in the MIME database's words, which are Czech while the dialog is open:
-    // the toolkit's own words for folders, drives and links ("Folder", "Drive") are not in
+    // Every kind in Czech: a document's in the MIME database's words, which are Czech while
+    // the dialog is open, a folder's, a device's or a link's in the dialog's own (InodeKind).
+    // The toolkit's own words for folders, drives and links ("Folder", "Drive") are not in
     // its Czech translation. A folder, a device or a pipe is told by its metadata, a
     // drive by its place, a link that leads nowhere as a link.
     QMimeType mime;
@@ -124,6 +145,8 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
         mime = TypeByName(info);
     if (!mime.isValid())
         return QFileIconProvider::type(info);
+    if (const QString kind = InodeKind(mime.name()); !kind.isEmpty())
+        return kind;
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }
 
