@@ -16,7 +16,6 @@
 #include "engine/engine.h"
 #include "model/line_reader.h"
 #include "model/replay_loader.h"
-#include "replay_generator.h"
 
 // third party
 #include <benchmark/benchmark.h>

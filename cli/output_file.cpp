@@ -88,8 +88,7 @@ public:
         g_temporary = nullptr;
         for (size_t k = 0; k < kSignals.size(); ++k)
             sigaction(kSignals[k], &m_old[k], nullptr);
-        if (m_fd >= 0)
-            ::close(m_fd);
+        ::close(m_fd);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -156,7 +155,7 @@ private:
     std::array<char, 65536> m_buffer{};
 };
 
-// Runs write into fd; "" when written or declined, else the reason.
+// Runs write into fd; 0 when written or declined, else the errno of the failure.
 int WriteInto(int fd, const std::function<bool(std::ostream&)>& write, bool& declined)
 {
     FdBuffer buffer(fd);

@@ -43,14 +43,7 @@ double RowOf(std::string_view name)
 {
     if (name.empty())
         return 0.0;
-    // A row as the game writes it, digits alone, reads as the number they make; anything
-    // else is read leniently.
-    const std::string_view row = name.substr(Utf8CharLength(name, 0));
-    if (row.size() <= 9) {
-        if (const std::optional<uint64_t> digits = ReadDigits(row))
-            return static_cast<double>(*digits);
-    }
-    return ReadLeadingNumber(row);
+    return ReadLeadingNumber(name.substr(Utf8CharLength(name, 0)));
 }
 
 }  // namespace

@@ -179,23 +179,12 @@ int16_t WholeNumber16(std::string_view text)
     return Checked16(ReadWholeNumber(text));
 }
 
-// A leading number as the game writes it, one to nine digits alone, is the number they
-// make; anything else is read leniently.
-double LeadingNumber(std::string_view text)
-{
-    if (text.size() <= 9) {
-        if (const std::optional<uint64_t> digits = ReadDigits(text))
-            return static_cast<double>(*digits);
-    }
-    return ReadLeadingNumber(text);
-}
-
 int16_t LeadingNumber16(std::string_view text)
 {
     // A whole number needs no rounding.
     if (const int64_t value = ShortDigits(text); value >= 0)
         return static_cast<int16_t>(value);
-    return RoundTo16(LeadingNumber(text));
+    return RoundTo16(ReadLeadingNumber(text));
 }
 
 // When the loader adds its own events, in one place. Before each event line, BeforeLine()
@@ -399,7 +388,7 @@ private:
             e.Arg1 = text(2);
             e.Arg2 = text(3);
             e.Count = LeadingNumber16(number(4));
-            e.Won = LeadingNumber(number(5)) != 0.0;
+            e.Won = ReadLeadingNumber(number(5)) != 0.0;
             e.Survivors = LeadingNumber16(number(6));
             break;
         case Command::Move:

@@ -129,15 +129,8 @@ int64_t DecimalExponent(std::string_view number)
 
 }  // namespace
 
-double ReadLeadingNumber(std::string_view text)
+double ReadLenientNumber(std::string_view text)
 {
-    // The common case in replays: a plain number of digits. Up to 19 digits always fit 64
-    // bits, and the conversion rounds as reading the digits as a double does; a longer
-    // run goes the general way, where it is a double and no overflow.
-    if (text.size() <= 19) {
-        if (const std::optional<uint64_t> value = ReadDigits(text))
-            return static_cast<double>(*value);
-    }
     const std::string s = Compact(text);
     size_t pos = 0;
     if (s.size() >= 2 && s[0] == '&') {

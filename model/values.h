@@ -100,6 +100,21 @@ int64_t ReadWholeNumber(std::string_view text);
 // A number too large for a double raises "Overflow"; one too small to represent reads as 0.
 double ReadLeadingNumber(std::string_view text);
 
+// The same for a text that is not a plain run of digits: ReadLeadingNumber's general way.
+double ReadLenientNumber(std::string_view text);
+
+inline double ReadLeadingNumber(std::string_view text)
+{
+    // The common case in replays, read where it is called: a plain number of digits. Up to
+    // 19 digits always fit 64 bits, and the conversion rounds as reading the digits as a
+    // double does; a longer run goes the general way, where it is a double and no overflow.
+    if (text.size() <= 19) {
+        if (const std::optional<uint64_t> value = ReadDigits(text))
+            return static_cast<double>(*value);
+    }
+    return ReadLenientNumber(text);
+}
+
 // Plain decimal: no leading blank or zeros, "-" when negative.
 inline std::string Decimal(int64_t value) { return std::to_string(value); }
 

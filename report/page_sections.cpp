@@ -37,8 +37,8 @@ constexpr int kRowLabels = 28;
 constexpr int kColumnLabels = 18;
 
 // A description as the page shows it: the viewer's descriptions break lines with "\r\n",
-// one <br> each; a line longer than a name may be is cut as names are (ShortText), and
-// the lines past the first kDescriptionLines, which the pass kept no more of, are counted.
+// one <br> each; the pass kept each line cut as names are (ShortText) and none past the
+// first kDescriptionLines, which are counted.
 std::string Lines(const KeyEvent& e)
 {
     const std::string_view text = e.text;
@@ -46,7 +46,7 @@ std::string Lines(const KeyEvent& e)
     size_t from = 0;
     while (true) {
         const size_t at = text.find("\r\n", from);
-        out += Escape(ShortText(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from)));
+        out += Escape(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos)
             break;
         out += "<br>";

@@ -20,7 +20,6 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,7 +146,8 @@ ReportOutcome WriteReport(const std::string& path, const Options& options, std::
         return {loaded.unreadable ? ReportOutcome::Status::Unreadable : ReportOutcome::Status::AtOutsideEvents,
                 "quillmoor-report: " + cli::TerminalText(path) + ": " + why};
     }
-    return WritePage(world, {path, loadMessages, loaded.line, options.at.value_or(count), loaded.utf8Suspected}, out);
+    return WritePage(world, {path, std::move(loadMessages), loaded.line, options.at.value_or(count), loaded.utf8Suspected},
+                     out);
 }
 
 namespace {
