@@ -14,6 +14,7 @@
 // std
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -93,11 +94,17 @@ std::string_view Decoded(std::string_view raw, std::string& decoded)
 //
 // Lines come in order of time, mostly many on one day: the day's date is worked out once
 // and reused while the date parts stay the same.
+//
+// The date parts are read only when their bytes differ from the last good line's: the
+// bytes up to and including the third "-" decide the year, day and month alone, so a line
+// that begins with the same bytes has the same date, and the same midnight.
 struct DayMemo {
     int64_t year = -1;
     int64_t month = -1;
     int64_t day = -1;
     DateTime midnight;
+    std::array<char, 24> prefix{};
+    size_t prefixSize = 0;  // 0: no date read yet, or its bytes were too long to keep
 };
 
 DateTime LineTime(std::string_view field, DayMemo& memo)
@@ -106,7 +113,17 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
     bool mismatch = false;
     size_t part = 0;
     size_t i = 0;
+    size_t dateEnd = 0;  // where the date's bytes end: after the third "-"
     const size_t size = field.size();
+    const bool sameDate = memo.prefixSize != 0 && size >= memo.prefixSize
+        && std::memcmp(field.data(), memo.prefix.data(), memo.prefixSize) == 0;
+    if (sameDate) {
+        values[0] = memo.year;
+        values[1] = memo.day;
+        values[2] = memo.month;
+        part = 3;
+        i = memo.prefixSize;
+    }
     for (;; ++part) {
         // One part: spaces, one to nine digits, spaces, up to the next "-" or the end.
         while (i < size && field[i] == ' ')
@@ -134,6 +151,8 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
         if (i == size)
             Raise(desc::kSubscriptOutOfRange);  // fewer than six parts
         ++i;  // the "-"
+        if (part == 2)
+            dateEnd = i;
     }
     if (mismatch)
         Raise(desc::kTypeMismatch);
@@ -143,12 +162,16 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
     const int64_t hour = values[3];
     const int64_t minute = values[4];
     const int64_t second = values[5];
-    if (year != memo.year || month != memo.month || day != memo.day) {
-        // A date that does not exist raises here, and the memo keeps the last good one.
-        memo.midnight = DateTime::FromCivil(year, month, day, 0, 0, 0);
-        memo.year = year;
-        memo.month = month;
-        memo.day = day;
+    if (!sameDate) {
+        if (year != memo.year || month != memo.month || day != memo.day) {
+            // A date that does not exist raises here, and the memo keeps the last good one.
+            memo.midnight = DateTime::FromCivil(year, month, day, 0, 0, 0);
+            memo.year = year;
+            memo.month = month;
+            memo.day = day;
+        }
+        memo.prefixSize = dateEnd <= memo.prefix.size() ? dateEnd : 0;
+        std::memcpy(memo.prefix.data(), field.data(), memo.prefixSize);
     }
     // The same checks of the time of day as FromCivil's.
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)

@@ -60,6 +60,8 @@ const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
         i = (i + 1) & mask;
     Slot& slot = m_slots[i];
     slot.hash = hash;
+    slot.keySize = static_cast<uint32_t>(key.size());
+    slot.shortKey = ShortKey(key);
     if (cp1250 && !IsAscii(key)) {
         std::string decoded;
         DecodeCp1250Into(key, decoded);

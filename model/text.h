@@ -176,11 +176,25 @@ public:
 
 private:
     // A slot is small: the pool's table of a file of 16,000 players has 65,536 of them.
+    // A key of up to eight bytes (a cell name, a count, most army types) is kept in the
+    // slot itself, so finding it compares two words and never reads the stored text.
     struct Slot {
         uint64_t hash = 0;
         Text text;
         uint32_t bytes = 0;  // 1 + the index in m_bytes of the file's bytes when they differ from the text
+        uint32_t keySize = 0;
+        uint64_t shortKey = 0;  // the key's bytes when it has at most eight, else 0
     };
+    // Byte by byte: a copy of a variable length would call the library and stall the load.
+    static uint64_t ShortKey(std::string_view key)
+    {
+        uint64_t word = 0;
+        if (key.size() <= sizeof word) {
+            for (const char ch : key)
+                word = word << 8 | static_cast<unsigned char>(ch);
+        }
+        return word;
+    }
     std::string_view KeyOf(const Slot& slot) const
     {
         return slot.bytes == 0 ? std::string_view(slot.text.str()) : std::string_view(m_bytes[slot.bytes - 1]);
@@ -211,11 +225,15 @@ private:
         const uint64_t hash = Hash(key);
         if (!m_slots.empty()) {
             const size_t mask = m_slots.size() - 1;
+            const bool isShort = key.size() <= sizeof(uint64_t);
+            const uint64_t shortKey = isShort ? ShortKey(key) : 0;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& slot = m_slots[i];
                 if (slot.text.empty())
                     break;
-                if (slot.hash == hash && KeyOf(slot) == key)
+                if (slot.hash != hash || slot.keySize != key.size())
+                    continue;
+                if (isShort ? slot.shortKey == shortKey : KeyOf(slot) == key)
                     return slot.text;
             }
         }

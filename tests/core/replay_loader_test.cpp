@@ -700,6 +700,17 @@ TEST(LoadReplay, TimesOfOneDateAreEachCheckedAndRead)
         {"2003-29-02-12-00-00", "Type mismatch", ""},
         {"2004-29-02-12-00-00", "", "2004-02-29 12:00:00"},
         {"2003-10-03-12-00", "Subscript out of range", ""},
+        // The first line's date bytes, and then something else.
+        {"2003-10-03-", "Subscript out of range", ""},
+        {"2003-10-03", "Subscript out of range", ""},
+        {"2003-10-03-x-0-0", "Type mismatch", ""},
+        {"2003-10-03- 1 -2-3", "", "2003-03-10 01:02:03"},
+        {"2003-10-030-1-2-3", "Type mismatch", ""},
+        {"2003-10-031-1-2-3", "Type mismatch", ""},
+        {"2003-10-0-1-2-3", "Type mismatch", ""},
+        {"2003-10-3-1-2-3", "", "2003-03-10 01:02:03"},
+        {"2003-10-04-1-2-3", "", "2003-04-10 01:02:03"},
+        {"2003-10-03 -1-2-3", "", "2003-03-10 01:02:03"},
     };
     for (const auto& c : cases) {
         Loaded l;
@@ -714,6 +725,15 @@ TEST(LoadReplay, TimesOfOneDateAreEachCheckedAndRead)
         EXPECT_EQ(l.world.Events[1].Time.ToIsoText(), "2003-03-10 09:00:00");
         EXPECT_EQ(l.world.Events[2].Time.ToIsoText(), c.time) << c.second;
     }
+    // A date read again after another one: each line's own date counts.
+    Loaded l;
+    Load(l, "dates.txt",
+         ";W;9;2;2;1\n2003-10-03-09-00-00;x\n2003-11-03-09-00-00;x\n2003-10-03-10-00-00;x\n"
+         " 2003-10-03-11-00-00;x\n2003-10-03-12-00-00;x\n");
+    ASSERT_TRUE(l.messages.texts.empty());
+    EXPECT_EQ(Summary(l.world), (std::vector<std::string>{"x 2003-03-10 09:00:00", "x 2003-03-11 09:00:00",
+                                                          "x 2003-03-10 10:00:00", "x 2003-03-10 11:00:00",
+                                                          "x 2003-03-10 12:00:00"}));
 }
 
 // A file is read as it was when it was opened: lines written to it meanwhile are not part
