@@ -1,6 +1,7 @@
 #include "model/line_reader.h"
 
 // own
+#include "model/code_page.h"
 #include "model/failure.h"
 
 // std
@@ -326,7 +327,13 @@ inline uint64_t BytesEqualExactly(uint64_t word, char byte)
 
 }  // namespace
 
-size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep)
+namespace {
+
+// The splitting into fields[0..keep); with WithAscii, `high` gathers the top bits of every
+// byte of the text (the part after the last field kept included), so that the one pass
+// over the line also tells whether it is ASCII.
+template <bool WithAscii>
+size_t SplitInto(std::string_view text, char separator, std::string_view* fields, size_t keep, uint64_t& high)
 {
     // One pass over the line eight bytes at a time, each separator found in a word taken in
     // turn; a long field (a name of megabytes) is passed over by the library's search.
@@ -335,6 +342,14 @@ size_t SplitFields(std::string_view text, char separator, std::string_view* fiel
     const size_t size = text.size();
     size_t count = 0;
     size_t start = 0;
+    // The bytes from `from` on that no word has covered, when the splitting stops early.
+    const auto rest = [&](size_t from) {
+        if constexpr (WithAscii) {
+            if (!IsAscii(text.substr(from)))
+                high |= kHighs;
+        }
+        return count;
+    };
     const auto cut = [&](size_t pos) {
         fields[count++] = text.substr(start, pos - start);
         start = pos + 1;
@@ -344,27 +359,53 @@ size_t SplitFields(std::string_view text, char separator, std::string_view* fiel
     while (i + 8 <= size) {
         if (i > start + kLongField) {
             const void* found = std::memchr(data + i, separator, size - i);
-            if (!found)
+            const size_t pos = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+            if constexpr (WithAscii) {
+                if (!IsAscii(text.substr(i, pos - i)))
+                    high |= kHighs;
+            }
+            if (!found) {
+                i = size;
                 break;
-            const size_t pos = static_cast<size_t>(static_cast<const char*>(found) - data);
+            }
             if (cut(pos))
-                return count;
+                return rest(pos);
             i = pos + 1;
             continue;
         }
         uint64_t word;
         std::memcpy(&word, data + i, sizeof word);
+        if constexpr (WithAscii)
+            high |= word;
         for (uint64_t found = BytesEqualExactly(word, separator); found != 0; found &= found - 1) {
             if (cut(i + (static_cast<size_t>(__builtin_ctzll(found)) >> 3)))
-                return count;
+                return rest(i + 8);
         }
         i += 8;
     }
     for (; i < size; ++i) {
+        if constexpr (WithAscii)
+            high |= static_cast<unsigned char>(data[i]);
         if (data[i] == separator && cut(i))
-            return count;
+            return rest(i + 1);
     }
     fields[count++] = text.substr(start);
+    return count;
+}
+
+}  // namespace
+
+size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep)
+{
+    uint64_t high = 0;
+    return SplitInto<false>(text, separator, fields, keep, high);
+}
+
+size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep, bool& ascii)
+{
+    uint64_t high = 0;
+    const size_t count = SplitInto<true>(text, separator, fields, keep, high);
+    ascii = (high & kHighs) == 0;
     return count;
 }
 

@@ -91,5 +91,8 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
 // The same into fields[0..keep) (keep at least 1), for a caller that reads a known number
 // of fields; the number of fields found.
 size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep);
+// The same, telling in the same pass whether the whole text (all of it, not only the fields
+// kept) is ASCII.
+size_t SplitFields(std::string_view text, char separator, std::string_view* fields, size_t keep, bool& ascii);
 
 }  // namespace quillmoor

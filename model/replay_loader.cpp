@@ -310,15 +310,19 @@ public:
 
         LineFields fields;
         while (reader.ReadLine(raw)) {
-            fields.ascii = IsAscii(raw);
+            // The line is split as it stands: spaces around the time are the time field's
+            // own to skip, and every later field is trimmed, so trimming the whole line
+            // first would change nothing but the cost.
+            fields.count = SplitFields(raw, ';', fields.at.data(), fields.at.size(), fields.ascii);
             if (!fields.ascii)
                 m_progress.utf8.Feed(raw);
-            const std::string_view trimmed = TrimSpaces(raw);
-            if (trimmed.empty())
-                continue;
-            fields.count = SplitFields(trimmed, ';', fields.at.data(), fields.at.size());
-            for (size_t k = 1; k < fields.count; ++k)
-                fields.at[k] = TrimSpaces(fields.at[k]);
+            if (raw.empty() || (raw.front() == ' ' && TrimSpaces(raw).empty()))
+                continue;  // a blank line
+            for (size_t k = 1; k < fields.count; ++k) {
+                std::string_view& field = fields.at[k];
+                if (!field.empty() && (field.front() == ' ' || field.back() == ' '))
+                    field = TrimSpaces(field);
+            }
             ReadEventLine(fields);
         }
         // The closing "end" points at the attack it follows, not at a blank line after it.
@@ -381,11 +385,11 @@ private:
         const std::string_view word = fields[1];
         const Command command = CommandOf(word);
         ReplayEvent& e = Append(lineTime,
-                                command == Command::Unknown ? CommandWord(m_texts.InternCp1250(word)) : CommandWord(command),
+                                command == Command::Unknown ? CommandWord(m_world.FileTexts.InternCp1250(word)) : CommandWord(command),
                                 false);
         m_progress.lineRecordOpen = true;
         // Field k as the file's one stored text of it, and as the text a number is read from.
-        const auto text = [&](size_t k) -> const Text& { return m_texts.InternCp1250(fields[k]); };
+        const auto text = [&](size_t k) -> const Text& { return m_world.FileTexts.InternCp1250(fields[k]); };
         const auto number = [&](size_t k) -> std::string_view {
             const std::string_view bytes = fields[k];
             if (fields.ascii || IsAscii(bytes))
@@ -397,41 +401,41 @@ private:
         // only: the file names no arguments for them.
         switch (e.Command.kind()) {
         case Command::CreateWorld:
-            e.Arg1 = text(2);
+            e.Arg1.BorrowFrom(text(2));
             break;
         case Command::CreateHq:
-            e.PlayerName = text(2);
-            e.Arg2 = text(3);
-            e.Arg1 = text(4);
+            e.PlayerName.BorrowFrom(text(2));
+            e.Arg2.BorrowFrom(text(3));
+            e.Arg1.BorrowFrom(text(4));
             break;
         case Command::End:
-            e.PlayerName = text(2);
+            e.PlayerName.BorrowFrom(text(2));
             break;
         case Command::Attack:
-            e.Arg1 = text(2);
-            e.Arg2 = text(3);
+            e.Arg1.BorrowFrom(text(2));
+            e.Arg2.BorrowFrom(text(3));
             e.Count = LeadingNumber16(number(4));
             e.Won = ReadLeadingNumber(number(5)) != 0.0;
             e.Survivors = LeadingNumber16(number(6));
             break;
         case Command::Move:
         case Command::Trade:
-            e.Arg1 = text(2);
-            e.Arg2 = text(3);
+            e.Arg1.BorrowFrom(text(2));
+            e.Arg2.BorrowFrom(text(3));
             e.Count = WholeNumber16(number(4));
             break;
         case Command::Retreat:
-            e.Arg1 = text(2);
+            e.Arg1.BorrowFrom(text(2));
             e.Count = WholeNumber16(number(3));
             break;
         case Command::Buy:
-            e.Arg1 = text(2);
-            e.ArmyType = text(3);
+            e.Arg1.BorrowFrom(text(2));
+            e.ArmyType.BorrowFrom(text(3));
             e.Count = LeadingNumber16(number(4));
             break;
         case Command::ConvertGround:
-            e.Arg1 = text(2);
-            e.Arg2 = text(3);
+            e.Arg1.BorrowFrom(text(2));
+            e.Arg2.BorrowFrom(text(3));
             break;
         case Command::Start:
         case Command::AddRounds:
@@ -466,8 +470,6 @@ private:
 
     InsertionRules m_rules;
     DayMemo m_day;
-    // Every text of the file once: the records hold these, never copies of their own.
-    TextPool m_texts;
     std::string m_decoded;  // a number field that is not ASCII, decoded
 };
 
@@ -478,6 +480,9 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
 {
     world.Events.ResetBlank(0);
     world.Players.ResetBlank(0);
+    // The old records are gone; what the map or a player still holds of the old texts
+    // stays alive by its own count.
+    world.FileTexts = TextPool();
     Progress progress;
     LoadOutcome outcome;
     // Held outside the catch so that the line reached is still known after a failure; it is
@@ -495,6 +500,7 @@ LoadOutcome Load(World& world, const MessageSink& message, Open open)
     outcome.line = reader ? std::max<int64_t>(reader->LineNumber(), 1) : 1;
     outcome.utf8Suspected = progress.utf8.Suspected();
     reader.reset();
+    world.FileTexts.ForgetFileBytes();
     if (!failure) {
         world.EventCount = static_cast<int16_t>(world.Events.Last());
         world.Loaded = true;

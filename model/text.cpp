@@ -75,6 +75,19 @@ const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
     return slot.text;
 }
 
+void TextPool::ForgetFileBytes() noexcept
+{
+    if (m_bytes.empty())
+        return;
+    for (Slot& slot : m_slots) {
+        if (slot.bytes != 0) {
+            slot.bytes = 0;
+            slot.keySize = UINT32_MAX;  // longer than any key: never compared again
+        }
+    }
+    std::vector<std::string>().swap(m_bytes);
+}
+
 void TextPool::Grow()
 {
     std::vector<Slot> old(std::max<size_t>(64, 2 * m_slots.size()));

@@ -14,6 +14,8 @@
 // - The count of holders is plain, not atomic: the texts of one world are used on one
 //   thread at a time, as the world itself is. Permanent texts (the tables') are never
 //   counted or freed, so they may be shared by the worlds of all threads.
+// - A borrowed handle (BorrowFrom) lives only in a world's event list, whose texts the
+//   world keeps; every other handle holds its text.
 #pragma once
 
 // std
@@ -37,26 +39,33 @@ public:
     // loader and the engine share stored texts instead.
     Text(const char* text) : Text(std::string_view(text)) {}
     Text(const std::string& text) : Text(std::string_view(text)) {}
-    Text(std::string&& text) : m_node(text.empty() ? nullptr : new Node{std::move(text)}) {}
-    explicit Text(std::string_view text) : m_node(text.empty() ? nullptr : new Node{std::string(text)}) {}
+    Text(std::string&& text) : m_bits(text.empty() ? 0 : Bits(new Node{std::move(text)})) {}
+    explicit Text(std::string_view text) : m_bits(text.empty() ? 0 : Bits(new Node{std::string(text)})) {}
 
-    Text(const Text& other) noexcept : m_node(other.m_node) { Hold(); }
-    Text(Text&& other) noexcept : m_node(other.m_node) { other.m_node = nullptr; }
+    // A copy or a move is always a holder of its own (a borrowed handle's copy counts).
+    Text(const Text& other) noexcept : m_bits(other.Take()) {}
+    Text(Text&& other) noexcept : m_bits(other.borrowed() ? other.Take() : other.m_bits)
+    {
+        if (!other.borrowed())
+            other.m_bits = 0;
+    }
     Text& operator=(const Text& other) noexcept
     {
-        if (m_node != other.m_node) {
-            other.Hold();
+        if (m_bits != other.m_bits || borrowed()) {
+            const uintptr_t bits = other.Take();
             Release();
-            m_node = other.m_node;
+            m_bits = bits;
         }
         return *this;
     }
     Text& operator=(Text&& other) noexcept
     {
         if (this != &other) {
+            if (other.borrowed())
+                return *this = other;
             Release();
-            m_node = other.m_node;
-            other.m_node = nullptr;
+            m_bits = other.m_bits;
+            other.m_bits = 0;
         }
         return *this;
     }
@@ -65,15 +74,26 @@ public:
     Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
     ~Text() { Release(); }
 
+    // Makes this handle share `keeper`'s text without holding it: neither counted now nor
+    // released later, so a record that gets it costs nothing to fill or to destroy. For
+    // the records of a world's event list only, whose texts the world's own FileTexts
+    // keep for as long as the list lives. Copies and moves of such a handle are ordinary
+    // holders again, so nothing that leaves the list borrows.
+    void BorrowFrom(const Text& keeper)
+    {
+        Release();
+        m_bits = keeper.m_bits == 0 ? 0 : (keeper.m_bits | kBorrowed);
+    }
+
     // The permanent text of one ASCII character (below 128), as a field's terrain letter is;
     // any other character gets a text of its own.
     static Text Letter(std::string_view character);
 
-    const std::string& str() const { return m_node ? m_node->text : kEmpty; }
+    const std::string& str() const { return m_bits ? node()->text : kEmpty; }
     operator const std::string&() const { return str(); }
-    operator std::string_view() const { return m_node ? std::string_view(m_node->text) : std::string_view(); }
+    operator std::string_view() const { return m_bits ? std::string_view(node()->text) : std::string_view(); }
 
-    bool empty() const { return m_node == nullptr; }
+    bool empty() const { return m_bits == 0; }
     size_t size() const { return str().size(); }
     size_t length() const { return size(); }
     const char* data() const { return str().data(); }
@@ -85,24 +105,25 @@ public:
     }
     void clear() { *this = Text(); }
     // Whether two Texts share one stored text (then they are equal without a look).
-    bool SameAs(const Text& other) const { return m_node == other.m_node; }
+    bool SameAs(const Text& other) const { return node() == other.node(); }
     // The mark a permanent text was made with (PermanentText::Set), 0 for any other text:
     // a command word's text tells its command without a comparison.
-    uint8_t Tag() const { return m_node ? m_node->tag : 0; }
+    uint8_t Tag() const { return m_bits ? node()->tag : 0; }
     // TextHash of the text, worked out once for the stored text: a lookup by a long name
     // costs its length once, not at every lookup.
     uint32_t Hash() const
     {
-        if (!m_node)
+        if (!m_bits)
             return TextHash({});
-        if (!m_node->hashed) {
-            m_node->hash = TextHash(m_node->text);
-            m_node->hashed = true;
+        Node* n = node();
+        if (!n->hashed) {
+            n->hash = TextHash(n->text);
+            n->hashed = true;
         }
-        return m_node->hash;
+        return n->hash;
     }
 
-    friend bool operator==(const Text& a, const Text& b) { return a.m_node == b.m_node || a.str() == b.str(); }
+    friend bool operator==(const Text& a, const Text& b) { return a.node() == b.node() || a.str() == b.str(); }
     friend bool operator==(const Text& a, std::string_view b) { return std::string_view(a) == b; }
     friend bool operator==(const Text& a, const char* b) { return std::string_view(a) == b; }
     friend bool operator==(const Text& a, const std::string& b) { return a.str() == b; }
@@ -117,6 +138,7 @@ public:
 
 private:
     friend class PermanentText;
+    // Aligned to 8 bytes, so the lowest bit of its address is free for kBorrowed.
     struct Node {
         std::string text;
         uint32_t holders = 1;  // 0: permanent, never counted
@@ -124,22 +146,37 @@ private:
         mutable bool hashed = false;
         uint8_t tag = 0;  // set only on permanent texts
     };
-    explicit Text(Node* permanent) : m_node(permanent) {}
-    void Hold() const
+    // The handle: the node's address, with kBorrowed set on a handle that holds no count (a
+    // borrowed one, or any handle on a permanent text). A handle without it always holds
+    // one count of a counted node.
+    static constexpr uintptr_t kBorrowed = 1;
+    static uintptr_t Bits(Node* n) { return reinterpret_cast<uintptr_t>(n); }
+    Node* node() const { return reinterpret_cast<Node*>(m_bits & ~kBorrowed); }
+    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
+    // The bits of a new handle on this text, counted where the text is counted.
+    uintptr_t Take() const
     {
-        if (m_node && m_node->holders != 0)
-            ++m_node->holders;
+        if (m_bits == 0)
+            return 0;
+        Node* n = node();
+        if (n->holders == 0)
+            return m_bits | kBorrowed;  // permanent: never counted, never freed
+        ++n->holders;
+        return Bits(n);
     }
     void Release()
     {
-        if (m_node && m_node->holders != 0 && --m_node->holders == 0)
-            delete m_node;
-        m_node = nullptr;
+        if (m_bits != 0 && !borrowed()) {
+            Node* n = node();
+            if (--n->holders == 0)
+                delete n;
+        }
+        m_bits = 0;
     }
     // Constant-initialized: reading it needs no guard and no call.
     static inline const std::string kEmpty;
 
-    Node* m_node = nullptr;
+    uintptr_t m_bits = 0;
 };
 
 // A text that lives as long as the program, in static storage, and is shared without
@@ -156,7 +193,13 @@ public:
         m_node.text = std::string(text);
         m_node.tag = tag;
     }
-    Text Get() const { return m_node.text.empty() ? Text() : Text(&m_node); }
+    Text Get() const
+    {
+        Text text;
+        if (!m_node.text.empty())
+            text.m_bits = Text::Bits(&m_node) | Text::kBorrowed;
+        return text;
+    }
 
 private:
     mutable Text::Node m_node{std::string(), 0};
@@ -173,6 +216,11 @@ class TextPool {
 public:
     const Text& Intern(std::string_view text) { return Find(text, false); }
     const Text& InternCp1250(std::string_view bytes) { return Find(bytes, true); }
+
+    // Frees the copies of a file's bytes kept as keys, once the file is read: the texts
+    // stay. A text entered from bytes is not found by them again (a later lookup enters
+    // it anew), and nothing else changes.
+    void ForgetFileBytes() noexcept;
 
 private:
     // A slot is small: the pool's table of a file of 16,000 players has 65,536 of them.

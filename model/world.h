@@ -281,6 +281,10 @@ struct World {
     uint8_t MapCols = 0;
     uint8_t MapRows = 0;
     uint8_t Speed = 0;  // moves granted to every player per hour
+    // Every text of the loaded file once: the event list's records borrow theirs from here
+    // (Text::BorrowFrom), so it is declared before Events and outlives the list. A load
+    // starts it afresh.
+    TextPool FileTexts;
     CheckedArray<ReplayEvent> Events = CheckedArray<ReplayEvent>::WithBlankZero();
     int16_t EventCount = 0;
     CheckedArray<Cell> Cells = CheckedArray<Cell>::WithBlankZero();

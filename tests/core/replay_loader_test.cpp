@@ -6,6 +6,7 @@
 #include "test_helpers.h"
 #include "replay_generator.h"
 #include "model/line_reader.h"
+#include "model/code_page.h"
 
 // third party
 #include <gtest/gtest.h>
@@ -658,6 +659,27 @@ TEST(SplitFields, IntoAFixedSetOfFieldsAsTheGeneralSplitting)
             for (size_t k = 0; k < count; ++k) {
                 EXPECT_EQ(fields[k], all[k]) << line << " field " << k;
                 EXPECT_EQ(fields[k].data(), all[k].data()) << line << " field " << k;
+            }
+        }
+    }
+    // The pass that tells whether the line is ASCII splits the same and finds a byte from
+    // 0x80 on wherever it is: in a field kept, in a long field passed over, after the
+    // last field kept, at either end.
+    for (const std::string& plain : lines) {
+        for (size_t at = 0; at <= plain.size(); ++at) {
+            std::string line = plain;
+            if (at < line.size() && line[at] != ';')
+                line[at] = '\x9a';
+            std::vector<std::string_view> all;
+            SplitFields(line, ';', all);
+            for (const size_t keep : {1u, 3u, 7u, 8u}) {
+                std::array<std::string_view, 8> fields;
+                bool ascii = !IsAscii(line);
+                const size_t count = SplitFields(line, ';', fields.data(), keep, ascii);
+                ASSERT_EQ(ascii, IsAscii(line)) << line << " keep " << keep;
+                ASSERT_EQ(count, std::min(keep, all.size())) << line << " keep " << keep;
+                for (size_t k = 0; k < count; ++k)
+                    EXPECT_EQ(fields[k].data(), all[k].data()) << line << " field " << k;
             }
         }
     }
