@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -699,6 +700,36 @@ TEST(LoadReplay, ALongEventListStartsOnAHugePageBoundary)
     const CheckedArray<ReplayEvent> copy = world.Events;
     EXPECT_TRUE(copy == world.Events);
     EXPECT_EQ(copy[32767].Time, world.Events[32767].Time);
+}
+
+// The records' texts are the world's: whatever is taken out of the list (a copy of a
+// record, a text moved out, a copy of the whole world, the list's copy) keeps its texts
+// after the world is gone or has loaded another file.
+TEST(LoadReplay, TextsTakenFromTheListOutliveTheWorld)
+{
+    std::optional<ReplayEvent> buy;
+    Text moved;
+    std::optional<World> copy;
+    CheckedArray<ReplayEvent> list;
+    {
+        Loaded l;
+        Load(l, "kept.txt", kWorkedExample);
+        ASSERT_EQ(l.world.Events[5].Command.kind(), Command::Buy);
+        buy = l.world.Events[5];
+        moved = std::move(l.world.Events[7].Arg1);
+        copy.emplace(l.world);
+        list = l.world.Events;
+        Load(l, "other.txt", ";Jiny;2;6;5;3\n2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n");
+        ASSERT_EQ(l.world.EventCount, 1);
+    }
+    EXPECT_EQ(buy->ArmyType, "Beruška");
+    EXPECT_EQ(buy->Arg1, "B1");
+    EXPECT_EQ(moved, "B1");
+    EXPECT_EQ(copy->Events[3].PlayerName, "Cvrcek");
+    EXPECT_EQ(list[10].Arg2, "C2");
+    const World again = *copy;
+    copy.reset();
+    EXPECT_EQ(again.Events[2].PlayerName, "Brouk");
 }
 
 // The day of a line's time is worked out once for the lines of one date: the time of day
