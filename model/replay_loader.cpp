@@ -257,13 +257,13 @@ public:
 
     // After the line's own event is stored, while its record is still being filled: a
     // failure here belongs to the line.
-    void Stored(const ReplayEvent& line, int64_t playerLimit)
+    void Stored(const ReplayEvent& line, Command command, int64_t playerLimit)
     {
-        if (line.Command.kind() == Command::Start) {
+        if (command == Command::Start) {
             if (m_protection == Protection::NotStarted)
                 m_protection = Protection::Running;
             m_holdFireEnd = line.Time.AddDays(1);  // a later start moves the end, once over or not
-        } else if (line.Command.kind() == Command::CreateHq) {
+        } else if (command == Command::CreateHq) {
             m_hqCount = Add16(m_hqCount, 1);
         }
         if (m_start == Start::AwaitingPosts && m_hqCount == playerLimit)
@@ -292,7 +292,11 @@ private:
 
 class Loader {
 public:
-    Loader(World& world, Progress& progress) : m_world(world), m_progress(progress) {}
+    Loader(World& world, Progress& progress) : m_world(world), m_progress(progress)
+    {
+        for (size_t k = 0; k < m_words.size(); ++k)
+            m_words[k] = static_cast<Command>(k);
+    }
 
     void Run(LineReader& reader)
     {
@@ -329,7 +333,7 @@ public:
         if (Last().Command.kind() == Command::Attack) {
             const DateTime time = Last().Time;
             const int32_t attackLine = Last().SourceLine;
-            Append(time, CommandWord(Command::End), true).SourceLine = attackLine;
+            Append(time, Word(Command::End), true).SourceLine = attackLine;
         }
         // The reader closes the file when it goes out of scope, before the caller sets
         // EventCount and Loaded.
@@ -358,11 +362,11 @@ private:
 
         const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(fields[1]); });
         if (ahead.start)
-            Append(Last().Time, CommandWord(Command::Start), true);
+            Append(Last().Time, Word(Command::Start), true);
         if (ahead.hourRule)
             InsertAddRounds(lineTime);
         if (ahead.endHoldFire)
-            Append(m_rules.HoldFireEnd(), CommandWord(Command::EndHoldFire), true);
+            Append(m_rules.HoldFireEnd(), Word(Command::EndHoldFire), true);
         StoreLine(fields, lineTime);
     }
 
@@ -377,16 +381,16 @@ private:
             return;
         const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
         const int16_t count = Checked16(hours + 1);
-        Append(nextHour.AddHours(hours), CommandWord(Command::AddRounds), true).Count = count;
+        Append(nextHour.AddHours(hours), Word(Command::AddRounds), true).Count = count;
     }
 
     void StoreLine(const LineFields& fields, DateTime lineTime)
     {
         const std::string_view word = fields[1];
         const Command command = CommandOf(word);
-        ReplayEvent& e = Append(lineTime,
-                                command == Command::Unknown ? CommandWord(m_world.FileTexts.InternCp1250(word)) : CommandWord(command),
-                                false);
+        ReplayEvent& e = Append(lineTime, Word(command), false);
+        if (command == Command::Unknown)
+            e.Command = m_world.FileTexts.InternCp1250(word);
         m_progress.lineRecordOpen = true;
         // Field k as the file's one stored text of it, and as the text a number is read from.
         const auto text = [&](size_t k) -> const Text& { return m_world.FileTexts.InternCp1250(fields[k]); };
@@ -399,7 +403,7 @@ private:
         };
         // "add_rounds", "end_hld_fire" and unknown words are stored with Time and Command
         // only: the file names no arguments for them.
-        switch (e.Command.kind()) {
+        switch (command) {
         case Command::CreateWorld:
             e.Arg1.BorrowFrom(text(2));
             break;
@@ -443,7 +447,7 @@ private:
         case Command::Unknown:
             break;
         }
-        m_rules.Stored(e, m_world.PlayerLimit);
+        m_rules.Stored(e, command, m_world.PlayerLimit);
         m_progress.lineRecordOpen = false;
     }
 
@@ -451,14 +455,17 @@ private:
 
     // A new blank event at the end of the list, filled in place by the caller. Inserted
     // events carry the line being stored when they were added, like the line's own event.
-    ReplayEvent& Append(DateTime time, CommandWord command, bool inserted)
+    // The word of a known command, made once for the load: copying it copies a pointer.
+    const CommandWord& Word(Command command) const { return m_words[static_cast<size_t>(command)]; }
+
+    ReplayEvent& Append(DateTime time, const CommandWord& command, bool inserted)
     {
         if (m_world.Events.Last() + 1 > kMaxEvents)
             Raise(desc::kOverflow);
         const int32_t line = static_cast<int32_t>(m_reader->LineNumber());
         ReplayEvent& e = m_world.Events.AppendBlank();
         e.Time = time;
-        e.Command = std::move(command);
+        e.Command = command;
         e.SourceLine = line;
         e.Inserted = inserted;
         return e;
@@ -470,6 +477,7 @@ private:
 
     InsertionRules m_rules;
     DayMemo m_day;
+    std::array<CommandWord, static_cast<size_t>(Command::Trade) + 1> m_words;
     std::string m_decoded;  // a number field that is not ASCII, decoded
 };
 

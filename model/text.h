@@ -72,7 +72,7 @@ public:
     Text& operator=(std::string_view text) { return *this = Text(text); }
     Text& operator=(const char* text) { return *this = Text(std::string_view(text)); }
     Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
-    ~Text() { Release(); }
+    ~Text() { Drop(); }
 
     // Makes this handle share `keeper`'s text without holding it: neither counted now nor
     // released later, so a record that gets it costs nothing to fill or to destroy. For
@@ -146,31 +146,36 @@ private:
         mutable bool hashed = false;
         uint8_t tag = 0;  // set only on permanent texts
     };
+    static_assert(alignof(Node) >= 4, "the two lowest bits of a node's address mark the handle");
     // The handle: the node's address, with kBorrowed set on a handle that holds no count (a
-    // borrowed one, or any handle on a permanent text). A handle without it always holds
-    // one count of a counted node.
+    // borrowed one, or any handle on a permanent text), and kPermanent as well on every
+    // handle on a permanent text, so that copying one needs no look at the node. A handle
+    // without kBorrowed always holds one count of a counted node.
     static constexpr uintptr_t kBorrowed = 1;
+    static constexpr uintptr_t kPermanent = 2;
     static uintptr_t Bits(Node* n) { return reinterpret_cast<uintptr_t>(n); }
-    Node* node() const { return reinterpret_cast<Node*>(m_bits & ~kBorrowed); }
+    Node* node() const { return reinterpret_cast<Node*>(m_bits & ~(kBorrowed | kPermanent)); }
     bool borrowed() const { return (m_bits & kBorrowed) != 0; }
     // The bits of a new handle on this text, counted where the text is counted.
     uintptr_t Take() const
     {
-        if (m_bits == 0)
-            return 0;
+        if (m_bits == 0 || (m_bits & kPermanent) != 0)
+            return m_bits;
         Node* n = node();
-        if (n->holders == 0)
-            return m_bits | kBorrowed;  // permanent: never counted, never freed
         ++n->holders;
         return Bits(n);
     }
-    void Release()
+    void Drop() const
     {
         if (m_bits != 0 && !borrowed()) {
             Node* n = node();
             if (--n->holders == 0)
                 delete n;
         }
+    }
+    void Release()
+    {
+        Drop();
         m_bits = 0;
     }
     // Constant-initialized: reading it needs no guard and no call.
@@ -197,7 +202,7 @@ public:
     {
         Text text;
         if (!m_node.text.empty())
-            text.m_bits = Text::Bits(&m_node) | Text::kBorrowed;
+            text.m_bits = Text::Bits(&m_node) | Text::kBorrowed | Text::kPermanent;
         return text;
     }
 
