@@ -238,15 +238,24 @@ private:
         uint32_t keySize = 0;
         uint64_t shortKey = 0;  // the key's bytes when it has at most eight, else 0
     };
-    // Byte by byte: a copy of a variable length would call the library and stall the load.
+    // A key of one to eight bytes as one word, which with the key's length tells the key:
+    // four bytes from each end (overlapping for fewer than eight), or the first, middle
+    // and last byte of a shorter key. Fixed loads only: a copy of a variable length would
+    // call the library and stall the load.
     static uint64_t ShortKey(std::string_view key)
     {
-        uint64_t word = 0;
-        if (key.size() <= sizeof word) {
-            for (const char ch : key)
-                word = word << 8 | static_cast<unsigned char>(ch);
+        const size_t size = key.size();
+        const auto byte = [&key](size_t k) { return uint64_t{static_cast<unsigned char>(key[k])}; };
+        if (size >= 4 && size <= 8) {
+            uint32_t head;
+            uint32_t tail;
+            __builtin_memcpy(&head, key.data(), sizeof head);
+            __builtin_memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
+            return uint64_t{head} | uint64_t{tail} << 32;
         }
-        return word;
+        if (size >= 1 && size < 4)
+            return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+        return 0;
     }
     std::string_view KeyOf(const Slot& slot) const
     {
@@ -257,6 +266,10 @@ private:
     static uint64_t Hash(std::string_view key)
     {
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        if (key.size() <= sizeof(uint64_t)) {
+            const uint64_t hash = (ShortKey(key) ^ key.size() << 59) * kMix;
+            return hash ^ (hash >> 29);
+        }
         uint64_t hash = key.size() * kMix;
         size_t i = 0;
         for (; i + 8 <= key.size(); i += 8) {
@@ -275,11 +288,11 @@ private:
     {
         if (key.empty())
             return m_empty;
+        const bool isShort = key.size() <= sizeof(uint64_t);
+        const uint64_t shortKey = isShort ? ShortKey(key) : 0;
         const uint64_t hash = Hash(key);
         if (!m_slots.empty()) {
             const size_t mask = m_slots.size() - 1;
-            const bool isShort = key.size() <= sizeof(uint64_t);
-            const uint64_t shortKey = isShort ? ShortKey(key) : 0;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& slot = m_slots[i];
                 if (slot.text.empty())

@@ -134,5 +134,27 @@ TEST(Text, TheEngineHandsTheStoredNamesOn)
         EXPECT_TRUE(world.Events[k].Arg1.SameAs(world.Events[4].Arg1)) << k;
 }
 
+
+// Once a file is read the pool lets go of the file's bytes: its texts stay as they were, a
+// plain key is still found, and a key of other bytes is entered anew as an equal text.
+TEST(Text, ThePoolKeepsItsTextsWithoutTheFilesBytes)
+{
+    TextPool pool;
+    const Text beruska = pool.InternCp1250("Beru\x9a" "ka");
+    const Text name = pool.InternCp1250("Vosa s dlouhym jmenem");
+    const Text cell = pool.InternCp1250("B1");
+    pool.ForgetFileBytes();
+    EXPECT_EQ(beruska, "Beruška");
+    EXPECT_TRUE(pool.InternCp1250("B1").SameAs(cell));
+    EXPECT_TRUE(pool.InternCp1250("Vosa s dlouhym jmenem").SameAs(name));
+    const Text again = pool.InternCp1250("Beru\x9a" "ka");
+    EXPECT_EQ(again, "Beruška");
+    EXPECT_TRUE(pool.InternCp1250("Beru\x9a" "ka").SameAs(again));
+    // A key of eight bytes or fewer never matches the forgotten one's decoded text.
+    EXPECT_EQ(pool.InternCp1250("\x8a"), "Š");
+    pool.ForgetFileBytes();
+    EXPECT_EQ(pool.InternCp1250("\x8a"), "Š");
+}
+
 }  // namespace
 }  // namespace quillmoor
