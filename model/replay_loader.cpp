@@ -118,6 +118,32 @@ DateTime LineTime(std::string_view field, DayMemo& memo)
     const bool sameDate = memo.prefixSize != 0 && size >= memo.prefixSize
         && std::memcmp(field.data(), memo.prefix.data(), memo.prefixSize) == 0;
     if (sameDate) {
+        // The time of day as the game writes it: one or two digits a part, "-" between,
+        // nothing else up to the end or a "-" after the seconds. Anything else is read by
+        // the full rules below.
+        const auto digit = [](char ch) { return static_cast<unsigned>(ch - '0') <= 9u; };
+        std::array<int64_t, 3> hms{};
+        size_t at = memo.prefixSize;
+        bool plain = true;
+        for (size_t k = 0; k < hms.size() && plain; ++k) {
+            if (at == size || !digit(field[at])) {
+                plain = false;
+                break;
+            }
+            int64_t value = field[at++] - '0';
+            if (at < size && digit(field[at]))
+                value = value * 10 + (field[at++] - '0');
+            hms[k] = value;
+            if (k < 2)
+                plain = at < size && field[at++] == '-';
+            else
+                plain = at == size || field[at] == '-';
+        }
+        if (plain) {
+            if (hms[0] > 23 || hms[1] > 59 || hms[2] > 59)
+                Raise(desc::kTypeMismatch);
+            return memo.midnight.AddSeconds(hms[0] * 3600 + hms[1] * 60 + hms[2]);
+        }
         values[0] = memo.year;
         values[1] = memo.day;
         values[2] = memo.month;
