@@ -12,6 +12,7 @@
 
 // std
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -20,10 +21,40 @@ namespace quillmoor::handlers {
 // ActionText is rewritten by nearly every event: it is set and extended in place, so its
 // buffer is reused from event to event. All parts are evaluated before the text changes,
 // so a lookup that fails inside them leaves the previous event's text.
+//
+// The text is grown once for all the parts, and the short parts (cell names, numbers,
+// most words) are copied with fixed-size moves: a call to the library per part costs
+// more than the copying.
+inline void CopyPart(char* out, std::string_view part)
+{
+    const char* in = part.data();
+    const size_t n = part.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    } else if (n > 16) {
+        std::memcpy(out, in, n);
+    }
+}
 inline void AppendText(World& world, std::initializer_list<std::string_view> parts)
 {
+    std::string& text = world.ActionText;
+    size_t at = text.size();
+    size_t total = at;
     for (std::string_view part : parts)
-        world.ActionText.append(part);
+        total += part.size();
+    text.resize(total);
+    for (std::string_view part : parts) {
+        CopyPart(text.data() + at, part);
+        at += part.size();
+    }
 }
 inline void SetText(World& world, std::initializer_list<std::string_view> parts)
 {
