@@ -267,7 +267,7 @@ private:
     {
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
         if (key.size() <= sizeof(uint64_t)) {
-            const uint64_t hash = (ShortKey(key) ^ key.size() << 59) * kMix;
+            const uint64_t hash = (ShortKey(key) ^ uint64_t{key.size()} << 59) * kMix;
             return hash ^ (hash >> 29);
         }
         uint64_t hash = key.size() * kMix;
