@@ -383,6 +383,22 @@ size_t SplitInto(std::string_view text, char separator, std::string_view* fields
         }
         i += 8;
     }
+    // The last bytes of a line of eight or more: the word that ends with the line, its
+    // bytes already looked at masked off.
+    if (i < size && size >= 8) {
+        const size_t base = size - 8;
+        uint64_t word;
+        std::memcpy(&word, data + base, sizeof word);
+        const uint64_t fresh = ~uint64_t{0} << ((i - base) * 8);
+        if constexpr (WithAscii)
+            high |= word & fresh;
+        for (uint64_t found = BytesEqualExactly(word, separator) & fresh; found != 0; found &= found - 1) {
+            const size_t pos = base + (static_cast<size_t>(__builtin_ctzll(found)) >> 3);
+            if (cut(pos))
+                return rest(pos + 1);
+        }
+        i = size;
+    }
     for (; i < size; ++i) {
         if constexpr (WithAscii)
             high |= static_cast<unsigned char>(data[i]);
