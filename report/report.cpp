@@ -36,9 +36,11 @@ namespace quillmoor::report {
 namespace {
 
 #ifdef QM_REPORT_PLAYER
-// The replay file's bytes in gzip's format at zlib's default level (the best level packs a
-// replay about 4 % smaller in five times the time, longer than the rest of the report),
-// with no name and no time in the header, so the page follows the replay alone. The file
+// The replay file's bytes in gzip's format at zlib's fastest level, 1: a replay of
+// thousands of events packs to some 6 % more than at the default level 6 in less than half
+// its time, which was a fifth of the whole report (the best level, 9, packs 4 % smaller
+// than 6 in five times its time). No name and no time in the header, so the page follows
+// the replay alone. The file
 // is read again in pieces straight into the compressor, so that it never stands whole in
 // memory beside the world. None when the file cannot be read again or zlib fails.
 std::optional<std::string> GzipFile(const std::string& path)
@@ -47,7 +49,7 @@ std::optional<std::string> GzipFile(const std::string& path)
     if (!in)
         return std::nullopt;
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     // The compressor holds no block of its own once ended, whichever way this returns.
     const auto end = [](z_stream* stream) { deflateEnd(stream); };

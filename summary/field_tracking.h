@@ -9,13 +9,16 @@
 // "create_hq" (a new player and its field) and "attack" (the field attacked, and the
 // fields of every player whose command post the attack takes, which become free).
 //
-// The tracker keeps a player index per field (at most 255) and a count per player, never
-// a name, so its memory does not grow with the names' length; an attack looks at the one
-// field attacked unless it took a post, so that a pass costs a constant per event.
+// The tracker keeps a player index per field (at most 255), the field's owner text it
+// found it for (shared, never copied) and a count per player, so its memory does not grow
+// with the names' length; an attack looks at the one field attacked unless it took a
+// post, and a new player at the fields whose owner it may be, so that a pass costs a
+// constant per event.
 #pragma once
 
 // own
 #include "engine/engine.h"
+#include "model/text.h"
 #include "model/world.h"
 #include "summary/game_summary.h"
 
@@ -51,6 +54,7 @@ private:
 
     GameSummaryRecorder& m_summary;
     std::vector<int64_t> m_owner;  // by field index: the player credited, 0 for none
+    std::vector<Text> m_ownerText; // by field index: the owner's text it was found for
     std::vector<int32_t> m_held;   // by player index (at most every field of the map)
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;

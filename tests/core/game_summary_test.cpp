@@ -409,6 +409,43 @@ TEST(GameSummary, FiguresAgreeWithTheWorldOnGeneratedGames)
     ExpectConsistent(support::GenerateCaptureReplay(60), "capture storm");
 }
 
+// Players of one name: each field counts for the first of them, whichever of them founded
+// it, and goes on doing so as further players of the name come and posts fall; a new
+// player is looked for only on the fields it may hold. After every event the tracker's
+// count of each player agrees with the map counted afresh.
+TEST(FieldTracker, AFieldCountsForTheFirstPlayerOfItsOwnersName)
+{
+    const std::string text = "Quillmoor replay;Jmena;2;4;3;3\n2004-01-05-08-00-00;create_world;NNNNNNNNNNNN\n"
+                             "2004-01-05-08-01-00;create_hq;Brouk;les;A0\n"
+                             "2004-01-05-08-02-00;create_hq;Vosa;louka;D2\n"
+                             "2004-01-05-08-02-30;create_hq;Brouk;louka;B0\n"
+                             "2004-01-05-08-03-00;start\n"
+                             "2004-01-05-08-04-00;create_hq;Vosa;les;C1\n"
+                             "2004-01-05-08-05-00;attack;C1;B0;1;1;1\n"
+                             "2004-01-05-08-06-00;create_hq;Brouk;les;D0\n"
+                             "2004-01-05-08-07-00;attack;D0;A0;1;1;1\n"
+                             "2004-01-05-08-08-00;create_hq;Cmelak;les;A1\n"
+                             "2004-01-05-08-09-00;create_world;NNNNNNNNNNNN\n"
+                             "2004-01-05-08-10-00;create_hq;Vosa;les;B2\n";
+    World world;
+    test::Messages load;
+    LoadReplayFromBytes(world, support::EncodeCp1250(text), load.sink());
+    GameSummaryRecorder recorder(world);
+    FieldTracker tracker(recorder);
+    int64_t shared = 0;  // events after which one name held fields of two players
+    for (int64_t k = 1; k <= world.EventCount; ++k) {
+        ApplyEvents(world, k, k, load.sink(), tracker);
+        std::vector<int64_t> held(static_cast<size_t>(std::max<int64_t>(world.Players.Last(), 0) + 2));
+        for (int64_t j = 1; j <= world.Cells.Last(); ++j)
+            ++held[static_cast<size_t>(FieldHolder(world, world.Cells[j].Owner))];
+        for (int64_t p = 1; p <= world.Players.Last() + 1; ++p)
+            ASSERT_EQ(tracker.held(p), held[static_cast<size_t>(p)]) << "event " << k << ", player " << p;
+        shared += world.Players.Last() >= 3 && held[1] >= 2 ? 1 : 0;
+    }
+    EXPECT_GT(shared, 0);
+    EXPECT_EQ(tracker.held(1), 1);  // the last world's Vosa
+}
+
 // The summary of a replay given as the lines of its file.
 GameSummary SummarizeText(const std::string& text)
 {
