@@ -47,24 +47,29 @@ void Pass::afterEvent(const World& world, int16_t index)
     while (m_fields.size() < std::min(count, kChartPlayers)) {
         m_fields.emplace_back(m_first, m_last);
         m_nectar.emplace_back(m_first, m_last);
-        m_shown.push_back({-1, -1});  // no value yet: the first is always recorded
+        m_shown.push_back({kNone, kNone});  // no value yet: the first is always recorded
     }
     m_players = count;
 
     // Every charted player after every event, so a value is compared with the last one
-    // recorded, kept beside the others: most events change none of them.
+    // recorded, kept beside the others, through pointers taken once: most events change
+    // none of them. The charted players are players 1 to m_fields.size() of the world.
     const int64_t t = event.Time.SecondsSinceZero();
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        Shown& shown = m_shown[i];
-        const int64_t fields = m_tracker.held(static_cast<int64_t>(i + 1));
-        const int64_t nectar = world.Players[static_cast<int64_t>(i + 1)].Nectar;
-        if (fields != shown.fields || m_fields[i].empty()) {
+    const size_t charted = m_fields.size();
+    const Player* players = charted > 0 ? &world.Players[1] : nullptr;
+    const int32_t* held = m_tracker.heldCounts().data();
+    const size_t heldSize = m_tracker.heldCounts().size();
+    Shown* shown = m_shown.data();
+    for (size_t i = 0; i < charted; ++i) {
+        const int64_t fields = i + 1 < heldSize ? held[i + 1] : 0;
+        const int64_t nectar = players[i].Nectar;
+        if (fields != shown[i].fields) {
             m_fields[i].add(k, t, fields);
-            shown.fields = fields;
+            shown[i].fields = fields;
         }
-        if (nectar != shown.nectar || m_nectar[i].empty()) {
+        if (nectar != shown[i].nectar) {
             m_nectar[i].add(k, t, nectar);
-            shown.nectar = nectar;
+            shown[i].nectar = nectar;
         }
     }
     // The share changes only with the fields the two teams hold.

@@ -75,6 +75,7 @@ private:
     StepSeries m_louka;
     // The last values recorded of each charted player (element i: player i + 1), and the
     // teams' fields when their share was last recorded.
+    static constexpr int64_t kNone = INT64_MIN;  // no value recorded: no count or nectar is one
     struct Shown {
         int64_t fields;
         int64_t nectar;

@@ -41,6 +41,9 @@ public:
     {
         return p >= 0 && p < static_cast<int64_t>(m_held.size()) ? m_held[static_cast<size_t>(p)] : 0;
     }
+    // The same for every player at once, by player index (element 0 the placeholder's):
+    // for an observer that reads many players after every event.
+    const std::vector<int32_t>& heldCounts() const { return m_held; }
     int64_t lesHeld() const { return m_lesHeld; }
     int64_t loukaHeld() const { return m_loukaHeld; }
 
