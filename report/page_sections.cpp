@@ -180,8 +180,10 @@ struct Amount {
     int64_t nectar;
 };
 
-// One row of a long table, made in one buffer and written at once: a game may have
-// thousands of players, and every piece handed to the stream costs more than its bytes.
+// The rows of a long table, made in one buffer and written some 32 kB at a time: a game
+// may have thousands of players, and every piece handed to the stream costs more than its
+// bytes. write() hands over what the buffer holds: before anything else is written to
+// the stream.
 class RowText {
 public:
     explicit RowText(std::ostream& out) : m_out(out) {}
@@ -216,6 +218,12 @@ public:
         m_out << Escaped(text);
         return *this;
     }
+    // A row has ended: the rows so far go out once they fill a piece.
+    void ended()
+    {
+        if (m_row.size() >= kPiece)
+            write();
+    }
     void write()
     {
         m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
@@ -224,6 +232,7 @@ public:
 
 private:
     static constexpr size_t kInRow = 4096;
+    static constexpr size_t kPiece = 32 << 10;
     std::ostream& m_out;
     std::string m_row;
 };
@@ -328,8 +337,9 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
                 << Amount{p.unitsBought, p.nectarBought} << "<td>" << Amount{p.unitsSold, p.nectarSold} << "<td>"
                 << Pair{p.nectarSent, p.nectarReceived} << "<td>" << Amount{p.conversions, p.nectarConverted} << "<td>"
                 << Czech{p.movesSpent} << "\n";
-            row.write();
+            row.ended();
         }
+        row.write();
         out << "</tbody>\n";
     }
     out << "</table></div>\n</section>\n";
