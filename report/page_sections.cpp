@@ -268,10 +268,19 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     const auto noTeam = static_cast<uint32_t>(game.teams.size());
     std::vector<uint32_t> teamAt(game.players.size(), noTeam);
     std::vector<size_t> begin(game.teams.size() + 1, 0);
+    // Players founded one after another mostly share the very text of their team.
+    Text lastTeam;
+    uint32_t lastAt = noTeam;
     for (size_t k = 0; k < game.players.size(); ++k) {
-        if (const auto it = teamOf.find(game.players[k].Team); it != teamOf.end()) {
-            teamAt[k] = static_cast<uint32_t>(it->second);
-            ++begin[it->second + 1];
+        const Text& team = game.players[k].Team;
+        if (lastTeam.empty() || !team.SameAs(lastTeam)) {
+            const auto it = teamOf.find(team);
+            lastTeam = team;
+            lastAt = it == teamOf.end() ? noTeam : static_cast<uint32_t>(it->second);
+        }
+        if (lastAt != noTeam) {
+            teamAt[k] = lastAt;
+            ++begin[lastAt + 1];
         }
     }
     for (size_t t = 0; t < game.teams.size(); ++t)

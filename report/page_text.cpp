@@ -173,8 +173,13 @@ std::string CzechNumber(int64_t value)
 void AppendCzechNumber(std::string& to, int64_t value)
 {
     // Written backwards into a buffer and appended at once: the players' table has a dozen
-    // figures in each of thousands of rows. A group separator is the two bytes of U+00A0.
-    std::array<char, 40> text{};
+    // figures in each of thousands of rows, most of them a single digit. A group separator
+    // is the two bytes of U+00A0.
+    if (value >= 0 && value < 10) {
+        to += static_cast<char>('0' + value);
+        return;
+    }
+    std::array<char, 40> text;
     size_t at = text.size();
     uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     for (int digits = 0;; ++digits) {
