@@ -36,8 +36,14 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
     const int64_t j = CellIndexOrNone(world, event.Arg2);
     if (j < 1 || j >= static_cast<int64_t>(m_owner.size()))
         return;
-    m_ownerText[static_cast<size_t>(j)] = world.Cells[j].Owner;
-    const int64_t now = FieldHolder(world, world.Cells[j].Owner);
+    lookAgain(world, j);
+}
+
+void FieldTracker::lookAgain(const World& world, int64_t j)
+{
+    const Text& owner = world.Cells[j].Owner;
+    m_ownerText[static_cast<size_t>(j)] = owner;
+    const int64_t now = FieldHolder(world, owner);
     int64_t& before = m_owner[static_cast<size_t>(j)];
     if (before == now)
         return;
@@ -88,17 +94,8 @@ void FieldTracker::countAll(const World& world)
     };
     for (int64_t j = 1; j < cells; ++j) {
         const Text& owner = world.Cells[j].Owner;
-        Text& was = m_ownerText[static_cast<size_t>(j)];
-        if (owner.SameAs(was) && (owner.empty() || !namesAdded(owner)))
-            continue;
-        was = owner;
-        const int64_t now = FieldHolder(world, owner);
-        int64_t& before = m_owner[static_cast<size_t>(j)];
-        if (now == before)
-            continue;
-        credit(world, before, -1);
-        credit(world, now, 1);
-        before = now;
+        if (!owner.SameAs(m_ownerText[static_cast<size_t>(j)]) || (!owner.empty() && namesAdded(owner)))
+            lookAgain(world, j);
     }
 }
 

@@ -53,6 +53,8 @@ public:
 
 private:
     void countAll(const World& world);
+    // Field j's holder found again for its owner now, and its count moved to it.
+    void lookAgain(const World& world, int64_t j);
     void credit(const World& world, int64_t player, int64_t delta);
 
     GameSummaryRecorder& m_summary;
