@@ -216,7 +216,7 @@ void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t 
 
 // The page's buffer in front of its stream: the page is written in thousands of small
 // pieces (the tiles' titles, the charts' markers, the rows), each of which would otherwise
-// pass through the stream's own checks and small buffer; here they go out 256 kB at a
+// pass through the stream's own checks and small buffer; here they go out 64 kB at a
 // time, and a piece larger than the buffer (the game's player) straight through. A failed
 // write leaves the stream behind failed, as a write of its own would.
 class PageBuffer : public std::streambuf {
@@ -251,7 +251,7 @@ protected:
     int sync() override { return drain(); }
 
 private:
-    static constexpr size_t kSize = 256 << 10;
+    static constexpr size_t kSize = 64 << 10;
     int drain()
     {
         if (pptr() > pbase())

@@ -126,18 +126,16 @@ TEST(GameSummary, CompleteExampleWorkedOutByHand)
     game.decided = true;  // the "end" is the file's, louka has nobody left
     game.teams = {{"les", 1, 1, 5, 1045}, {"louka", 1, 0, 0, 1312}};
     // Brouk's fields: B1 (0 units left), B2 (1), C2 (3), D3 (0), E3 (3).
-    const PlayerSummary brouk{.index = 1, .Name = "Brouk", .Team = "les", .HQ = "B1", .playing = true,
-                              .out = {}, .Moves = 58, .Nectar = 1045, .Territory = 5, .fields = 5, .units = 7,
-                              .attacks = 5, .attacksWon = 4, .attacksLost = 1, .fieldsTaken = 4, .fieldsLost = 0,
-                              .unitsBought = 11, .nectarBought = 100, .unitsSold = 0, .nectarSold = 0,
-                              .nectarSent = 50, .nectarReceived = 0, .conversions = 1, .nectarConverted = 15,
-                              .movesSpent = 32};
-    PlayerSummary cvrcek{.index = 2, .Name = "Cvrček", .Team = "louka", .HQ = "E3", .playing = false,
-                         .out = {}, .Moves = 78, .Nectar = 1312, .Territory = 1, .fields = 0, .units = 0,
-                         .attacks = 2, .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3,
-                         .unitsBought = 7, .nectarBought = 74, .unitsSold = 1, .nectarSold = 8,
-                         .nectarSent = 0, .nectarReceived = 50, .conversions = 0, .nectarConverted = 0,
-                         .movesSpent = 12};
+    const PlayerSummary brouk{.index = 1, .Name = "Brouk", .Team = "les", .HQ = "B1", .out = {}, .Moves = 58,
+                              .Territory = 5, .playing = true, .Nectar = 1045, .fields = 5, .units = 7, .attacks = 5,
+                              .attacksWon = 4, .attacksLost = 1, .fieldsTaken = 4, .fieldsLost = 0, .conversions = 1,
+                              .unitsBought = 11, .nectarBought = 100, .unitsSold = 0, .nectarSold = 0, .nectarSent = 50,
+                              .nectarReceived = 0, .nectarConverted = 15, .movesSpent = 32};
+    PlayerSummary cvrcek{.index = 2, .Name = "Cvrček", .Team = "louka", .HQ = "E3", .out = {}, .Moves = 78,
+                         .Territory = 1, .playing = false, .Nectar = 1312, .fields = 0, .units = 0, .attacks = 2,
+                         .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3, .conversions = 0,
+                         .unitsBought = 7, .nectarBought = 74, .unitsSold = 1, .nectarSold = 8, .nectarSent = 0,
+                         .nectarReceived = 50, .nectarConverted = 0, .movesSpent = 12};
     cvrcek.out = PlayerOut{{27, 21, At(2003, 3, 11, 10, 40)}, 1};
     ExpectGame(got, game, {brouk, cvrcek});
     ASSERT_TRUE(got.players.size() == 2 && got.players[1].out);
@@ -166,19 +164,17 @@ TEST(GameSummary, RulesTourWorkedOutByHand)
     game.endInserted = true;
     game.decided = true;
     const PlayerOut out{{23, 20, At(2006, 4, 4, 10, 5)}, 1};
-    const PlayerSummary mravenec{.index = 1, .Name = "Mravenec", .Team = "les", .HQ = "A0", .playing = true,
-                                 .out = {}, .Moves = 41, .Nectar = 645, .Territory = 4, .fields = 4, .units = 1,
-                                 .attacks = 4, .attacksWon = 3, .attacksLost = 1, .fieldsTaken = 3, .fieldsLost = 0,
+    const PlayerSummary mravenec{.index = 1, .Name = "Mravenec", .Team = "les", .HQ = "A0", .out = {}, .Moves = 41,
+                                 .Territory = 4, .playing = true, .Nectar = 645, .fields = 4, .units = 1, .attacks = 4,
+                                 .attacksWon = 3, .attacksLost = 1, .fieldsTaken = 3, .fieldsLost = 0, .conversions = 1,
                                  .unitsBought = 5, .nectarBought = 51, .unitsSold = 0, .nectarSold = 0,
-                                 .nectarSent = 100, .nectarReceived = 0, .conversions = 1, .nectarConverted = 21,
-                                 .movesSpent = 26};
-    const PlayerSummary vcela{.index = 2, .Name = "Včela", .Team = "louka", .HQ = "D2", .playing = false, .out = out,
-                              .Moves = 67, .Nectar = 812, .Territory = 1};
-    const PlayerSummary cmelak{.index = 3, .Name = "Čmelák", .Team = "louka", .HQ = "D2", .playing = false,
-                               .out = out, .Moves = 57, .Nectar = 1219, .Territory = 1, .fields = 0, .units = 0,
-                               .attacks = 2, .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3,
-                               .unitsBought = 4, .nectarBought = 40, .unitsSold = 1, .nectarSold = 5,
-                               .movesSpent = 10};
+                                 .nectarSent = 100, .nectarReceived = 0, .nectarConverted = 21, .movesSpent = 26};
+    const PlayerSummary vcela{.index = 2, .Name = "Včela", .Team = "louka", .HQ = "D2", .out = out, .Moves = 67,
+                              .Territory = 1, .playing = false, .Nectar = 812};
+    const PlayerSummary cmelak{.index = 3, .Name = "Čmelák", .Team = "louka", .HQ = "D2", .out = out, .Moves = 57,
+                               .Territory = 1, .playing = false, .Nectar = 1219, .fields = 0, .units = 0, .attacks = 2,
+                               .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3, .unitsBought = 4,
+                               .nectarBought = 40, .unitsSold = 1, .nectarSold = 5, .movesSpent = 10};
     ExpectGame(got, game, {mravenec, vcela, cmelak});
 }
 
