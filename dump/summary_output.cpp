@@ -266,6 +266,16 @@ public:
     }
     CsvRow& flag(bool value) { return cell(value ? "true" : "false"); }
     CsvRow& empty() { return cell({}); }
+    // Where the record stands, and the cells written since a place, their separators
+    // included: cells that every row of a game repeats are made once and written again
+    // with again(), after a cell of the same row.
+    size_t length() const { return m_row.size(); }
+    std::string since(size_t from) const { return m_row.substr(from); }
+    CsvRow& again(std::string_view cells)
+    {
+        m_row += cells;
+        return *this;
+    }
 
 private:
     // A text that is its own cell: printable ASCII with nothing to quote, not read as a
@@ -373,15 +383,20 @@ void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& 
     int64_t byIndex = -1;
     std::string byCell;
     OutTimes outTimes;
+    // The game's cells after its texts are the same on every row: made on the first.
+    std::string gameCells;
     bool first = true;
     for (const PlayerSummary& p : g.players) {
         CsvRow row(out);
-        if (first)
+        if (first) {
             row.text(path).text(g.WorldName).text(winner);
-        else
-            row.cell(pathCell).cell(worldCell).cell(winnerCell);
-        row.number(g.events).number(g.problems).cell(start).cell(end).optionalNumber(g.durationSeconds);
-        row.flag(g.finished).flag(g.endInserted).flag(g.decided);
+            const size_t from = row.length();
+            row.number(g.events).number(g.problems).cell(start).cell(end).optionalNumber(g.durationSeconds);
+            row.flag(g.finished).flag(g.endInserted).flag(g.decided);
+            gameCells = row.since(from);
+        } else {
+            row.cell(pathCell).cell(worldCell).cell(winnerCell).again(gameCells);
+        }
         row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
         if (p.out) {
             if (p.out->byIndex != byIndex) {

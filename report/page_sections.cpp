@@ -166,8 +166,24 @@ void WriteResult(std::ostream& out, const GameSummary& game, const std::string& 
 
 namespace {
 
-// One row of a long table, made in one buffer and written at once: a game may have
-// thousands of players, and every piece handed to the stream costs more than its bytes.
+// A figure as CzechNumber writes it, and the players' table's two forms of a pair of them:
+// "a / b" and "units (nectar)".
+struct Czech {
+    int64_t value;
+};
+struct Pair {
+    int64_t a;
+    int64_t b;
+};
+struct Amount {
+    int64_t units;
+    int64_t nectar;
+};
+
+// The rows of a long table, made in one buffer and written some 32 kB at a time: a game
+// may have thousands of players, and every piece handed to the stream costs more than its
+// bytes. write() hands over what the buffer holds: before anything else is written to
+// the stream.
 class RowText {
 public:
     explicit RowText(std::ostream& out) : m_out(out) {}
@@ -183,17 +199,30 @@ public:
         m_row.append(digits.data(), static_cast<size_t>(end - digits.data()));
         return *this;
     }
+    RowText& operator<<(Czech value)
+    {
+        AppendCzechNumber(m_row, value.value);
+        return *this;
+    }
+    RowText& operator<<(Pair pair) { return *this << Czech{pair.a} << " / "sv << Czech{pair.b}; }
+    RowText& operator<<(Amount amount) { return *this << Czech{amount.units} << " ("sv << Czech{amount.nectar} << ")"sv; }
     // Escaped; a text of megabytes (a name shown whole) goes to the stream piece by piece
     // instead of into the row.
     RowText& escaped(std::string_view text)
     {
         if (text.size() <= kInRow) {
-            m_row += Escape(text);
+            AppendEscaped(m_row, text);
             return *this;
         }
         write();
         m_out << Escaped(text);
         return *this;
+    }
+    // A row has ended: the rows so far go out once they fill a piece.
+    void ended()
+    {
+        if (m_row.size() >= kPiece)
+            write();
     }
     void write()
     {
@@ -203,6 +232,7 @@ public:
 
 private:
     static constexpr size_t kInRow = 4096;
+    static constexpr size_t kPiece = 32 << 10;
     std::ostream& m_out;
     std::string m_row;
 };
@@ -229,10 +259,6 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
         out << "<th" << (i < 3 ? " class=\"name\"" : "") << " scope=\"col\">" << kHeads[i] << "</th>";
     out << "</tr></thead>\n";
     RowText row(out);
-    const auto amount = [](int64_t units, int64_t nectar) {
-        return CzechNumber(units) + " (" + CzechNumber(nectar) + ")";
-    };
-    const auto pair = [](int64_t a, int64_t b) { return CzechNumber(a) + " / " + CzechNumber(b); };
     // The players in the order of their teams, in index order within one, found once (a
     // game may have as many teams as players), as positions in game.players: team t's
     // are members[begin[t]] to members[begin[t + 1]].
@@ -242,10 +268,19 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     const auto noTeam = static_cast<uint32_t>(game.teams.size());
     std::vector<uint32_t> teamAt(game.players.size(), noTeam);
     std::vector<size_t> begin(game.teams.size() + 1, 0);
+    // Players founded one after another mostly share the very text of their team.
+    Text lastTeam;
+    uint32_t lastAt = noTeam;
     for (size_t k = 0; k < game.players.size(); ++k) {
-        if (const auto it = teamOf.find(game.players[k].Team); it != teamOf.end()) {
-            teamAt[k] = static_cast<uint32_t>(it->second);
-            ++begin[it->second + 1];
+        const Text& team = game.players[k].Team;
+        if (lastTeam.empty() || !team.SameAs(lastTeam)) {
+            const auto it = teamOf.find(team);
+            lastTeam = team;
+            lastAt = it == teamOf.end() ? noTeam : static_cast<uint32_t>(it->second);
+        }
+        if (lastAt != noTeam) {
+            teamAt[k] = lastAt;
+            ++begin[lastAt + 1];
         }
     }
     for (size_t t = 0; t < game.teams.size(); ++t)
@@ -259,6 +294,10 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
         }
     }
     teamAt = {};
+    DateTime outTime;
+    std::string outTimeText;
+    int64_t byIndex = -1;
+    std::string byText;
     for (size_t t = 0; t < game.teams.size(); ++t) {
         const TeamSummary& team = game.teams[t];
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
@@ -282,26 +321,34 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             if (p.playing)
                 row << "hraje";
             else if (p.out) {
-                const std::string& by = AttackerName(game, *p.out);
+                // A capture puts thousands out at one time by one attacker: the texts of the
+                // last time and attacker are kept.
+                if (p.out->event.time != outTime || outTimeText.empty()) {
+                    outTime = p.out->event.time;
+                    outTimeText = CzechDateTime(outTime);
+                }
+                if (p.out->byIndex != byIndex) {
+                    byIndex = p.out->byIndex;
+                    const std::string& by = AttackerName(game, *p.out);
+                    byText = by.empty() ? std::string() : "<br>dobyl " + Escape(ShortText(by, kAttackerInTable));
+                }
                 row << "vyrazen<br>udalost " << p.out->event.index << ", radek " << p.out->event.line << "<br>"
-                    << CzechDateTime(p.out->event.time);
-                if (!by.empty())
-                    row << "<br>dobyl " << Escape(ShortText(by, kAttackerInTable));
+                    << outTimeText << byText;
             }
             else
                 row << "nehraje";
             if (p.playing)
-                row << "<td>" << CzechNumber(p.Moves) << "<td>" << CzechNumber(p.Nectar) << "<td>"
-                    << int64_t{p.Territory};
+                row << "<td>" << Czech{p.Moves} << "<td>" << Czech{p.Nectar} << "<td>" << int64_t{p.Territory};
             else
                 row << "<td><td><td>";
-            row << "<td>" << int64_t{p.fields} << "<td>" << CzechNumber(p.units) << "<td>" << CzechNumber(p.attacks)
-                << " (" << pair(p.attacksWon, p.attacksLost) << ")<td>" << pair(p.fieldsTaken, p.fieldsLost) << "<td>"
-                << amount(p.unitsBought, p.nectarBought) << "<td>" << amount(p.unitsSold, p.nectarSold) << "<td>"
-                << pair(p.nectarSent, p.nectarReceived) << "<td>" << amount(p.conversions, p.nectarConverted) << "<td>"
-                << CzechNumber(p.movesSpent) << "\n";
-            row.write();
+            row << "<td>" << int64_t{p.fields} << "<td>" << Czech{p.units} << "<td>" << Czech{p.attacks} << " ("
+                << Pair{p.attacksWon, p.attacksLost} << ")<td>" << Pair{p.fieldsTaken, p.fieldsLost} << "<td>"
+                << Amount{p.unitsBought, p.nectarBought} << "<td>" << Amount{p.unitsSold, p.nectarSold} << "<td>"
+                << Pair{p.nectarSent, p.nectarReceived} << "<td>" << Amount{p.conversions, p.nectarConverted} << "<td>"
+                << Czech{p.movesSpent} << "\n";
+            row.ended();
         }
+        row.write();
         out << "</tbody>\n";
     }
     out << "</table></div>\n</section>\n";

@@ -2,6 +2,7 @@
 
 // std
 #include <algorithm>
+#include <array>
 
 namespace quillmoor::report {
 
@@ -55,6 +56,12 @@ std::string Escape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text)
+{
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -81,7 +88,6 @@ std::string Escape(std::string_view text)
         }
         ++i;
     }
-    return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const Escaped& escaped)
@@ -159,18 +165,36 @@ std::string GameSpan(int64_t seconds)
 
 std::string CzechNumber(int64_t value)
 {
-    // Most figures of a page have no group to separate (the players' table has a dozen in
-    // each of thousands of rows).
-    if (value > -1000 && value < 1000)
-        return std::to_string(value);
-    const std::string digits = std::to_string(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
-    std::string out = value < 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += "\u00a0";
-        out += digits[i];
-    }
+    std::string out;
+    AppendCzechNumber(out, value);
     return out;
+}
+
+void AppendCzechNumber(std::string& to, int64_t value)
+{
+    // Written backwards into a buffer and appended at once: the players' table has a dozen
+    // figures in each of thousands of rows, most of them a single digit. A group separator
+    // is the two bytes of U+00A0.
+    if (value >= 0 && value < 10) {
+        to += static_cast<char>('0' + value);
+        return;
+    }
+    std::array<char, 40> text;
+    size_t at = text.size();
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    for (int digits = 0;; ++digits) {
+        if (digits > 0 && digits % 3 == 0) {
+            text[--at] = '\xa0';
+            text[--at] = '\xc2';
+        }
+        text[--at] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        if (rest == 0)
+            break;
+    }
+    if (value < 0)
+        text[--at] = '-';
+    to.append(text.data() + at, text.size() - at);
 }
 
 }  // namespace quillmoor::report

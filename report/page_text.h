@@ -21,6 +21,8 @@ namespace quillmoor::report {
 // reverse the text after them) and the noncharacters become U+FFFD: the page is valid
 // HTML5 whatever the replay or its file name holds.
 std::string Escape(std::string_view text);
+// The same appended to to.
+void AppendEscaped(std::string& to, std::string_view text);
 
 // Escape's text written to out piece by piece, for a text that may be megabytes long (a
 // player's or the world's name shown whole): no escaped copy of it is ever held whole.
@@ -45,5 +47,7 @@ std::string GameSpan(int64_t seconds);
 
 // Groups of three digits separated by a no-break space, as Czech writes numbers: "12 500".
 std::string CzechNumber(int64_t value);
+// The same appended to to, for a long table: no string of its own per number.
+void AppendCzechNumber(std::string& to, int64_t value);
 
 }  // namespace quillmoor::report

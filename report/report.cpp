@@ -19,9 +19,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +38,11 @@ namespace quillmoor::report {
 namespace {
 
 #ifdef QM_REPORT_PLAYER
-// The replay file's bytes in gzip's format at zlib's default level (the best level packs a
-// replay about 4 % smaller in five times the time, longer than the rest of the report),
-// with no name and no time in the header, so the page follows the replay alone. The file
+// The replay file's bytes in gzip's format at zlib's fastest level, 1: a replay of
+// thousands of events packs to some 6 % more than at the default level 6 in less than half
+// its time, which was a fifth of the whole report (the best level, 9, packs 4 % smaller
+// than 6 in five times its time). No name and no time in the header, so the page follows
+// the replay alone. The file
 // is read again in pieces straight into the compressor, so that it never stands whole in
 // memory beside the world. None when the file cannot be read again or zlib fails.
 std::optional<std::string> GzipFile(const std::string& path)
@@ -47,7 +51,7 @@ std::optional<std::string> GzipFile(const std::string& path)
     if (!in)
         return std::nullopt;
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     // The compressor holds no block of its own once ended, whichever way this returns.
     const auto end = [](z_stream* stream) { deflateEnd(stream); };
@@ -210,6 +214,55 @@ void WriteGame(std::ostream& out, World& world, const PageInput& input, int64_t 
     WriteTimeline(out, pass.keyEvents(), summary, origin);
 }
 
+// The page's buffer in front of its stream: the page is written in thousands of small
+// pieces (the tiles' titles, the charts' markers, the rows), each of which would otherwise
+// pass through the stream's own checks and small buffer; here they go out 64 kB at a
+// time, and a piece larger than the buffer (the game's player) straight through. A failed
+// write leaves the stream behind failed, as a write of its own would.
+class PageBuffer : public std::streambuf {
+public:
+    explicit PageBuffer(std::ostream& out) : m_out(out), m_data(kSize) { setp(m_data.data(), m_data.data() + kSize); }
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (drain() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        if (n > epptr() - pptr() && drain() != 0)
+            return 0;
+        if (n >= static_cast<std::streamsize>(kSize)) {
+            m_out.write(text, n);
+            return m_out ? n : 0;
+        }
+        std::memcpy(pptr(), text, static_cast<size_t>(n));
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    int sync() override { return drain(); }
+
+private:
+    static constexpr size_t kSize = 64 << 10;
+    int drain()
+    {
+        if (pptr() > pbase())
+            m_out.write(pbase(), pptr() - pbase());
+        setp(m_data.data(), m_data.data() + kSize);
+        return m_out ? 0 : -1;
+    }
+    std::ostream& m_out;
+    std::vector<char> m_data;
+};
+
 }  // namespace
 
 ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
@@ -218,10 +271,16 @@ ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
     // The replay is packed for the player before the pass, while the pass's figures do
     // not yet take memory; whether there is a player the page's head already says.
     const std::optional<std::string> player = PackedReplay(input.name, last);
-    WriteGame(out, world, input, last, player.has_value());
-    if (player)
-        WritePlayerSection(out, *player, last);
-    out << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion << ".</p></footer>\n</body>\n</html>\n";
+    {
+        PageBuffer buffer(out);
+        std::ostream page(&buffer);
+        WriteGame(page, world, input, last, player.has_value());
+        if (player)
+            WritePlayerSection(page, *player, last);
+        page << "</main>\n<footer><p class=\"note\">Vytvoril quillmoor-report " << kVersion
+             << ".</p></footer>\n</body>\n</html>\n";
+        page.flush();
+    }
 
     out.flush();
     if (!out)

@@ -42,21 +42,44 @@ void Pass::afterEvent(const World& world, int16_t index)
     if (count < m_players) {
         m_fields.clear();
         m_nectar.clear();
+        m_shown.clear();
     }
     while (m_fields.size() < std::min(count, kChartPlayers)) {
         m_fields.emplace_back(m_first, m_last);
         m_nectar.emplace_back(m_first, m_last);
+        m_shown.push_back({kNone, kNone});  // no value yet: the first is always recorded
     }
     m_players = count;
 
+    // Every charted player after every event, so a value is compared with the last one
+    // recorded, kept beside the others, through pointers taken once: most events change
+    // none of them. The charted players are players 1 to m_fields.size() of the world.
     const int64_t t = event.Time.SecondsSinceZero();
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        m_fields[i].add(k, t, m_tracker.held(static_cast<int64_t>(i + 1)));
-        m_nectar[i].add(k, t, world.Players[static_cast<int64_t>(i + 1)].Nectar);
+    const size_t charted = m_fields.size();
+    const Player* players = charted > 0 ? &world.Players[1] : nullptr;
+    const int32_t* held = m_tracker.heldCounts().data();
+    const size_t heldSize = m_tracker.heldCounts().size();
+    Shown* shown = m_shown.data();
+    for (size_t i = 0; i < charted; ++i) {
+        const int64_t fields = i + 1 < heldSize ? held[i + 1] : 0;
+        const int64_t nectar = players[i].Nectar;
+        if (fields != shown[i].fields) {
+            m_fields[i].add(k, t, fields);
+            shown[i].fields = fields;
+        }
+        if (nectar != shown[i].nectar) {
+            m_nectar[i].add(k, t, nectar);
+            shown[i].nectar = nectar;
+        }
     }
-    if (const auto les = m_tracker.lesShare()) {
-        m_les.add(k, t, *les);
-        m_louka.add(k, t, 1000 - *les);
+    // The share changes only with the fields the two teams hold.
+    if (m_tracker.lesHeld() != m_lesHeld || m_tracker.loukaHeld() != m_loukaHeld) {
+        m_lesHeld = m_tracker.lesHeld();
+        m_loukaHeld = m_tracker.loukaHeld();
+        if (const auto les = m_tracker.lesShare()) {
+            m_les.add(k, t, *les);
+            m_louka.add(k, t, 1000 - *les);
+        }
     }
 
     if (!m_summary.captured().empty())

@@ -73,6 +73,16 @@ private:
     std::vector<StepSeries> m_nectar;
     StepSeries m_les;
     StepSeries m_louka;
+    // The last values recorded of each charted player (element i: player i + 1), and the
+    // teams' fields when their share was last recorded.
+    static constexpr int64_t kNone = INT64_MIN;  // no value recorded: no count or nectar is one
+    struct Shown {
+        int64_t fields;
+        int64_t nectar;
+    };
+    std::vector<Shown> m_shown;
+    int64_t m_lesHeld = 0;
+    int64_t m_loukaHeld = 0;
     void addEvent(int64_t event, int64_t line, DateTime time, const char* kind, std::string_view text);
     void addProblem(int64_t event, int64_t line, DateTime time, const std::string& text);
 

@@ -36,7 +36,14 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
     const int64_t j = CellIndexOrNone(world, event.Arg2);
     if (j < 1 || j >= static_cast<int64_t>(m_owner.size()))
         return;
-    const int64_t now = FieldHolder(world, world.Cells[j].Owner);
+    lookAgain(world, j);
+}
+
+void FieldTracker::lookAgain(const World& world, int64_t j)
+{
+    const Text& owner = world.Cells[j].Owner;
+    m_ownerText[static_cast<size_t>(j)] = owner;
+    const int64_t now = FieldHolder(world, owner);
     int64_t& before = m_owner[static_cast<size_t>(j)];
     if (before == now)
         return;
@@ -61,19 +68,34 @@ void FieldTracker::countAll(const World& world)
         // Another world: every count starts again.
         m_held.assign(static_cast<size_t>(players + 1), 0);
         m_owner.assign(static_cast<size_t>(cells), 0);
+        m_ownerText.assign(static_cast<size_t>(cells), Text());
         m_lesHeld = m_loukaHeld = 0;
-    } else {
-        // The same map with players added (a "create_hq" after every other one, thousands
-        // of them): the fields are counted again, never the players, whose counts the
-        // fields give back first.
-        m_held.resize(static_cast<size_t>(players + 1), 0);
-        for (int64_t j = 1; j < cells; ++j)
-            credit(world, std::exchange(m_owner[static_cast<size_t>(j)], 0), -1);
+        m_players = players;
+        for (int64_t j = 1; j < cells; ++j) {
+            m_ownerText[static_cast<size_t>(j)] = world.Cells[j].Owner;
+            m_owner[static_cast<size_t>(j)] = FieldHolder(world, world.Cells[j].Owner);
+            credit(world, m_owner[static_cast<size_t>(j)], 1);
+        }
+        return;
     }
+    // The same map, with players added (a "create_hq" after every other one, thousands of
+    // them) or posts taken. The player a field counts for is the first of its owner's name,
+    // so it changes only where the owner's text changed, or where the owner is named like
+    // a player just added: only those fields are looked up again, never the players.
+    const int64_t added = m_players;
+    m_held.resize(static_cast<size_t>(players + 1), 0);
     m_players = players;
+    const auto namesAdded = [&](const Text& owner) {
+        for (int64_t k = added + 1; k <= players; ++k) {
+            if (world.Players[k].Name.str() == owner.str())
+                return true;
+        }
+        return false;
+    };
     for (int64_t j = 1; j < cells; ++j) {
-        m_owner[static_cast<size_t>(j)] = FieldHolder(world, world.Cells[j].Owner);
-        credit(world, m_owner[static_cast<size_t>(j)], 1);
+        const Text& owner = world.Cells[j].Owner;
+        if (!owner.SameAs(m_ownerText[static_cast<size_t>(j)]) || (!owner.empty() && namesAdded(owner)))
+            lookAgain(world, j);
     }
 }
 

@@ -9,13 +9,16 @@
 // "create_hq" (a new player and its field) and "attack" (the field attacked, and the
 // fields of every player whose command post the attack takes, which become free).
 //
-// The tracker keeps a player index per field (at most 255) and a count per player, never
-// a name, so its memory does not grow with the names' length; an attack looks at the one
-// field attacked unless it took a post, so that a pass costs a constant per event.
+// The tracker keeps a player index per field (at most 255), the field's owner text it
+// found it for (shared, never copied) and a count per player, so its memory does not grow
+// with the names' length; an attack looks at the one field attacked unless it took a
+// post, and a new player at the fields whose owner it may be, so that a pass costs a
+// constant per event.
 #pragma once
 
 // own
 #include "engine/engine.h"
+#include "model/text.h"
 #include "model/world.h"
 #include "summary/game_summary.h"
 
@@ -38,6 +41,9 @@ public:
     {
         return p >= 0 && p < static_cast<int64_t>(m_held.size()) ? m_held[static_cast<size_t>(p)] : 0;
     }
+    // The same for every player at once, by player index (element 0 the placeholder's):
+    // for an observer that reads many players after every event.
+    const std::vector<int32_t>& heldCounts() const { return m_held; }
     int64_t lesHeld() const { return m_lesHeld; }
     int64_t loukaHeld() const { return m_loukaHeld; }
 
@@ -47,10 +53,13 @@ public:
 
 private:
     void countAll(const World& world);
+    // Field j's holder found again for its owner now, and its count moved to it.
+    void lookAgain(const World& world, int64_t j);
     void credit(const World& world, int64_t player, int64_t delta);
 
     GameSummaryRecorder& m_summary;
     std::vector<int64_t> m_owner;  // by field index: the player credited, 0 for none
+    std::vector<Text> m_ownerText; // by field index: the owner's text it was found for
     std::vector<int32_t> m_held;   // by player index (at most every field of the map)
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;

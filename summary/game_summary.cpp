@@ -419,13 +419,20 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world, bo
             f.units += cell.ArmyCount;
         }
     }
-    // Teams by name, so that many teams cost no more than a few.
+    // Teams by name, so that many teams cost no more than a few; players founded one after
+    // another mostly share the very text of their team, which is then not looked up again.
     std::unordered_map<std::string_view, size_t> teamAt;
+    Text lastTeam;
+    size_t lastAt = 0;
     for (const PlayerSummary& f : game.players) {
-        const auto [found, added] = teamAt.try_emplace(f.Team, game.teams.size());
-        if (added)
-            game.teams.push_back(TeamSummary{f.Team});
-        TeamSummary* team = &game.teams[found->second];
+        if (lastTeam.empty() || !f.Team.SameAs(lastTeam)) {
+            const auto [found, added] = teamAt.try_emplace(f.Team, game.teams.size());
+            if (added)
+                game.teams.push_back(TeamSummary{f.Team});
+            lastTeam = f.Team;
+            lastAt = found->second;
+        }
+        TeamSummary* team = &game.teams[lastAt];
         ++team->players;
         team->playing += f.playing ? 1 : 0;
         team->fields += f.fields;

@@ -82,11 +82,12 @@ struct PlayerSummary {
     Text Name;
     Text Team;
     Text HQ;
-    bool playing = false;            // Active
     std::optional<PlayerOut> out;    // set once the command post has fallen
+    // The small members side by side, so that none of them is padded to 8 bytes.
     int16_t Moves = 0;
-    int32_t Nectar = 0;
     uint8_t Territory = 0;           // as the game counts it: a fallen player keeps it
+    bool playing = false;            // Active
+    int32_t Nectar = 0;
     // The map after the last event applied.
     int32_t fields = 0;              // fields whose owner is this player
     int32_t units = 0;               // units standing on them
@@ -99,6 +100,9 @@ struct PlayerSummary {
     // (taken by the attacker, or freed when the command post fell).
     int32_t fieldsTaken = 0;
     int32_t fieldsLost = 0;
+    // "convert_gnd" events applied without a failure on a field the player held, and the
+    // nectar they cost the player (nectarConverted, below).
+    int32_t conversions = 0;
     // "buy": units added to the field, nectar the player paid.
     int64_t unitsBought = 0;
     int64_t nectarBought = 0;
@@ -108,9 +112,6 @@ struct PlayerSummary {
     // "trade": the fall of the sender's nectar, the rise of the receiver's.
     int64_t nectarSent = 0;
     int64_t nectarReceived = 0;
-    // "convert_gnd" events applied without a failure on a field the player held, and the
-    // nectar they cost the player.
-    int32_t conversions = 0;
     int64_t nectarConverted = 0;
     // Moves the player was charged by "attack", "move", "buy" and "convert_gnd".
     int64_t movesSpent = 0;

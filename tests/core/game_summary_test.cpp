@@ -126,18 +126,16 @@ TEST(GameSummary, CompleteExampleWorkedOutByHand)
     game.decided = true;  // the "end" is the file's, louka has nobody left
     game.teams = {{"les", 1, 1, 5, 1045}, {"louka", 1, 0, 0, 1312}};
     // Brouk's fields: B1 (0 units left), B2 (1), C2 (3), D3 (0), E3 (3).
-    const PlayerSummary brouk{.index = 1, .Name = "Brouk", .Team = "les", .HQ = "B1", .playing = true,
-                              .out = {}, .Moves = 58, .Nectar = 1045, .Territory = 5, .fields = 5, .units = 7,
-                              .attacks = 5, .attacksWon = 4, .attacksLost = 1, .fieldsTaken = 4, .fieldsLost = 0,
-                              .unitsBought = 11, .nectarBought = 100, .unitsSold = 0, .nectarSold = 0,
-                              .nectarSent = 50, .nectarReceived = 0, .conversions = 1, .nectarConverted = 15,
-                              .movesSpent = 32};
-    PlayerSummary cvrcek{.index = 2, .Name = "Cvrček", .Team = "louka", .HQ = "E3", .playing = false,
-                         .out = {}, .Moves = 78, .Nectar = 1312, .Territory = 1, .fields = 0, .units = 0,
-                         .attacks = 2, .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3,
-                         .unitsBought = 7, .nectarBought = 74, .unitsSold = 1, .nectarSold = 8,
-                         .nectarSent = 0, .nectarReceived = 50, .conversions = 0, .nectarConverted = 0,
-                         .movesSpent = 12};
+    const PlayerSummary brouk{.index = 1, .Name = "Brouk", .Team = "les", .HQ = "B1", .out = {}, .Moves = 58,
+                              .Territory = 5, .playing = true, .Nectar = 1045, .fields = 5, .units = 7, .attacks = 5,
+                              .attacksWon = 4, .attacksLost = 1, .fieldsTaken = 4, .fieldsLost = 0, .conversions = 1,
+                              .unitsBought = 11, .nectarBought = 100, .unitsSold = 0, .nectarSold = 0, .nectarSent = 50,
+                              .nectarReceived = 0, .nectarConverted = 15, .movesSpent = 32};
+    PlayerSummary cvrcek{.index = 2, .Name = "Cvrček", .Team = "louka", .HQ = "E3", .out = {}, .Moves = 78,
+                         .Territory = 1, .playing = false, .Nectar = 1312, .fields = 0, .units = 0, .attacks = 2,
+                         .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3, .conversions = 0,
+                         .unitsBought = 7, .nectarBought = 74, .unitsSold = 1, .nectarSold = 8, .nectarSent = 0,
+                         .nectarReceived = 50, .nectarConverted = 0, .movesSpent = 12};
     cvrcek.out = PlayerOut{{27, 21, At(2003, 3, 11, 10, 40)}, 1};
     ExpectGame(got, game, {brouk, cvrcek});
     ASSERT_TRUE(got.players.size() == 2 && got.players[1].out);
@@ -166,19 +164,17 @@ TEST(GameSummary, RulesTourWorkedOutByHand)
     game.endInserted = true;
     game.decided = true;
     const PlayerOut out{{23, 20, At(2006, 4, 4, 10, 5)}, 1};
-    const PlayerSummary mravenec{.index = 1, .Name = "Mravenec", .Team = "les", .HQ = "A0", .playing = true,
-                                 .out = {}, .Moves = 41, .Nectar = 645, .Territory = 4, .fields = 4, .units = 1,
-                                 .attacks = 4, .attacksWon = 3, .attacksLost = 1, .fieldsTaken = 3, .fieldsLost = 0,
+    const PlayerSummary mravenec{.index = 1, .Name = "Mravenec", .Team = "les", .HQ = "A0", .out = {}, .Moves = 41,
+                                 .Territory = 4, .playing = true, .Nectar = 645, .fields = 4, .units = 1, .attacks = 4,
+                                 .attacksWon = 3, .attacksLost = 1, .fieldsTaken = 3, .fieldsLost = 0, .conversions = 1,
                                  .unitsBought = 5, .nectarBought = 51, .unitsSold = 0, .nectarSold = 0,
-                                 .nectarSent = 100, .nectarReceived = 0, .conversions = 1, .nectarConverted = 21,
-                                 .movesSpent = 26};
-    const PlayerSummary vcela{.index = 2, .Name = "Včela", .Team = "louka", .HQ = "D2", .playing = false, .out = out,
-                              .Moves = 67, .Nectar = 812, .Territory = 1};
-    const PlayerSummary cmelak{.index = 3, .Name = "Čmelák", .Team = "louka", .HQ = "D2", .playing = false,
-                               .out = out, .Moves = 57, .Nectar = 1219, .Territory = 1, .fields = 0, .units = 0,
-                               .attacks = 2, .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3,
-                               .unitsBought = 4, .nectarBought = 40, .unitsSold = 1, .nectarSold = 5,
-                               .movesSpent = 10};
+                                 .nectarSent = 100, .nectarReceived = 0, .nectarConverted = 21, .movesSpent = 26};
+    const PlayerSummary vcela{.index = 2, .Name = "Včela", .Team = "louka", .HQ = "D2", .out = out, .Moves = 67,
+                              .Territory = 1, .playing = false, .Nectar = 812};
+    const PlayerSummary cmelak{.index = 3, .Name = "Čmelák", .Team = "louka", .HQ = "D2", .out = out, .Moves = 57,
+                               .Territory = 1, .playing = false, .Nectar = 1219, .fields = 0, .units = 0, .attacks = 2,
+                               .attacksWon = 2, .attacksLost = 0, .fieldsTaken = 2, .fieldsLost = 3, .unitsBought = 4,
+                               .nectarBought = 40, .unitsSold = 1, .nectarSold = 5, .movesSpent = 10};
     ExpectGame(got, game, {mravenec, vcela, cmelak});
 }
 
@@ -407,6 +403,43 @@ TEST(GameSummary, FiguresAgreeWithTheWorldOnGeneratedGames)
     for (uint32_t seed = 1; seed <= 3; ++seed)
         ExpectConsistent(support::GenerateReplay(4000, seed), "replay of 4000 events, seed " + std::to_string(seed));
     ExpectConsistent(support::GenerateCaptureReplay(60), "capture storm");
+}
+
+// Players of one name: each field counts for the first of them, whichever of them founded
+// it, and goes on doing so as further players of the name come and posts fall; a new
+// player is looked for only on the fields it may hold. After every event the tracker's
+// count of each player agrees with the map counted afresh.
+TEST(FieldTracker, AFieldCountsForTheFirstPlayerOfItsOwnersName)
+{
+    const std::string text = "Quillmoor replay;Jmena;2;4;3;3\n2004-01-05-08-00-00;create_world;NNNNNNNNNNNN\n"
+                             "2004-01-05-08-01-00;create_hq;Brouk;les;A0\n"
+                             "2004-01-05-08-02-00;create_hq;Vosa;louka;D2\n"
+                             "2004-01-05-08-02-30;create_hq;Brouk;louka;B0\n"
+                             "2004-01-05-08-03-00;start\n"
+                             "2004-01-05-08-04-00;create_hq;Vosa;les;C1\n"
+                             "2004-01-05-08-05-00;attack;C1;B0;1;1;1\n"
+                             "2004-01-05-08-06-00;create_hq;Brouk;les;D0\n"
+                             "2004-01-05-08-07-00;attack;D0;A0;1;1;1\n"
+                             "2004-01-05-08-08-00;create_hq;Cmelak;les;A1\n"
+                             "2004-01-05-08-09-00;create_world;NNNNNNNNNNNN\n"
+                             "2004-01-05-08-10-00;create_hq;Vosa;les;B2\n";
+    World world;
+    test::Messages load;
+    LoadReplayFromBytes(world, support::EncodeCp1250(text), load.sink());
+    GameSummaryRecorder recorder(world);
+    FieldTracker tracker(recorder);
+    int64_t shared = 0;  // events after which one name held fields of two players
+    for (int64_t k = 1; k <= world.EventCount; ++k) {
+        ApplyEvents(world, k, k, load.sink(), tracker);
+        std::vector<int64_t> held(static_cast<size_t>(std::max<int64_t>(world.Players.Last(), 0) + 2));
+        for (int64_t j = 1; j <= world.Cells.Last(); ++j)
+            ++held[static_cast<size_t>(FieldHolder(world, world.Cells[j].Owner))];
+        for (int64_t p = 1; p <= world.Players.Last() + 1; ++p)
+            ASSERT_EQ(tracker.held(p), held[static_cast<size_t>(p)]) << "event " << k << ", player " << p;
+        shared += world.Players.Last() >= 3 && held[1] >= 2 ? 1 : 0;
+    }
+    EXPECT_GT(shared, 0);
+    EXPECT_EQ(tracker.held(1), 1);  // the last world's Vosa
 }
 
 // The summary of a replay given as the lines of its file.

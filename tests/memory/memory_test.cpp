@@ -7,6 +7,7 @@
 #include "dump/summary_output.h"
 #include "engine/engine.h"
 #include "model/replay_loader.h"
+#include "report/report.h"
 #include "replay_generator.h"
 
 // third party
@@ -315,8 +316,8 @@ struct Cost {
     int64_t peak = 0;  // bytes allocated at the peak, above what was live before
 };
 
-// --check, or --summary with or without --csv, on one file.
-enum class Mode { Check, Summary, Csv };
+// --check, or --summary with or without --csv, or the report's page, on one file.
+enum class Mode { Check, Summary, Csv, Report };
 Cost RunTool(Mode mode, const std::string& path)
 {
     CountingBuffer counted;
@@ -324,13 +325,28 @@ Cost RunTool(Mode mode, const std::string& path)
     std::ostringstream err;
     const int64_t before = g_live.load();
     g_peak = before;
-    if (mode == Mode::Check)
+    if (mode == Mode::Check) {
         dump::CheckReplays({path}, out);
-    else
+    } else if (mode == Mode::Report) {
+        const report::ReportOutcome outcome = report::WriteReport(path, {}, out);
+        EXPECT_EQ(outcome.status, report::ReportOutcome::Status::Written) << outcome.message;
+    } else {
         dump::SummarizeReplays({path}, {std::nullopt, "", mode == Mode::Csv, false}, out, err);
+    }
     out.flush();
     EXPECT_EQ(err.str(), "");
     return {counted.bytes, g_peak.load() - before};
+}
+
+const char* ModeName(Mode mode)
+{
+    switch (mode) {
+    case Mode::Check: return "--check";
+    case Mode::Summary: return "--summary";
+    case Mode::Csv: return "--csv";
+    case Mode::Report: return "the report";
+    }
+    return "";
 }
 
 // A name of 1 MB used many times over: an attacker taking the posts of 16,380 players, an
@@ -342,7 +358,10 @@ Cost RunTool(Mode mode, const std::string& path)
 //   record of a player (some 450 bytes of keys and figures in the JSON) comes from a
 //   "create_hq" line of some 40 bytes, so a replay of nothing but players gives ten times
 //   its size whatever its names are;
-// - they need at most 1.5 times the memory --check needs on the same file.
+// - the report's page is at most 2 x S + 2 MB (the game's player, which the page carries,
+//   is some 2 MB);
+// - all three need at most 1.5 times the memory --check needs on the same file: the
+//   report's pass, page and packed replay as well.
 TEST(OutputBounds, ALongNameIsWrittenOnceAndHeldOnce)
 {
     using support::LongName;
@@ -360,14 +379,21 @@ TEST(OutputBounds, ALongNameIsWrittenOnceAndHeldOnce)
                                                  support::GenerateLongNameReplay(row.kind, 1, row.players));
         const auto size = static_cast<int64_t>(bytes.size());
         const Cost check = RunTool(Mode::Check, file.path());
-        for (const Mode mode : {Mode::Summary, Mode::Csv}) {
-            SCOPED_TRACE(std::string(row.name) + (mode == Mode::Csv ? " --csv" : " --summary"));
+        for (const Mode mode : {Mode::Summary, Mode::Csv, Mode::Report}) {
+            SCOPED_TRACE(std::string(row.name) + " " + ModeName(mode));
             const Cost cost = RunTool(mode, file.path());
+            std::printf("%s, %s: %lld bytes written, peak %lld bytes (%.2f x --check's)\n", row.name, ModeName(mode),
+                        static_cast<long long>(cost.written), static_cast<long long>(cost.peak),
+                        static_cast<double>(cost.peak) / static_cast<double>(check.peak));
+            EXPECT_LE(cost.peak, check.peak * 3 / 2) << "--check needs " << check.peak;
+            if (mode == Mode::Report) {
+                EXPECT_LE(cost.written, 2 * size + (int64_t{2} << 20)) << "for a replay of " << size << " bytes";
+                continue;
+            }
             const Cost shortName = RunTool(mode, brief.path());
             const int64_t players = std::max(row.players, 1) + 2;
             EXPECT_LE(cost.written, 4 * size + kSlack + 512 * players) << "for a replay of " << size << " bytes";
             EXPECT_LE(cost.written - shortName.written, static_cast<int64_t>(kLength) + kSlack + 68 * players);
-            EXPECT_LE(cost.peak, check.peak * 3 / 2) << "--check needs " << check.peak;
         }
     }
 }

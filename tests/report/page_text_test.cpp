@@ -161,8 +161,13 @@ TEST(CzechNumber, GroupsOfThreeByNoBreakSpaces)
                  {12500, "12\u00a0500"}, {123456, "123\u00a0456"},
                  {1234567, "1\u00a0234\u00a0567"}, {-532, "-532"}, {-1000, "-1\u00a0000"},
                  {INT64_MIN, "-9\u00a0223\u00a0372\u00a0036\u00a0854\u00a0775\u00a0808"}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CzechNumber(c.value), c.text) << c.value;
+        // Appended, as the players' table writes them, after what the row holds.
+        std::string row = "<td>";
+        AppendCzechNumber(row, c.value);
+        EXPECT_EQ(row, std::string("<td>") + c.text) << c.value;
+    }
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ class Page(unittest.TestCase):
                          without_policy(without_player(written)).replace(b">complete-game.txt<", b">X<"))
 
     def test_player_carries_the_replay_packed_whole(self):
-        """The player's data block is the replay file's own bytes at zlib's default level, as
+        """The player's data block is the replay file's own bytes at zlib's fastest level, as
         one call of zlib packs them, though the report reads the file in pieces: a replay
         that packs well, one of thousands of events, and one of random bytes that does not
         pack at all (the packed pieces then fill the output room exactly)."""
@@ -334,7 +334,7 @@ class Page(unittest.TestCase):
                     data = next(e for e in tree.iter(XHTML + "script") if e.get("id") == "replay-data")
                     with open(path, "rb") as f:
                         replay = f.read()
-                    packer = zlib.compressobj(6, zlib.DEFLATED, 31, 8)
+                    packer = zlib.compressobj(1, zlib.DEFLATED, 31, 8)
                     packed = packer.compress(replay) + packer.flush()
                     self.assertEqual(data.text, base64.b64encode(packed).decode("ascii"))
                     self.assertEqual(zlib.decompress(base64.b64decode(data.text), 31), replay)
