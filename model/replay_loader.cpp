@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
@@ -416,7 +417,7 @@ private:
         const Command command = CommandOf(word);
         ReplayEvent& e = Append(lineTime, Word(command), false);
         if (command == Command::Unknown)
-            e.Command = m_world.FileTexts.InternCp1250(word);
+            e.Command.BorrowFrom(m_world.FileTexts.InternCp1250(word));
         m_progress.lineRecordOpen = true;
         // Field k as the file's one stored text of it, and as the text a number is read from.
         const auto text = [&](size_t k) -> const Text& { return m_world.FileTexts.InternCp1250(fields[k]); };
@@ -477,7 +478,8 @@ private:
         m_progress.lineRecordOpen = false;
     }
 
-    const ReplayEvent& Last() const { return m_world.Events[m_world.Events.Last()]; }
+    // Read through the list as const: a writable access would mark it as holding texts.
+    const ReplayEvent& Last() const { return std::as_const(m_world.Events)[m_world.Events.Last()]; }
 
     // A new blank event at the end of the list, filled in place by the caller. Inserted
     // events carry the line being stored when they were added, like the line's own event.
@@ -489,7 +491,8 @@ private:
         if (m_world.Events.Last() + 1 > kMaxEvents)
             Raise(desc::kOverflow);
         const int32_t line = static_cast<int32_t>(m_reader->LineNumber());
-        ReplayEvent& e = m_world.Events.AppendBlank();
+        // Every text of a record the loader fills is borrowed or permanent.
+        ReplayEvent& e = m_world.Events.AppendBorrowing();
         e.Time = time;
         e.Command = command;
         e.SourceLine = line;
