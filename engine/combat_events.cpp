@@ -16,6 +16,7 @@
 #include <bitset>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor::handlers {
 
@@ -62,7 +63,7 @@ size_t Signature(std::string_view name)
 void CaptureCommandPosts(World& world, int16_t index)
 {
     static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
-    const Text& post = world.Events[index].Arg2;
+    const Text& post = std::as_const(world.Events)[index].Arg2;
     // Nearly every attack takes a field that is nobody's post: nothing to mark or free.
     const int64_t first = world.Players.FirstOnPost(post);
     if (first == 0)

@@ -6,6 +6,7 @@
 // std
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor {
 
@@ -53,7 +54,7 @@ void Dispatch(World& world, int16_t index, Command command, const MessageSink& m
 Applied ApplyEvent(World& world, int16_t index, const MessageSink& message)
 {
     const auto failure = CatchFailure([&] {
-        const ReplayEvent& event = world.Events[index];
+        const ReplayEvent& event = std::as_const(world.Events)[index];
         world.CurrentTime = event.Time;
         Dispatch(world, index, event.Command.kind(), message);
     });

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor::handlers {
 
@@ -72,7 +73,7 @@ public:
     // The record is taken once: ApplyEvent has checked its index, and no handler adds to
     // or removes from the list, so the reference stays the record ("end" rewriting it
     // included).
-    EventLookups(World& world, int16_t index) : m_world(world), m_event(world.Events[index]) {}
+    EventLookups(World& world, int16_t index) : m_world(world), m_event(std::as_const(world.Events)[index]) {}
 
     const ReplayEvent& event() const { return m_event; }
     Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }

@@ -11,6 +11,7 @@
 
 // std
 #include <string>
+#include <utility>
 
 namespace quillmoor::handlers {
 
@@ -89,7 +90,7 @@ void End(World& world, int16_t index)
     // record, so every rebuild writes the same value again.
     EventLookups at(world, index);
     const int64_t last = world.Events.Last();
-    const Text owner = at.field(world.Events[last - 1].Arg1).Owner;
+    const Text owner = at.field(std::as_const(world.Events)[last - 1].Arg1).Owner;
     const Text team = at.player(owner).Team;
     world.Events[last].PlayerName = team;
 

@@ -90,6 +90,15 @@ CommandWord& CommandWord::operator=(const Text& word)
     return *this;
 }
 
+void CommandWord::BorrowFrom(const Text& word)
+{
+    const Command kind = CommandOf(word);
+    if (kind == Command::Unknown)
+        m_text.BorrowFrom(word);
+    else
+        m_text = TextOf(kind);
+}
+
 CommandWord& CommandWord::operator=(Command command)
 {
     m_text = TextOf(command);

@@ -20,8 +20,6 @@ constexpr int64_t DaysOf(chr::year_month_day date)
 }
 
 constexpr int64_t kZeroDay = DaysOf(chr::year(1899) / 12 / 30);
-constexpr int64_t kFirstSecond = (DaysOf(chr::year(100) / 1 / 1) - kZeroDay) * 86400;
-constexpr int64_t kLastSecond = (DaysOf(chr::year(10000) / 1 / 1) - kZeroDay) * 86400 - 1;
 
 int64_t FloorDiv(int64_t a, int64_t b)
 {
@@ -82,18 +80,13 @@ DateTime DateTime::FromParts(std::string_view year, std::string_view day, std::s
                      DatePart(second));
 }
 
-DateTime DateTime::AddSeconds(int64_t n) const
+void DateTime::RaiseOverflow()
 {
-    // Any n that could land inside the valid range is far below int64 limits.
-    constexpr int64_t kSpan = kLastSecond - kFirstSecond;
-    if (n > kSpan || n < -kSpan)
-        Raise(desc::kOverflow);
-    const int64_t result = m_seconds + n;
-    if (result < kFirstSecond || result > kLastSecond)
-        Raise(desc::kOverflow);
-    return DateTime(result);
+    // The range of the header's constants, worked out from the calendar.
+    static_assert(kFirstSecond == (DaysOf(chr::year(100) / 1 / 1) - kZeroDay) * 86400);
+    static_assert(kLastSecond == (DaysOf(chr::year(10000) / 1 / 1) - kZeroDay) * 86400 - 1);
+    Raise(desc::kOverflow);
 }
-
 int DateTime::Second() const
 {
     return static_cast<int>(FloorMod(m_seconds, 60));

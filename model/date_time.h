@@ -27,7 +27,16 @@ public:
     static DateTime FromParts(std::string_view year, std::string_view day, std::string_view month,
                               std::string_view hour, std::string_view minute, std::string_view second);
 
-    DateTime AddSeconds(int64_t n) const;
+    // Inline: the loader works out the time of every line with it.
+    DateTime AddSeconds(int64_t n) const
+    {
+        // Any n that could land inside the valid range is far below int64 limits, so the
+        // sum is taken only once n is known to be that small.
+        if (n > kLastSecond - kFirstSecond || n < kFirstSecond - kLastSecond || m_seconds + n < kFirstSecond
+            || m_seconds + n > kLastSecond)
+            RaiseOverflow();
+        return DateTime(m_seconds + n);
+    }
     DateTime AddHours(int64_t n) const { return AddSeconds(n * 3600); }
     DateTime AddDays(int64_t n) const { return AddSeconds(n * 86400); }
 
@@ -48,6 +57,11 @@ public:
     friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;
 
 private:
+    // The first second of the year 100 and the last of 9999, counted from the zero date-time.
+    static constexpr int64_t kFirstSecond = -56802297600;
+    static constexpr int64_t kLastSecond = 255611462399;
+    [[noreturn]] static void RaiseOverflow();
+
     explicit constexpr DateTime(int64_t seconds) : m_seconds(seconds) {}
     int64_t m_seconds = 0;
 };

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
@@ -261,18 +262,18 @@ public:
     // Decided from the state as the line begins, before anything goes in for it. The line's
     // command is asked only when the start is due, as a line may lack it.
     template <typename LineCommand>
-    Ahead BeforeLine(DateTime lineTime, const ReplayEvent& last, LineCommand lineCommand)
+    Ahead BeforeLine(DateTime lineTime, DateTime lastTime, Command lastCommand, LineCommand lineCommand)
     {
         Ahead ahead;
         ahead.hourRule = m_protection != Protection::NotStarted;
-        ahead.endHoldFire = m_protection == Protection::Running && last.Command.kind() != Command::EndHoldFire
+        ahead.endHoldFire = m_protection == Protection::Running && lastCommand != Command::EndHoldFire
             && m_holdFireEnd < lineTime;
         if (m_start == Start::Due) {
             m_start = Start::Done;
             if (m_protection == Protection::NotStarted)
                 m_protection = Protection::Running;
             if (lineCommand() != Command::Start) {
-                m_holdFireEnd = last.Time.AddDays(1);
+                m_holdFireEnd = lastTime.AddDays(1);
                 ahead.start = true;
             }
         }
@@ -356,10 +357,9 @@ public:
             ReadEventLine(fields);
         }
         // The closing "end" points at the attack it follows, not at a blank line after it.
-        if (Last().Command.kind() == Command::Attack) {
-            const DateTime time = Last().Time;
+        if (m_lastCommand == Command::Attack) {
             const int32_t attackLine = Last().SourceLine;
-            Append(time, Word(Command::End), true).SourceLine = attackLine;
+            Append(m_lastTime, Command::End, true).SourceLine = attackLine;
         }
         // The reader closes the file when it goes out of scope, before the caller sets
         // EventCount and Loaded.
@@ -386,13 +386,13 @@ private:
     {
         const DateTime lineTime = LineTime(fields[0], m_day);
 
-        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, Last(), [&] { return CommandOf(fields[1]); });
+        const InsertionRules::Ahead ahead = m_rules.BeforeLine(lineTime, m_lastTime, m_lastCommand, [&] { return CommandOf(fields[1]); });
         if (ahead.start)
-            Append(Last().Time, Word(Command::Start), true);
+            Append(m_lastTime, Command::Start, true);
         if (ahead.hourRule)
             InsertAddRounds(lineTime);
         if (ahead.endHoldFire)
-            Append(m_rules.HoldFireEnd(), Word(Command::EndHoldFire), true);
+            Append(m_rules.HoldFireEnd(), Command::EndHoldFire, true);
         StoreLine(fields, lineTime);
     }
 
@@ -400,23 +400,23 @@ private:
     // them; none after an "add_rounds" or while the list holds fewer than two events.
     void InsertAddRounds(DateTime lineTime)
     {
-        if (Last().Command.kind() == Command::AddRounds || m_world.Events.Last() < 2)
+        if (m_lastCommand == Command::AddRounds || m_world.Events.Last() < 2)
             return;
-        const DateTime nextHour = NextHourAfter(Last().Time);
+        const DateTime nextHour = NextHourAfter(m_lastTime);
         if (nextHour > lineTime)
             return;
         const int64_t hours = DateTime::WholeHoursBetween(nextHour, lineTime);
         const int16_t count = Checked16(hours + 1);
-        Append(nextHour.AddHours(hours), Word(Command::AddRounds), true).Count = count;
+        Append(nextHour.AddHours(hours), Command::AddRounds, true).Count = count;
     }
 
     void StoreLine(const LineFields& fields, DateTime lineTime)
     {
         const std::string_view word = fields[1];
         const Command command = CommandOf(word);
-        ReplayEvent& e = Append(lineTime, Word(command), false);
+        ReplayEvent& e = Append(lineTime, command, false);
         if (command == Command::Unknown)
-            e.Command = m_world.FileTexts.InternCp1250(word);
+            e.Command.BorrowFrom(m_world.FileTexts.InternCp1250(word));
         m_progress.lineRecordOpen = true;
         // Field k as the file's one stored text of it, and as the text a number is read from.
         const auto text = [&](size_t k) -> const Text& { return m_world.FileTexts.InternCp1250(fields[k]); };
@@ -477,21 +477,25 @@ private:
         m_progress.lineRecordOpen = false;
     }
 
-    const ReplayEvent& Last() const { return m_world.Events[m_world.Events.Last()]; }
+    // Read through the list as const: a writable access would mark it as holding texts.
+    const ReplayEvent& Last() const { return std::as_const(m_world.Events)[m_world.Events.Last()]; }
 
     // A new blank event at the end of the list, filled in place by the caller. Inserted
     // events carry the line being stored when they were added, like the line's own event.
     // The word of a known command, made once for the load: copying it copies a pointer.
     const CommandWord& Word(Command command) const { return m_words[static_cast<size_t>(command)]; }
 
-    ReplayEvent& Append(DateTime time, const CommandWord& command, bool inserted)
+    ReplayEvent& Append(DateTime time, Command command, bool inserted)
     {
         if (m_world.Events.Last() + 1 > kMaxEvents)
             Raise(desc::kOverflow);
         const int32_t line = static_cast<int32_t>(m_reader->LineNumber());
-        ReplayEvent& e = m_world.Events.AppendBlank();
+        // Every text of a record the loader fills is borrowed or permanent.
+        ReplayEvent& e = m_world.Events.AppendBorrowing();
         e.Time = time;
-        e.Command = command;
+        e.Command = Word(command);
+        m_lastTime = time;
+        m_lastCommand = command;
         e.SourceLine = line;
         e.Inserted = inserted;
         return e;
@@ -503,6 +507,11 @@ private:
 
     InsertionRules m_rules;
     DayMemo m_day;
+    // The last record's time and command as Append set them (an unknown word is
+    // Command::Unknown, as its record's kind() tells), so that the rules for the next line
+    // read no record; before the first, those of the blank element 0.
+    DateTime m_lastTime;
+    Command m_lastCommand = Command::Unknown;
     std::array<CommandWord, static_cast<size_t>(Command::Trade) + 1> m_words;
     std::string m_decoded;  // a number field that is not ASCII, decoded
 };

@@ -22,26 +22,143 @@
 #include "model/text.h"
 
 // std
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
 
 struct ReplayEvent;
 
-// Where an array's elements live: the event list, which may hold 32,767 records that a
-// load writes once, on huge pages where the kernel offers them (LargePageAllocator);
-// everything else as ever.
+// The event list's storage: the few operations of std::vector that CheckedArray uses, on
+// huge pages where the kernel offers them (LargePageAllocator), and one fact beside the
+// records: whether any of them may hold a count on a text. The loader's records borrow
+// every text from the world's FileTexts (or hold a permanent one), so their destructors
+// would only read them and find nothing to release; while none holds a count they are
+// not run, and freeing the list of a long replay does not read its records again. For
+// the same reason the records are moved to a larger block as bytes then, as a move would
+// turn each borrowed handle into a counted one.
+//
+// Whoever may write a counted text into a record marks the store first (MarkHolding):
+// CheckedArray does on every writable access except the loader's AppendBorrowing. A copy
+// holds counts (a borrowed handle's copy counts) and is marked from the start; clear()
+// leaves nothing to hold.
 template <typename T>
-struct ArrayAllocator {
-    using type = std::allocator<T>;
+class RecordStore {
+public:
+    RecordStore() = default;
+    RecordStore(const RecordStore& other) : m_holding(true)
+    {
+        reserve(other.m_size);
+        for (const T& item : other)
+            emplace_back(item);
+    }
+    RecordStore(RecordStore&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)),
+          m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0)),
+          m_holding(std::exchange(other.m_holding, false))
+    {
+    }
+    RecordStore& operator=(RecordStore other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_holding, other.m_holding);
+        return *this;
+    }
+    ~RecordStore()
+    {
+        clear();
+        if (m_data)
+            LargePageAllocator<T>().deallocate(m_data, m_capacity);
+    }
+
+    size_t size() const { return m_size; }
+    T& operator[](size_t k) { return m_data[k]; }
+    const T& operator[](size_t k) const { return m_data[k]; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+
+    void MarkHolding() { m_holding = true; }
+
+    void clear() noexcept
+    {
+        if (m_holding)
+            std::destroy_n(m_data, m_size);
+        m_size = 0;
+        m_holding = false;
+    }
+    void resize(size_t n)
+    {
+        while (m_size > n)
+            pop_back();
+        reserve(n);
+        while (m_size < n)
+            emplace_back();
+    }
+    void reserve(size_t n)
+    {
+        if (n <= m_capacity)
+            return;
+        T* data = LargePageAllocator<T>().allocate(n);
+        if (m_holding) {
+            std::uninitialized_move_n(m_data, m_size, data);
+            std::destroy_n(m_data, m_size);
+        } else if (m_size != 0) {
+            // Records of borrowed and permanent handles and plain values: their bytes are
+            // the whole of them.
+            std::memcpy(static_cast<void*>(data), static_cast<const void*>(m_data), m_size * sizeof(T));
+        }
+        if (m_data)
+            LargePageAllocator<T>().deallocate(m_data, m_capacity);
+        m_data = data;
+        m_capacity = n;
+    }
+    template <typename... Args>
+    T& emplace_back(Args&&... args)
+    {
+        if (m_size == m_capacity)
+            reserve(m_capacity < 8 ? 16 : 2 * m_capacity);
+        T* item = ::new (static_cast<void*>(m_data + m_size)) T(std::forward<Args>(args)...);
+        ++m_size;
+        return *item;
+    }
+    void push_back(T item) { emplace_back(std::move(item)); }
+    void pop_back() noexcept
+    {
+        --m_size;
+        if (m_holding)
+            std::destroy_at(m_data + m_size);
+    }
+
+    friend bool operator==(const RecordStore& a, const RecordStore& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    bool m_holding = false;
+};
+
+// Where an array's elements live: the event list in a RecordStore, everything else in a
+// std::vector as ever.
+template <typename T>
+struct ArrayStorage {
+    using type = std::vector<T>;
 };
 template <>
-struct ArrayAllocator<ReplayEvent> {
-    using type = LargePageAllocator<ReplayEvent>;
+struct ArrayStorage<ReplayEvent> {
+    using type = RecordStore<ReplayEvent>;
 };
 
 // An array with lower bound 0 whose every access is checked.
@@ -51,6 +168,7 @@ public:
     T& operator[](int64_t index)
     {
         Check(index);
+        MayHold();
         return m_items[static_cast<size_t>(index)];
     }
     const T& operator[](int64_t index) const
@@ -68,8 +186,20 @@ public:
         m_items.clear();
         m_items.resize(static_cast<size_t>(last + 1));
     }
-    void Append(T item) { m_items.push_back(std::move(item)); }
-    T& AppendBlank() { return m_items.emplace_back(); }
+    void Append(T item)
+    {
+        MayHold();
+        m_items.push_back(std::move(item));
+    }
+    T& AppendBlank()
+    {
+        MayHold();
+        return m_items.emplace_back();
+    }
+    // A blank element at the end that the caller fills only with values, borrowed texts
+    // (Text::BorrowFrom) and permanent ones: the loader's records, which then cost nothing
+    // to destroy (RecordStore).
+    T& AppendBorrowing() { return m_items.emplace_back(); }
     void RemoveLast() { m_items.pop_back(); }
     void Reserve(size_t n) { m_items.reserve(n); }
 
@@ -91,7 +221,13 @@ private:
         if (index < 0 || index >= static_cast<int64_t>(m_items.size()))
             Raise(desc::kSubscriptOutOfRange);
     }
-    std::vector<T, typename ArrayAllocator<T>::type> m_items;
+    // An element may be given a counted text from here on.
+    void MayHold()
+    {
+        if constexpr (requires { m_items.MarkHolding(); })
+            m_items.MarkHolding();
+    }
+    typename ArrayStorage<T>::type m_items;
 };
 
 // The command of a record: the word as the line wrote it, and the command it names,
@@ -112,6 +248,9 @@ public:
     CommandWord& operator=(const char* word) { return *this = std::string_view(word); }
     CommandWord& operator=(const std::string& word) { return *this = std::string_view(word); }
     CommandWord& operator=(quillmoor::Command command);
+    // The same as assigning `word`, borrowing it where it is not one of the twelve (for
+    // the records of a world's event list, as Text::BorrowFrom).
+    void BorrowFrom(const Text& word);
 
     quillmoor::Command kind() const { return static_cast<quillmoor::Command>(m_text.Tag()); }
     const Text& text() const { return m_text; }

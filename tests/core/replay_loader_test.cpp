@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
@@ -730,6 +731,49 @@ TEST(LoadReplay, TextsTakenFromTheListOutliveTheWorld)
     const World again = *copy;
     copy.reset();
     EXPECT_EQ(again.Events[2].PlayerName, "Brouk");
+}
+
+// A file of lines shorter than the loader's guess of a line's length outgrows the list it
+// reserved: the records moved to the larger blocks keep their words and texts, and so do
+// a copy of the list and a text written into a record afterwards, once the world has let
+// go of the file (under the sanitizers, every text is released exactly once).
+TEST(LoadReplay, RecordsKeepTheirTextsWhenTheListGrows)
+{
+    // Words of one letter, 52 of them: "2003-1-1-9-0-0;a" and its line end are 18 bytes.
+    const auto word = [](int k) {
+        const int letter = k % 52;
+        return std::string(1, static_cast<char>(letter < 26 ? 'a' + letter : 'A' + letter - 26));
+    };
+    std::string content = ";Maly;1;2;2;1\n";
+    constexpr int kLines = 3000;
+    for (int k = 0; k < kLines; ++k)
+        content += "2003-1-1-9-0-0;" + word(k) + "\n";
+    CheckedArray<ReplayEvent> copy;
+    Text written;
+    {
+        Loaded l;
+        Load(l, "short-lines.txt", content);
+        ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts.front();
+        ASSERT_EQ(l.world.EventCount, kLines);
+        for (int k = 1; k <= kLines; ++k) {
+            const ReplayEvent& e = std::as_const(l.world.Events)[k];
+            ASSERT_EQ(e.Command, word(k - 1)) << k;
+            ASSERT_EQ(e.Command.kind(), Command::Unknown) << k;
+            ASSERT_EQ(e.SourceLine, k + 1) << k;
+        }
+        copy = l.world.Events;
+        l.world.Events[2].PlayerName = std::string("zapsano");
+        l.world.Events[3].Arg1 = l.world.Events[2].Command.text();
+        written = std::as_const(l.world.Events)[2].PlayerName;
+        EXPECT_EQ(l.world.Events[3].Arg1, "b");
+        Load(l, "other.txt", ";Jiny;2;6;5;3\n2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n");
+        ASSERT_EQ(l.world.EventCount, 1);
+    }
+    EXPECT_EQ(written, "zapsano");
+    ASSERT_EQ(copy.Last(), kLines);
+    EXPECT_EQ(copy[kLines].Command, word(kLines - 1));
+    EXPECT_EQ(copy[53].Command, "a");
+    EXPECT_EQ(copy[2].PlayerName, "");
 }
 
 // The day of a line's time is worked out once for the lines of one date: the time of day
