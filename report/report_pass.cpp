@@ -44,23 +44,25 @@ void Pass::afterEvent(const World& world, int16_t index)
         m_nectar.clear();
         m_shown.clear();
     }
+    bool added = false;
     while (m_fields.size() < std::min(count, kChartPlayers)) {
         m_fields.emplace_back(m_first, m_last);
         m_nectar.emplace_back(m_first, m_last);
         m_shown.push_back({kNone, kNone});  // no value yet: the first is always recorded
+        added = true;
     }
     m_players = count;
 
-    // Every charted player after every event, so a value is compared with the last one
-    // recorded, kept beside the others, through pointers taken once: most events change
-    // none of them. The charted players are players 1 to m_fields.size() of the world.
+    // A charted player's values after the event, compared with the last ones recorded,
+    // kept beside the others, through pointers taken once: most events change none of
+    // them. The charted players are players 1 to m_fields.size() of the world.
     const int64_t t = event.Time.SecondsSinceZero();
     const size_t charted = m_fields.size();
     const Player* players = charted > 0 ? &world.Players[1] : nullptr;
     const int32_t* held = m_tracker.heldCounts().data();
     const size_t heldSize = m_tracker.heldCounts().size();
     Shown* shown = m_shown.data();
-    for (size_t i = 0; i < charted; ++i) {
+    const auto look = [&](size_t i) {
         const int64_t fields = i + 1 < heldSize ? held[i + 1] : 0;
         const int64_t nectar = players[i].Nectar;
         if (fields != shown[i].fields) {
@@ -71,6 +73,21 @@ void Pass::afterEvent(const World& world, int16_t index)
             m_nectar[i].add(k, t, nectar);
             shown[i].nectar = nectar;
         }
+    };
+    // No field changed its holder, and the event is one that changes the nectar of the
+    // few players the summary watched for it (a trade: its two): only those can differ.
+    // Anything else (the start, granted moves, a new player) may change every one.
+    const bool fieldsMoved = m_tracker.changes() != m_fieldChanges;
+    m_fieldChanges = m_tracker.changes();
+    if (!added && !fieldsMoved && m_summary.watchesEveryChange()) {
+        for (size_t w = 0; w < m_summary.watchedPlayers(); ++w) {
+            const int64_t p = m_summary.watchedPlayer(w);
+            if (p >= 1 && p <= static_cast<int64_t>(charted))
+                look(static_cast<size_t>(p - 1));
+        }
+    } else {
+        for (size_t i = 0; i < charted; ++i)
+            look(i);
     }
     // The share changes only with the fields the two teams hold.
     if (m_tracker.lesHeld() != m_lesHeld || m_tracker.loukaHeld() != m_loukaHeld) {

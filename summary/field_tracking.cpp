@@ -67,6 +67,7 @@ void FieldTracker::countAll(const World& world)
     if (players < m_players || m_owner.size() != static_cast<size_t>(cells)) {
         // Another world: every count starts again.
         m_held.assign(static_cast<size_t>(players + 1), 0);
+        ++m_changes;
         m_owner.assign(static_cast<size_t>(cells), 0);
         m_ownerText.assign(static_cast<size_t>(cells), Text());
         m_lesHeld = m_loukaHeld = 0;
@@ -84,6 +85,7 @@ void FieldTracker::countAll(const World& world)
     // a player just added: only those fields are looked up again, never the players.
     const int64_t added = m_players;
     m_held.resize(static_cast<size_t>(players + 1), 0);
+    ++m_changes;  // the players added have a count of their own
     m_players = players;
     const auto namesAdded = [&](const Text& owner) {
         for (int64_t k = added + 1; k <= players; ++k) {
@@ -104,6 +106,7 @@ void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
     if (player <= 0)
         return;
     m_held[static_cast<size_t>(player)] += static_cast<int32_t>(delta);
+    ++m_changes;
     const std::string& team = world.Players[player].Team;
     if (team == "les"sv)
         m_lesHeld += delta;

@@ -44,6 +44,9 @@ public:
     // The same for every player at once, by player index (element 0 the placeholder's):
     // for an observer that reads many players after every event.
     const std::vector<int32_t>& heldCounts() const { return m_held; }
+    // Counts up by one whenever a count of heldCounts() changes: an observer that keeps
+    // the counts it saw last needs to look at them again only when this moved.
+    uint64_t changes() const { return m_changes; }
     int64_t lesHeld() const { return m_lesHeld; }
     int64_t loukaHeld() const { return m_loukaHeld; }
 
@@ -64,6 +67,7 @@ private:
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
+    uint64_t m_changes = 0;        // changes()
 };
 
 }  // namespace quillmoor
