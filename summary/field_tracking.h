@@ -58,6 +58,8 @@ private:
     void countAll(const World& world);
     // Field j's holder found again for its owner now, and its count moved to it.
     void lookAgain(const World& world, int64_t j);
+    // The "create_hq" that added player m_players + 1 to the same map.
+    void addPlayer(const World& world, const ReplayEvent& event);
     void credit(const World& world, int64_t player, int64_t delta);
 
     GameSummaryRecorder& m_summary;
@@ -68,6 +70,7 @@ private:
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
     uint64_t m_changes = 0;        // changes()
+    int64_t m_namedNobody = 0;     // fields with an owner's text that no player has
 };
 
 }  // namespace quillmoor
