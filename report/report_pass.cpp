@@ -44,6 +44,7 @@ void Pass::afterEvent(const World& world, int16_t index)
         m_nectar.clear();
         m_shown.clear();
     }
+    const size_t before = m_players;
     bool added = false;
     while (m_fields.size() < std::min(count, kChartPlayers)) {
         m_fields.emplace_back(m_first, m_last);
@@ -74,16 +75,24 @@ void Pass::afterEvent(const World& world, int16_t index)
             shown[i].nectar = nectar;
         }
     };
-    // No field changed its holder, and the event is one that changes the nectar of the
-    // few players the summary watched for it (a trade: its two): only those can differ.
-    // Anything else (the start, granted moves, a new player) may change every one.
-    const bool fieldsMoved = m_tracker.changes() != m_fieldChanges;
-    m_fieldChanges = m_tracker.changes();
-    if (!added && !fieldsMoved && m_summary.watchesEveryChange()) {
-        for (size_t w = 0; w < m_summary.watchedPlayers(); ++w) {
-            const int64_t p = m_summary.watchedPlayer(w);
+    // Only a few charted players can differ when the tracker names the few whose fields
+    // changed and the event changes the nectar of a few known ones: those the summary
+    // watched for a trade, a purchase, a sale, a conversion, a move or an attack, or for a
+    // new player its own (a "create_hq" changes no other player). Anything else (the
+    // start, granted moves, a new world) may change every one.
+    const bool newPlayer = event.Command.kind() == Command::CreateHq && count == before + 1;
+    if (m_tracker.changedFew() && (newPlayer || (!added && m_summary.watchesEveryChange()))) {
+        const auto lookAt = [&](int64_t p) {
             if (p >= 1 && p <= static_cast<int64_t>(charted))
                 look(static_cast<size_t>(p - 1));
+        };
+        for (const int64_t p : m_tracker.changed())
+            lookAt(p);
+        if (newPlayer) {
+            lookAt(static_cast<int64_t>(count));
+        } else {
+            for (size_t w = 0; w < m_summary.watchedPlayers(); ++w)
+                lookAt(m_summary.watchedPlayer(w));
         }
     } else {
         for (size_t i = 0; i < charted; ++i)

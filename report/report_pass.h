@@ -81,7 +81,6 @@ private:
         int64_t nectar;
     };
     std::vector<Shown> m_shown;
-    uint64_t m_fieldChanges = 0;  // the tracker's changes() when last looked at
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     void addEvent(int64_t event, int64_t line, DateTime time, const char* kind, std::string_view text);

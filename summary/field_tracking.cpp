@@ -16,6 +16,8 @@ using namespace std::string_view_literals;
 
 void FieldTracker::beforeEvent(const World& world, int16_t index)
 {
+    m_changed.clear();
+    m_changedMany = false;
     m_summary.beforeEvent(world, index);
 }
 
@@ -51,7 +53,6 @@ void FieldTracker::addPlayer(const World& world, const ReplayEvent& event)
 {
     const int64_t added = m_players + 1;
     m_held.resize(static_cast<size_t>(added + 1), 0);
-    ++m_changes;  // the player added has a count of its own
     m_players = added;
     // The new player's command post: the one field whose owner the command writes.
     const int64_t post = CellIndexOrNone(world, event.Arg1);
@@ -100,7 +101,7 @@ void FieldTracker::countAll(const World& world)
     if (players < m_players || m_owner.size() != static_cast<size_t>(cells)) {
         // Another world: every count starts again.
         m_held.assign(static_cast<size_t>(players + 1), 0);
-        ++m_changes;
+        m_changedMany = true;
         m_owner.assign(static_cast<size_t>(cells), 0);
         m_ownerText.assign(static_cast<size_t>(cells), Text());
         m_lesHeld = m_loukaHeld = 0;
@@ -116,7 +117,6 @@ void FieldTracker::countAll(const World& world)
     // a player just added: only those fields are looked up again, never the players.
     const int64_t added = m_players;
     m_held.resize(static_cast<size_t>(players + 1), 0);
-    ++m_changes;  // the players added have a count of their own
     m_players = players;
     const auto namesAdded = [&](const Text& owner) {
         for (int64_t k = added + 1; k <= players; ++k) {
@@ -137,7 +137,10 @@ void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
     if (player <= 0)
         return;
     m_held[static_cast<size_t>(player)] += static_cast<int32_t>(delta);
-    ++m_changes;
+    if (m_changed.size() < kFewChanged)
+        m_changed.push_back(player);
+    else
+        m_changedMany = true;
     const std::string& team = world.Players[player].Team;
     if (team == "les"sv)
         m_lesHeld += delta;

@@ -69,11 +69,16 @@ TEST(ReportPass, ChartedValuesAreThoseOfTheWorldAfterEveryEvent)
                                   "create_hq;B;louka;B0\r\n" + t + "start\r\n" + t + "trade;A;B;7\r\n" + t +
                                   "create_world;NNN\r\n" + t + "create_hq;B;les;C0\r\n" + t + "start\r\n" + t +
                                   "trade;B;Nikdo;3\r\n" + t + "attack;C0;B0;0;1;0\r\n";
+    // Players that hold no field when they are added: one named like an earlier one, one
+    // whose command post is outside the map.
+    const std::string unheld = ";M;2;3;1;3\r\n" + t + "create_world;NNN\r\n" + t + "create_hq;A;les;A0\r\n" + t +
+                               "create_hq;A;louka;B0\r\n" + t + "create_hq;C;les;Z9\r\n" + t + "create_hq;D;louka;C0\r\n" +
+                               t + "start\r\n" + t + "trade;D;A;9\r\n";
     const std::vector<std::pair<std::string, std::string>> replays = {
         {"random 1", support::GenerateReplay(1500, 1)},     {"random 7", support::GenerateReplay(1500, 7)},
         {"random 12", support::GenerateReplay(1500, 12)},   {"trades of 20", support::GenerateTradeReplay(20)},
         {"trades of 30", support::GenerateTradeReplay(30)}, {"capture of 40", support::GenerateCaptureReplay(40)},
-        {"two worlds", twoWorlds},
+        {"two worlds", twoWorlds},                          {"added, holding nothing", unheld},
     };
     for (const auto& [name, bytes] : replays) {
         World world;
