@@ -229,6 +229,10 @@ public:
         m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
         m_row.clear();
     }
+    // Where the row stands now, and the text written since such a place (which nothing
+    // has handed over in between: only escaped() of a long text and ended() do).
+    size_t mark() const { return m_row.size(); }
+    std::string_view since(size_t at) const { return std::string_view(m_row).substr(at); }
 
 private:
     static constexpr size_t kInRow = 4096;
@@ -236,6 +240,19 @@ private:
     std::ostream& m_out;
     std::string m_row;
 };
+
+// The figures of a row of the players' table after its state: a playing player's moves,
+// nectar and territory (none shown for one out of the game), then its counts.
+using RowFigures = std::array<int64_t, 20>;
+
+RowFigures FiguresOf(const PlayerSummary& p)
+{
+    return {p.playing,         p.playing ? p.Moves : 0, p.playing ? p.Nectar : 0, p.playing ? p.Territory : 0,
+            p.fields,          p.units,                 p.attacks,                p.attacksWon,
+            p.attacksLost,     p.fieldsTaken,           p.fieldsLost,             p.unitsBought,
+            p.nectarBought,    p.unitsSold,             p.nectarSold,             p.nectarSent,
+            p.nectarReceived,  p.conversions,           p.nectarConverted,        p.movesSpent};
+}
 
 }  // namespace
 
@@ -298,6 +315,9 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     std::string outTimeText;
     int64_t byIndex = -1;
     std::string byText;
+    RowFigures lastFigures{};
+    std::string lastFiguresText;
+    bool figuresText = false;
     for (size_t t = 0; t < game.teams.size(); ++t) {
         const TeamSummary& team = game.teams[t];
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
@@ -337,15 +357,27 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             }
             else
                 row << "nehraje";
-            if (p.playing)
-                row << "<td>" << Czech{p.Moves} << "<td>" << Czech{p.Nectar} << "<td>" << int64_t{p.Territory};
-            else
-                row << "<td><td><td>";
-            row << "<td>" << int64_t{p.fields} << "<td>" << Czech{p.units} << "<td>" << Czech{p.attacks} << " ("
-                << Pair{p.attacksWon, p.attacksLost} << ")<td>" << Pair{p.fieldsTaken, p.fieldsLost} << "<td>"
-                << Amount{p.unitsBought, p.nectarBought} << "<td>" << Amount{p.unitsSold, p.nectarSold} << "<td>"
-                << Pair{p.nectarSent, p.nectarReceived} << "<td>" << Amount{p.conversions, p.nectarConverted} << "<td>"
-                << Czech{p.movesSpent} << "\n";
+            // The figures of most players of a big game are those of the player before
+            // (the same moves and nectar, nothing bought, nothing taken): their cells are
+            // then the same text, which is written once and copied.
+            const RowFigures figures = FiguresOf(p);
+            if (figures != lastFigures || !figuresText) {
+                const size_t from = row.mark();
+                if (p.playing)
+                    row << "<td>" << Czech{p.Moves} << "<td>" << Czech{p.Nectar} << "<td>" << int64_t{p.Territory};
+                else
+                    row << "<td><td><td>";
+                row << "<td>" << int64_t{p.fields} << "<td>" << Czech{p.units} << "<td>" << Czech{p.attacks} << " ("
+                    << Pair{p.attacksWon, p.attacksLost} << ")<td>" << Pair{p.fieldsTaken, p.fieldsLost} << "<td>"
+                    << Amount{p.unitsBought, p.nectarBought} << "<td>" << Amount{p.unitsSold, p.nectarSold} << "<td>"
+                    << Pair{p.nectarSent, p.nectarReceived} << "<td>" << Amount{p.conversions, p.nectarConverted}
+                    << "<td>" << Czech{p.movesSpent} << "\n";
+                lastFigures = figures;
+                lastFiguresText = row.since(from);
+                figuresText = true;
+            } else {
+                row << lastFiguresText;
+            }
             row.ended();
         }
         row.write();

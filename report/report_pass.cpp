@@ -44,23 +44,26 @@ void Pass::afterEvent(const World& world, int16_t index)
         m_nectar.clear();
         m_shown.clear();
     }
+    const size_t before = m_players;
+    bool added = false;
     while (m_fields.size() < std::min(count, kChartPlayers)) {
         m_fields.emplace_back(m_first, m_last);
         m_nectar.emplace_back(m_first, m_last);
         m_shown.push_back({kNone, kNone});  // no value yet: the first is always recorded
+        added = true;
     }
     m_players = count;
 
-    // Every charted player after every event, so a value is compared with the last one
-    // recorded, kept beside the others, through pointers taken once: most events change
-    // none of them. The charted players are players 1 to m_fields.size() of the world.
+    // A charted player's values after the event, compared with the last ones recorded,
+    // kept beside the others, through pointers taken once: most events change none of
+    // them. The charted players are players 1 to m_fields.size() of the world.
     const int64_t t = event.Time.SecondsSinceZero();
     const size_t charted = m_fields.size();
     const Player* players = charted > 0 ? &world.Players[1] : nullptr;
     const int32_t* held = m_tracker.heldCounts().data();
     const size_t heldSize = m_tracker.heldCounts().size();
     Shown* shown = m_shown.data();
-    for (size_t i = 0; i < charted; ++i) {
+    const auto look = [&](size_t i) {
         const int64_t fields = i + 1 < heldSize ? held[i + 1] : 0;
         const int64_t nectar = players[i].Nectar;
         if (fields != shown[i].fields) {
@@ -71,6 +74,29 @@ void Pass::afterEvent(const World& world, int16_t index)
             m_nectar[i].add(k, t, nectar);
             shown[i].nectar = nectar;
         }
+    };
+    // Only a few charted players can differ when the tracker names the few whose fields
+    // changed and the event changes the nectar of a few known ones: those the summary
+    // watched for a trade, a purchase, a sale, a conversion, a move or an attack, or for a
+    // new player its own (a "create_hq" changes no other player). Anything else (the
+    // start, granted moves, a new world) may change every one.
+    const bool newPlayer = event.Command.kind() == Command::CreateHq && count == before + 1;
+    if (m_tracker.changedFew() && (newPlayer || (!added && m_summary.watchesEveryChange()))) {
+        const auto lookAt = [&](int64_t p) {
+            if (p >= 1 && p <= static_cast<int64_t>(charted))
+                look(static_cast<size_t>(p - 1));
+        };
+        for (const int64_t p : m_tracker.changed())
+            lookAt(p);
+        if (newPlayer) {
+            lookAt(static_cast<int64_t>(count));
+        } else {
+            for (size_t w = 0; w < m_summary.watchedPlayers(); ++w)
+                lookAt(m_summary.watchedPlayer(w));
+        }
+    } else {
+        for (size_t i = 0; i < charted; ++i)
+            look(i);
     }
     // The share changes only with the fields the two teams hold.
     if (m_tracker.lesHeld() != m_lesHeld || m_tracker.loukaHeld() != m_loukaHeld) {

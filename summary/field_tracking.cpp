@@ -16,6 +16,8 @@ using namespace std::string_view_literals;
 
 void FieldTracker::beforeEvent(const World& world, int16_t index)
 {
+    m_changed.clear();
+    m_changedMany = false;
     m_summary.beforeEvent(world, index);
 }
 
@@ -24,6 +26,14 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
     m_summary.afterEvent(world, index);
     const ReplayEvent& event = world.Events[index];
     const Command command = event.Command.kind();
+    // A player added to the same map (thousands of "create_hq" one after another): it
+    // gives its name to one field, and may hold only that one and those named like it
+    // that no player held so far.
+    if (command == Command::CreateHq && m_summary.captured().empty() && m_players >= 0 &&
+        world.Players.Last() == m_players + 1 && m_owner.size() == static_cast<size_t>(world.Cells.Last() + 1)) {
+        addPlayer(world, event);
+        return;
+    }
     // A new map, a new player or a capture: the fields are counted again, at most 255.
     if (ChangesPlayers(command) || !m_summary.captured().empty() || world.Players.Last() != m_players ||
         m_owner.size() != static_cast<size_t>(world.Cells.Last() + 1)) {
@@ -39,12 +49,36 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
     lookAgain(world, j);
 }
 
+void FieldTracker::addPlayer(const World& world, const ReplayEvent& event)
+{
+    const int64_t added = m_players + 1;
+    m_held.resize(static_cast<size_t>(added + 1), 0);
+    m_players = added;
+    // The new player's command post: the one field whose owner the command writes.
+    const int64_t post = CellIndexOrNone(world, event.Arg1);
+    if (post >= 1 && post < static_cast<int64_t>(m_owner.size()))
+        lookAgain(world, post);
+    // Fields of an owner that no player had: the new player holds them when it is the
+    // first player of that name.
+    if (m_namedNobody == 0)
+        return;
+    const std::string& name = world.Players[added].Name;
+    for (int64_t j = 1; j < static_cast<int64_t>(m_owner.size()) && m_namedNobody > 0; ++j) {
+        if (m_owner[static_cast<size_t>(j)] == 0 && !m_ownerText[static_cast<size_t>(j)].empty() &&
+            m_ownerText[static_cast<size_t>(j)].str() == name)
+            lookAgain(world, j);
+    }
+}
+
 void FieldTracker::lookAgain(const World& world, int64_t j)
 {
     const Text& owner = world.Cells[j].Owner;
-    m_ownerText[static_cast<size_t>(j)] = owner;
-    const int64_t now = FieldHolder(world, owner);
+    Text& text = m_ownerText[static_cast<size_t>(j)];
     int64_t& before = m_owner[static_cast<size_t>(j)];
+    const bool wasNamedNobody = before == 0 && !text.empty();
+    text = owner;
+    const int64_t now = FieldHolder(world, owner);
+    m_namedNobody += int64_t{now == 0 && !owner.empty()} - int64_t{wasNamedNobody};
     if (before == now)
         return;
     credit(world, before, -1);
@@ -67,15 +101,14 @@ void FieldTracker::countAll(const World& world)
     if (players < m_players || m_owner.size() != static_cast<size_t>(cells)) {
         // Another world: every count starts again.
         m_held.assign(static_cast<size_t>(players + 1), 0);
+        m_changedMany = true;
         m_owner.assign(static_cast<size_t>(cells), 0);
         m_ownerText.assign(static_cast<size_t>(cells), Text());
         m_lesHeld = m_loukaHeld = 0;
+        m_namedNobody = 0;
         m_players = players;
-        for (int64_t j = 1; j < cells; ++j) {
-            m_ownerText[static_cast<size_t>(j)] = world.Cells[j].Owner;
-            m_owner[static_cast<size_t>(j)] = FieldHolder(world, world.Cells[j].Owner);
-            credit(world, m_owner[static_cast<size_t>(j)], 1);
-        }
+        for (int64_t j = 1; j < cells; ++j)
+            lookAgain(world, j);
         return;
     }
     // The same map, with players added (a "create_hq" after every other one, thousands of
@@ -104,6 +137,10 @@ void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
     if (player <= 0)
         return;
     m_held[static_cast<size_t>(player)] += static_cast<int32_t>(delta);
+    if (m_changed.size() < kFewChanged)
+        m_changed.push_back(player);
+    else
+        m_changedMany = true;
     const std::string& team = world.Players[player].Team;
     if (team == "les"sv)
         m_lesHeld += delta;

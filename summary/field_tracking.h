@@ -44,6 +44,11 @@ public:
     // The same for every player at once, by player index (element 0 the placeholder's):
     // for an observer that reads many players after every event.
     const std::vector<int32_t>& heldCounts() const { return m_held; }
+    // The players whose count the last event changed (some more than once), when they are
+    // a few: an observer that keeps the counts it saw last needs to look only at them.
+    // None when the event counted every field again (then any count may have changed).
+    bool changedFew() const { return !m_changedMany; }
+    const std::vector<int64_t>& changed() const { return m_changed; }
     int64_t lesHeld() const { return m_lesHeld; }
     int64_t loukaHeld() const { return m_loukaHeld; }
 
@@ -55,6 +60,8 @@ private:
     void countAll(const World& world);
     // Field j's holder found again for its owner now, and its count moved to it.
     void lookAgain(const World& world, int64_t j);
+    // The "create_hq" that added player m_players + 1 to the same map.
+    void addPlayer(const World& world, const ReplayEvent& event);
     void credit(const World& world, int64_t player, int64_t delta);
 
     GameSummaryRecorder& m_summary;
@@ -64,6 +71,10 @@ private:
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
+    std::vector<int64_t> m_changed;  // changed()
+    bool m_changedMany = false;      // past kFewChanged, or every field counted again
+    static constexpr size_t kFewChanged = 16;
+    int64_t m_namedNobody = 0;     // fields with an owner's text that no player has
 };
 
 }  // namespace quillmoor

@@ -193,6 +193,15 @@ public:
     // after it, in index order. Empty outside an attack on a post.
     const std::vector<int64_t>& captured() const { return m_captured; }
 
+    // Whether the event applied last is one whose changes of the players' moves, nectar
+    // and flags the recorder follows (an attack, a move, a purchase, a sale, a trade, a
+    // conversion): then no player's values changed but those of watchedPlayer(0) to
+    // watchedPlayer(watchedPlayers() - 1), by index in Players (some may be 0 or past the
+    // players). Any other command may change every player (the start, granted moves).
+    bool watchesEveryChange() const { return m_snapshot; }
+    size_t watchedPlayers() const { return m_before.size(); }
+    int64_t watchedPlayer(size_t k) const { return m_before[k].index; }
+
     // The summary of the events applied so far; the second form hands over the figures
     // instead of copying them, and leaves the recorder spent.
     GameSummary finish(const World& world) const&;

@@ -224,6 +224,39 @@ TEST(PageFromWorld, MoreThan24Players)
     EXPECT_EQ(fields.find("<title>P25 (louka)"), std::string::npos);
 }
 
+// The players' table row of the player named `name`, from its name to its end.
+std::string PlayerRow(const std::string& page, const std::string& name)
+{
+    const size_t at = page.find("<td>" + name + "<td>");
+    return at == std::string::npos ? std::string() : page.substr(at, page.find('\n', at) - at);
+}
+
+// Rows of the same figures one after another, then rows that differ from the one before
+// in one figure, in the state or in the team: each shows its own.
+TEST(PageFromWorld, PlayersTableRowsShowTheirOwnFigures)
+{
+    const std::string t = "2003-10-03-09-00-00;";
+    const std::string page = PageOf(";W;2;5;1;3\r\n" + t + "create_world;NNNNN\r\n" + t + "create_hq;P1;les;A0\r\n" + t +
+                                    "create_hq;P2;les;B0\r\n" + t + "create_hq;P3;louka;C0\r\n" + t +
+                                    "create_hq;P4;louka;D0\r\n" + t + "create_hq;P5;les;E0\r\n" + t + "start\r\n" + t +
+                                    "trade;P4;P5;5\r\n" + t + "attack;D0;C0;0;1;0\r\n");
+    const std::string one = PlayerRow(page, "P1");
+    const std::string two = PlayerRow(page, "P2");
+    ASSERT_NE(one, "");
+    EXPECT_EQ(one.substr(one.find("<td>hraje")), two.substr(two.find("<td>hraje")));
+    EXPECT_NE(one.find("<td>hraje<td>15<td>500<td>1<td>1<td>0<td>"), std::string::npos) << one;
+    const std::string five = PlayerRow(page, "P5");
+    EXPECT_NE(five.find("<td>hraje<td>15<td>505<td>1<td>1<td>"), std::string::npos) << five;
+    EXPECT_NE(five.find("<td>0 / 5<td>"), std::string::npos) << five;
+    const std::string three = PlayerRow(page, "P3");
+    EXPECT_NE(three.find("<td>Uz nehraje<td>vyrazen"), std::string::npos) << three;
+    EXPECT_NE(three.find("<td><td><td><td>0<td>0<td>0 (0 / 0)<td>0 / 1<td>"), std::string::npos) << three;
+    const std::string four = PlayerRow(page, "P4");
+    EXPECT_NE(four.find("<td>hraje<td>"), std::string::npos) << four;
+    EXPECT_NE(four.find("<td>495<td>2<td>2<td>0<td>1 (1 / 0)<td>1 / 0<td>"), std::string::npos) << four;
+    EXPECT_NE(four.find("<td>5 / 0<td>"), std::string::npos) << four;
+}
+
 TEST(PageFromWorld, LongNamesWholeOnceElsewhereCut)
 {
     const std::string name(5000, 'x');
