@@ -24,12 +24,22 @@ int FinishOutput(std::string_view tool, int status)
     return 1;
 }
 
+std::string OutOfMemoryText(std::string_view tool)
+{
+    return std::string(tool).append(": out of memory");
+}
+
+std::string OutOfMemoryText(std::string_view tool, std::string_view shownFile)
+{
+    return std::string(tool).append(": ").append(shownFile).append(": out of memory");
+}
+
 int RunTool(std::string_view tool, int (*run)(int, char**), int argc, char** argv)
 {
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::cerr << tool << ": out of memory\n";
+        std::cerr << OutOfMemoryText(tool) << '\n';
     } catch (const std::exception& e) {
         std::cerr << tool << ": " << e.what() << '\n';
     }

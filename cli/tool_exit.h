@@ -14,6 +14,11 @@ namespace quillmoor::cli {
 // output: REASON", one wording for every output of every tool.
 std::string WriteFailure(std::string_view tool, int error);
 
+// The line for standard error when the machine ran out of memory: "TOOL: out of memory", or
+// "TOOL: FILE: out of memory" for the file being read then (FILE as TerminalText shows it).
+std::string OutOfMemoryText(std::string_view tool);
+std::string OutOfMemoryText(std::string_view tool, std::string_view shownFile);
+
 // Flushes standard output and returns status, or 1 after WriteFailure on standard error
 // when something written there did not get out (a full disk): the output is lost then.
 int FinishOutput(std::string_view tool, int status);

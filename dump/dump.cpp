@@ -21,7 +21,7 @@ namespace {
 
 DumpOutcome OutOfMemory(const std::string& path)
 {
-    return {DumpOutcome::Status::OutOfMemory, "quillmoor-dump: " + cli::TerminalText(path) + ": out of memory"};
+    return {DumpOutcome::Status::OutOfMemory, cli::OutOfMemoryText("quillmoor-dump", cli::TerminalText(path))};
 }
 
 // The check's lines on the output, stopped at the first write that fails, whose reason is

@@ -452,7 +452,7 @@ bool SummarizeReplays(const std::vector<std::string>& paths, const SummaryOption
         }
         if (!summary) {
             // The machine's failure, never the replay's: the tool stops here.
-            err << "quillmoor-dump: " << shown << ": out of memory\n";
+            err << cli::OutOfMemoryText("quillmoor-dump", shown) << '\n';
             return false;
         }
         if (options.csv) {
