@@ -266,9 +266,17 @@ focus() {
 # hands the keys that follow Alt+S to the menu it opened, in order, so no key waits.
 open_replay() {
   local path=$1 title
-  focus "$main_window"
-  xdotool key --clearmodifiers alt+s o
-  wait_until 60 "the file dialog did not open" find_dialog
+  # On Wayland the click that gives the main window the keyboard can be lost on a loaded
+  # machine (the window busy drawing the replay just opened), and the keys with it: they
+  # are sent again, after a new click, while no dialog has come up.
+  local try
+  for try in 1 2 3 4; do
+    focus "$main_window"
+    xdotool key --clearmodifiers alt+s o
+    wait_for 15 find_dialog && break
+    [ "$try" -lt 4 ] || fail "the file dialog did not open"
+    echo "e2e [$session]: no file dialog after Alt+S, O: the keys again"
+  done
   if $wayland; then
     echo "e2e [$session]: the file dialog is on the screen (its title and class are no X properties here)"
   else
