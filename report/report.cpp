@@ -39,10 +39,10 @@ namespace {
 
 #ifdef QM_REPORT_PLAYER
 // The replay file's bytes in gzip's format at libdeflate's fastest level, 1: a replay of
-// thousands of events packs in some two thirds of the time zlib's fastest level takes,
-// and some 6 % smaller (zlib's default level, 6, packs some 6 % smaller still, in three
-// times the time, which was a fifth of the whole report). No name and no time in the
-// header, so the page follows the replay alone. The compressor packs a whole buffer, so
+// thousands of events packs in half to two thirds of the time zlib's fastest level takes,
+// and some 6 % smaller (libdeflate's level 6 packs 15-25 % smaller still, in three to
+// five times the time, a fifth of the whole report). No name and no time in the header,
+// so the page follows the replay alone. The compressor packs a whole buffer, so
 // the file is read again whole, into a block of its own size, and let go of with the
 // compressor's room. None when the file cannot be read again or the compressor cannot be
 // had.
