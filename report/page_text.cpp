@@ -62,7 +62,21 @@ std::string Escape(std::string_view text)
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
+    // Printable ASCII but the five that markup gives a meaning, and the tab: as it stands.
+    const auto plain = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return ((u >= 0x20 && u < 0x7f) || c == '\t') && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    };
     for (size_t i = 0; i < text.size();) {
+        // A run of plain characters (most names, posts and teams whole) goes over at once.
+        size_t end = i;
+        while (end < text.size() && plain(text[end]))
+            ++end;
+        if (end > i) {
+            out.append(text.data() + i, end - i);
+            i = end;
+            continue;
+        }
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
             char32_t code = 0;

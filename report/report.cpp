@@ -30,7 +30,7 @@
 
 #ifdef QM_REPORT_PLAYER
 // third party
-#include <zlib.h>
+#include <libdeflate.h>
 #endif
 
 namespace quillmoor::report {
@@ -38,84 +38,103 @@ namespace quillmoor::report {
 namespace {
 
 #ifdef QM_REPORT_PLAYER
-// The replay file's bytes in gzip's format at zlib's fastest level, 1: a replay of
-// thousands of events packs to some 6 % more than at the default level 6 in less than half
-// its time, which was a fifth of the whole report (the best level, 9, packs 4 % smaller
-// than 6 in five times its time). No name and no time in the header, so the page follows
-// the replay alone. The file
-// is read again in pieces straight into the compressor, so that it never stands whole in
-// memory beside the world. None when the file cannot be read again or zlib fails.
-std::optional<std::string> GzipFile(const std::string& path)
+// The replay file's bytes in gzip's format at libdeflate's fastest level, 1: a replay of
+// thousands of events packs in half to two thirds of the time zlib's fastest level takes,
+// and some 6 % smaller (libdeflate's level 6 packs 15-25 % smaller still, in three to
+// five times the time, a fifth of the whole report). No name and no time in the header,
+// so the page follows the replay alone. The compressor packs a whole buffer, so
+// the file is read again whole, into a block of its own size, and let go of with the
+// compressor's room. None when the file cannot be read again or the compressor cannot be
+// had.
+std::optional<std::string> GzipFile(std::ifstream& in)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    // The compressor holds no block of its own once ended, whichever way this returns.
-    const auto end = [](z_stream* stream) { deflateEnd(stream); };
-    const std::unique_ptr<z_stream, decltype(end)> ending(&z, end);
-    constexpr size_t kPiece = 64 << 10;
-    std::vector<char> piece(kPiece);
-    std::string packed;
-    std::vector<unsigned char> room(kPiece);
-    bool finished = false;
-    while (!finished) {
-        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    // The size the file has now, so that the bytes are read into one block at once,
+    // left unfilled before; a file that grew since is read on to its end all the same.
+    const std::streamoff size = in.seekg(0, std::ios::end).tellg();
+    in.clear();
+    in.seekg(0);
+    size_t room = size > 0 ? static_cast<size_t>(size) : size_t{64} << 10;
+    std::unique_ptr<char[]> bytes(new char[room]);
+    size_t have = 0;
+    for (;;) {
+        if (have == room) {
+            char more[4096];
+            in.read(more, sizeof more);
+            const auto got = static_cast<size_t>(in.gcount());
+            if (got > 0) {
+                std::unique_ptr<char[]> larger(new char[2 * room + got]);
+                std::memcpy(larger.get(), bytes.get(), have);
+                std::memcpy(larger.get() + have, more, got);
+                bytes = std::move(larger);
+                room = 2 * room + got;
+                have += got;
+            }
+        } else {
+            in.read(bytes.get() + have, static_cast<std::streamsize>(room - have));
+            have += static_cast<size_t>(in.gcount());
+        }
         if (in.bad() || (in.fail() && !in.eof()))
             return std::nullopt;
-        z.next_in = reinterpret_cast<Bytef*>(piece.data());
-        z.avail_in = static_cast<uInt>(in.gcount());
-        const int flush = in.eof() ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            z.next_out = room.data();
-            z.avail_out = static_cast<uInt>(room.size());
-            // Z_BUF_ERROR only says that nothing could be done without more input (the room
-            // was filled exactly before); the next piece goes on.
-            const int done = deflate(&z, flush);
-            if (done == Z_STREAM_ERROR)
-                return std::nullopt;
-            packed.append(reinterpret_cast<const char*>(room.data()), room.size() - z.avail_out);
-            finished = done == Z_STREAM_END;
-        } while (z.avail_out == 0 && !finished);
-        // With room to spare, the last piece ends the stream.
-        if (flush == Z_FINISH && !finished)
-            return std::nullopt;
+        if (in.eof())
+            break;
     }
-    return packed;
+    const auto release = [](libdeflate_compressor* c) { libdeflate_free_compressor(c); };
+    const std::unique_ptr<libdeflate_compressor, decltype(release)> packer(libdeflate_alloc_compressor(1), release);
+    if (!packer)
+        return std::nullopt;
+    // The room for the worst case is never written but for what the packed bytes take,
+    // so it is left unfilled.
+    const size_t bound = libdeflate_gzip_compress_bound(packer.get(), have);
+    const std::unique_ptr<char[]> packed(new char[bound]);
+    const size_t packedSize = libdeflate_gzip_compress(packer.get(), bytes.get(), have, packed.get(), bound);
+    if (packedSize == 0)
+        return std::nullopt;
+    return std::string(packed.get(), packedSize);
 }
 #endif
 
-// The game's player with the replay inside it, opened at event `at`: the replay file's own
-// bytes, packed. A replay read from standard input, or one that cannot be read again, and
-// a build without the player give none: the page then has no player.
-std::optional<std::string> PackedReplay([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
+// The replay's file for the game's player, opened at event `at`, to be packed into the
+// page once the pass and its figures are over, so that the file's bytes and the packer
+// never stand in memory beside them; opened before the pass, so that a file put in its
+// place meanwhile is not the one packed. A replay read from standard input, one that
+// cannot be opened again, and a build without the player give none: the page then has no
+// player.
+std::optional<std::ifstream> ReplayForPlayer([[maybe_unused]] const std::string& path, [[maybe_unused]] int64_t at)
 {
 #ifdef QM_REPORT_PLAYER
     if (kPlayer.empty() || path == "-" || at < 1)
         return std::nullopt;
-    return GzipFile(path);
+    std::optional<std::ifstream> in(std::in_place, path, std::ios::binary);
+    if (!*in)
+        return std::nullopt;
+    return in;
 #else
     return std::nullopt;
 #endif
 }
 
 // The player's section: the packed replay as a data block, never run (the player unpacks
-// it), and the player itself, written from where the program holds it.
-void WritePlayerSection(std::ostream& out, const std::string& packed, int64_t at)
+// it), and the player itself, written from where the program holds it. A file that can no
+// longer be read leaves the section out: the page's policy then names scripts the page
+// does not have, which lets nothing else run.
+void WritePlayerSection(std::ostream& out, [[maybe_unused]] std::ifstream& replay, [[maybe_unused]] int64_t at)
 {
+#ifdef QM_REPORT_PLAYER
+    const std::optional<std::string> packed = GzipFile(replay);
+    if (!packed)
+        return;
     out << "<section id=\"replay\">\n<h2>Prehravac</h2>\n"
            "<script type=\"application/octet-stream\" id=\"replay-data\" data-encoding=\"gzip\" data-event=\""
         << at << "\">";
     // Base64 of whole groups of three bytes, piece by piece, reads as that of the whole.
     constexpr size_t kPiece = 3 * (16 << 10);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(packed.data());
-    for (size_t from = 0; from < packed.size(); from += kPiece)
-        out << Base64(bytes + from, std::min(kPiece, packed.size() - from));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(packed->data());
+    for (size_t from = 0; from < packed->size(); from += kPiece)
+        out << Base64(bytes + from, std::min(kPiece, packed->size() - from));
     out << "</script>\n";
     out.write(kPlayer.data(), static_cast<std::streamsize>(kPlayer.size()));
     out << "</section>\n";
+#endif
 }
 
 // The page's note on a replay that reads as UTF-8 (LoadOutcome::utf8Suspected).
@@ -268,9 +287,9 @@ private:
 ReportOutcome WritePage(World& world, const PageInput& input, std::ostream& out)
 {
     const int64_t last = std::clamp<int64_t>(input.last, 0, world.EventCount);
-    // The replay is packed for the player before the pass, while the pass's figures do
-    // not yet take memory; whether there is a player the page's head already says.
-    const std::optional<std::string> player = PackedReplay(input.name, last);
+    // Whether there is a player the page's head already says; its replay is packed after
+    // the pass (ReplayForPlayer).
+    std::optional<std::ifstream> player = ReplayForPlayer(input.name, last);
     {
         PageBuffer buffer(out);
         std::ostream page(&buffer);

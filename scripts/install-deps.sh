@@ -50,7 +50,7 @@ build=(
   build-essential cmake pkg-config
   # the dump tool's option parser, the core's reading of decimal numbers, the packing of
   # the replay into the report's page
-  libcli11-dev libfast-float-dev zlib1g-dev
+  libcli11-dev libfast-float-dev libdeflate-dev
   # viewer, its fonts and Qt's Czech translation it loads
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n

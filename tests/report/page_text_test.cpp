@@ -69,6 +69,36 @@ TEST(Escape, MarkupQuotesAndControls)
         EXPECT_EQ(Escape(c.text), c.escaped) << c.text;
 }
 
+// Every single byte between runs of plain text escapes as it does alone: the runs go over
+// whole and end right at the byte, whichever it is.
+TEST(Escape, EachByteBetweenPlainRuns)
+{
+    const auto alone = [](unsigned char b) -> std::string {
+        switch (b) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&#39;";
+        case '\t': return "\t";
+        default: break;
+        }
+        if (b < 0x20 || b == 0x7f)
+            return " ";
+        if (b >= 0x80)
+            return "\ufffd";  // no character alone
+        return std::string(1, static_cast<char>(b));
+    };
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        for (const std::string& around : {std::string(), std::string("P16380"), std::string(70, 'x')}) {
+            const std::string text = around + byte + around + byte;
+            EXPECT_EQ(Escape(text), around + alone(static_cast<unsigned char>(b)) + around + alone(static_cast<unsigned char>(b)))
+                << "byte " << b << " around " << around.size();
+        }
+    }
+}
+
 // A long text written escaped piece by piece reads as Escape of the whole: the pieces
 // never cut a UTF-8 sequence, whichever byte of it falls on a piece's end, and a stray or
 // cut sequence is still one U+FFFD per byte.

@@ -308,10 +308,11 @@ class Page(unittest.TestCase):
                          without_policy(without_player(written)).replace(b">complete-game.txt<", b">X<"))
 
     def test_player_carries_the_replay_packed_whole(self):
-        """The player's data block is the replay file's own bytes at zlib's fastest level, as
-        one call of zlib packs them, though the report reads the file in pieces: a replay
-        that packs well, one of thousands of events, and one of random bytes that does not
-        pack at all (the packed pieces then fill the output room exactly)."""
+        """The player's data block is the replay file's own bytes, whole, as one gzip member
+        at the fastest level with neither a name nor a time in its header: a replay that
+        packs well, one of thousands of events, and one of random bytes that does not pack
+        at all. The block packs as well as zlib's fastest level does, give or take a few
+        bytes for the random one, so a packer that only stores the bytes is caught."""
         import random
         rng = random.Random(25)
         noise = bytes(rng.randrange(256) for _ in range(5 * 65536 + 17))
@@ -334,10 +335,16 @@ class Page(unittest.TestCase):
                     data = next(e for e in tree.iter(XHTML + "script") if e.get("id") == "replay-data")
                     with open(path, "rb") as f:
                         replay = f.read()
-                    packer = zlib.compressobj(1, zlib.DEFLATED, 31, 8)
-                    packed = packer.compress(replay) + packer.flush()
-                    self.assertEqual(data.text, base64.b64encode(packed).decode("ascii"))
-                    self.assertEqual(zlib.decompress(base64.b64decode(data.text), 31), replay)
+                    packed = base64.b64decode(data.text, validate=True)
+                    # ID1 ID2, deflate, no flags, no time, the fastest level; the system any.
+                    self.assertEqual(packed[:9], bytes.fromhex("1f8b08000000000004"))
+                    unpacker = zlib.decompressobj(31)
+                    self.assertEqual(unpacker.decompress(packed), replay)
+                    self.assertTrue(unpacker.eof)
+                    self.assertEqual(unpacker.unused_data, b"")
+                    zlib_packer = zlib.compressobj(1, zlib.DEFLATED, 31, 8)
+                    zlib_size = len(zlib_packer.compress(replay) + zlib_packer.flush())
+                    self.assertLessEqual(len(packed), zlib_size + zlib_size // 100 + 64)
 
     def test_hostile_names_are_text(self):
         replay = (";<b>Svet</b> & \"spol\";2;3;1;3\r\n"
