@@ -79,8 +79,8 @@ public:
     Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }
     // The index of a name depends only on the map's width, which no event changes: it is
     // read once per event, and the field itself is still taken (and checked) at each use.
-    Cell& source() { return m_world.Cells[Indexed(m_source, event().Arg1)]; }
-    Cell& target() { return m_world.Cells[Indexed(m_target, event().Arg2)]; }
+    Cell& source() { return m_world.Cells[Indexed(m_source, event().Arg1())]; }
+    Cell& target() { return m_world.Cells[Indexed(m_target, event().Arg2())]; }
     // The first player of that name, or the placeholder.
     Player& player(const Text& name) { return m_world.Players[FindPlayer(m_world, name)]; }
     int16_t actorIndex() { return FindPlayer(m_world, source().Owner); }

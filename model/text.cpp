@@ -49,14 +49,14 @@ std::ostream& operator<<(std::ostream& out, const Text& text)
     return out << text.str();
 }
 
-const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
+uint32_t TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
 {
     // At most half the slots are used, so every probe ends at a free slot.
     if (2 * (m_used + 1) > m_slots.size())
         Grow();
     const size_t mask = m_slots.size() - 1;
     size_t i = hash & mask;
-    while (!m_slots[i].text.empty())
+    while (m_slots[i].number != 0)
         i = (i + 1) & mask;
     Slot& slot = m_slots[i];
     slot.hash = hash;
@@ -65,14 +65,14 @@ const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
     if (cp1250 && !IsAscii(key)) {
         std::string decoded;
         DecodeCp1250Into(key, decoded);
-        slot.text = Text(std::move(decoded));
+        slot.number = m_texts.Add(Text(std::move(decoded)));
         m_bytes.emplace_back(key);
         slot.bytes = static_cast<uint32_t>(m_bytes.size());
     } else {
-        slot.text = Text(key);
+        slot.number = m_texts.Add(Text(key));
     }
     ++m_used;
-    return slot.text;
+    return slot.number;
 }
 
 void TextPool::ForgetFileBytes() noexcept
@@ -94,12 +94,12 @@ void TextPool::Grow()
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (Slot& slot : old) {
-        if (slot.text.empty())
+        if (slot.number == 0)
             continue;
         size_t i = slot.hash & mask;
-        while (!m_slots[i].text.empty())
+        while (m_slots[i].number != 0)
             i = (i + 1) & mask;
-        m_slots[i] = std::move(slot);
+        m_slots[i] = slot;
     }
 }
 

@@ -14,8 +14,9 @@
 // - The count of holders is plain, not atomic: the texts of one world are used on one
 //   thread at a time, as the world itself is. Permanent texts (the tables') are never
 //   counted or freed, so they may be shared by the worlds of all threads.
-// - A borrowed handle (BorrowFrom) lives only in a world's event list, whose texts the
-//   world keeps; every other handle holds its text.
+// - A handle that holds no count is a permanent text's; every other handle holds its text.
+// - A TextTable's numbers never change: entries are only added, so a record that keeps a
+//   text as its number in a table reads the same text for as long as the table lives.
 #pragma once
 
 // std
@@ -24,6 +25,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
@@ -74,17 +76,6 @@ public:
     Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
     ~Text() { Drop(); }
 
-    // Makes this handle share `keeper`'s text without holding it: neither counted now nor
-    // released later, so a record that gets it costs nothing to fill or to destroy. For
-    // the records of a world's event list only, whose texts the world's own FileTexts
-    // keep for as long as the list lives. Copies and moves of such a handle are ordinary
-    // holders again, so nothing that leaves the list borrows.
-    void BorrowFrom(const Text& keeper)
-    {
-        Release();
-        m_bits = keeper.m_bits == 0 ? 0 : (keeper.m_bits | kBorrowed);
-    }
-
     // The permanent text of one ASCII character (below 128), as a field's terrain letter is;
     // any other character gets a text of its own.
     static Text Letter(std::string_view character);
@@ -106,9 +97,6 @@ public:
     void clear() { *this = Text(); }
     // Whether two Texts share one stored text (then they are equal without a look).
     bool SameAs(const Text& other) const { return node() == other.node(); }
-    // The mark a permanent text was made with (PermanentText::Set), 0 for any other text:
-    // a command word's text tells its command without a comparison.
-    uint8_t Tag() const { return m_bits ? node()->tag : 0; }
     // TextHash of the text, worked out once for the stored text: a lookup by a long name
     // costs its length once, not at every lookup.
     uint32_t Hash() const
@@ -144,13 +132,12 @@ private:
         uint32_t holders = 1;  // 0: permanent, never counted
         mutable uint32_t hash = 0;
         mutable bool hashed = false;
-        uint8_t tag = 0;  // set only on permanent texts
     };
     static_assert(alignof(Node) >= 4, "the two lowest bits of a node's address mark the handle");
-    // The handle: the node's address, with kBorrowed set on a handle that holds no count (a
-    // borrowed one, or any handle on a permanent text), and kPermanent as well on every
-    // handle on a permanent text, so that copying one needs no look at the node. A handle
-    // without kBorrowed always holds one count of a counted node.
+    // The handle: the node's address, with kBorrowed set on a handle that holds no count
+    // (any handle on a permanent text), and kPermanent as well, so that copying one needs
+    // no look at the node. A handle without kBorrowed always holds one count of a counted
+    // node.
     static constexpr uintptr_t kBorrowed = 1;
     static constexpr uintptr_t kPermanent = 2;
     static uintptr_t Bits(Node* n) { return reinterpret_cast<uintptr_t>(n); }
@@ -190,14 +177,10 @@ private:
 class PermanentText {
 public:
     PermanentText() = default;
-    explicit PermanentText(std::string_view text, uint8_t tag = 0) { Set(text, tag); }
+    explicit PermanentText(std::string_view text) { Set(text); }
     PermanentText(const PermanentText&) = delete;
     PermanentText& operator=(const PermanentText&) = delete;
-    void Set(std::string_view text, uint8_t tag = 0)
-    {
-        m_node.text = std::string(text);
-        m_node.tag = tag;
-    }
+    void Set(std::string_view text) { m_node.text = std::string(text); }
     Text Get() const
     {
         Text text;
@@ -210,6 +193,122 @@ private:
     mutable Text::Node m_node{std::string(), 0};
 };
 
+// Texts numbered in the order they were added, 0 being the empty text, for records that keep
+// a text as a number of 32 bits instead of a handle of 64: the event list's records number
+// theirs in the world's FileTexts. Entries are only added, never changed or removed, so a
+// number keeps its text for as long as the table lives (a reference into the table lasts
+// only until the next Add, as into any vector). Shared through TextTableRef.
+class TextTable {
+public:
+    const Text& operator[](uint32_t number) const { return m_texts[number]; }
+    uint32_t size() const { return static_cast<uint32_t>(m_texts.size()); }
+    // The number of `text` from now on: 0 for the empty text, else a new entry.
+    uint32_t Add(Text text)
+    {
+        if (text.empty())
+            return 0;
+        m_texts.push_back(std::move(text));
+        return size() - 1;
+    }
+
+private:
+    friend class TextTableRef;
+    std::vector<Text> m_texts = std::vector<Text>(1);
+    uint32_t m_holders = 1;
+};
+
+// A handle on a TextTable, counted like a Text: copies share the table, the last holder
+// frees it. A borrowed handle (BorrowFrom) holds no count: the records of a world's event
+// list borrow the table of the world's FileTexts, which outlives the list, so filling or
+// freeing the records of a long replay touches no count. A copy of a borrowed handle is a
+// holder again, so nothing that leaves the list borrows. The empty handle has no table and
+// reads every number as the empty text.
+class TextTableRef {
+public:
+    TextTableRef() = default;
+    TextTableRef(const TextTableRef& other) noexcept : m_bits(other.Take()) {}
+    TextTableRef(TextTableRef&& other) noexcept : m_bits(other.borrowed() ? other.Take() : other.m_bits)
+    {
+        if (!other.borrowed())
+            other.m_bits = 0;
+    }
+    TextTableRef& operator=(const TextTableRef& other) noexcept
+    {
+        if (m_bits != other.m_bits || borrowed()) {
+            const uintptr_t bits = other.Take();
+            Drop();
+            m_bits = bits;
+        }
+        return *this;
+    }
+    TextTableRef& operator=(TextTableRef&& other) noexcept
+    {
+        if (this != &other) {
+            if (other.borrowed())
+                return *this = other;
+            Drop();
+            m_bits = std::exchange(other.m_bits, 0);
+        }
+        return *this;
+    }
+    ~TextTableRef() { Drop(); }
+
+    // A handle on a new table of its own.
+    static TextTableRef Make()
+    {
+        TextTableRef ref;
+        ref.m_bits = reinterpret_cast<uintptr_t>(new TextTable);
+        return ref;
+    }
+    // Shares `keeper`'s table without holding it (see above).
+    void BorrowFrom(const TextTableRef& keeper) noexcept
+    {
+        Drop();
+        m_bits = keeper.m_bits == 0 ? 0 : (keeper.m_bits | kBorrowed);
+    }
+
+    bool empty() const { return m_bits == 0; }
+    bool SameTable(const TextTableRef& other) const { return table() == other.table(); }
+    // The text of `number`: only 0 (the empty text) without a table.
+    const Text& At(uint32_t number) const { return number == 0 ? kNone : (*table())[number]; }
+    // Adds `text` to the table, which is made first when there is none, and gives its number.
+    uint32_t Add(Text text)
+    {
+        if (text.empty())
+            return 0;
+        if (m_bits == 0)
+            *this = Make();
+        return table()->Add(std::move(text));
+    }
+    const TextTable* get() const { return table(); }
+
+private:
+    static constexpr uintptr_t kBorrowed = 1;
+    static_assert(alignof(TextTable) >= 2, "the lowest bit of a table's address marks the handle");
+    TextTable* table() const { return reinterpret_cast<TextTable*>(m_bits & ~kBorrowed); }
+    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
+    uintptr_t Take() const
+    {
+        if (m_bits == 0)
+            return 0;
+        TextTable* t = table();
+        ++t->m_holders;
+        return reinterpret_cast<uintptr_t>(t);
+    }
+    void Drop() noexcept
+    {
+        if (m_bits != 0 && !borrowed()) {
+            TextTable* t = table();
+            if (--t->m_holders == 0)
+                delete t;
+        }
+        m_bits = 0;
+    }
+    static inline const Text kNone;
+
+    uintptr_t m_bits = 0;
+};
+
 // Equal texts as one: the loader keeps every text of a file here while it reads, so that a
 // player's name, a cell name or an army type written on many lines is stored once.
 //
@@ -217,10 +316,23 @@ private:
 // (Intern) or a replay file's Windows-1250 bytes (InternCp1250), which are decoded once per
 // distinct text, when it is first seen, instead of on every line that holds it. Decoding
 // is one-to-one, so equal bytes and equal texts are the same thing.
+//
+// The texts are numbered in the pool's TextTable (Texts()), which records borrow: the
+// number of a text is what a record of the event list keeps.
 class TextPool {
 public:
-    const Text& Intern(std::string_view text) { return Find(text, false); }
-    const Text& InternCp1250(std::string_view bytes) { return Find(bytes, true); }
+    const Text& Intern(std::string_view text) { return m_texts.At(Find(text, false)); }
+    const Text& InternCp1250(std::string_view bytes) { return m_texts.At(Find(bytes, true)); }
+    // The same, as the text's number in Texts().
+    uint32_t NumberOf(std::string_view text) { return Find(text, false); }
+    uint32_t NumberOfCp1250(std::string_view bytes) { return Find(bytes, true); }
+    // The table of the pool's texts, made with the pool's first text or first asked for.
+    const TextTableRef& Texts()
+    {
+        if (m_texts.empty())
+            m_texts = TextTableRef::Make();
+        return m_texts;
+    }
 
     // Frees the copies of a file's bytes kept as keys, once the file is read: the texts
     // stay. A text entered from bytes is not found by them again (a later lookup enters
@@ -233,7 +345,7 @@ private:
     // slot itself, so finding it compares two words and never reads the stored text.
     struct Slot {
         uint64_t hash = 0;
-        Text text;
+        uint32_t number = 0;  // the text's number in m_texts; 0 marks a free slot
         uint32_t bytes = 0;  // 1 + the index in m_bytes of the file's bytes when they differ from the text
         uint32_t keySize = 0;
         uint64_t shortKey = 0;  // the key's bytes when it has at most eight, else 0
@@ -259,7 +371,7 @@ private:
     }
     std::string_view KeyOf(const Slot& slot) const
     {
-        return slot.bytes == 0 ? std::string_view(slot.text.str()) : std::string_view(m_bytes[slot.bytes - 1]);
+        return slot.bytes == 0 ? std::string_view(m_texts.At(slot.number).str()) : std::string_view(m_bytes[slot.bytes - 1]);
     }
     // Inline: every text field of a replay line comes here, and most are cell names of two
     // or three bytes, for which a library hash's call costs more than the hashing.
@@ -284,10 +396,10 @@ private:
         hash = (hash ^ tail) * kMix;
         return hash ^ (hash >> 29);
     }
-    const Text& Find(std::string_view key, bool cp1250)
+    uint32_t Find(std::string_view key, bool cp1250)
     {
         if (key.empty())
-            return m_empty;
+            return 0;
         const bool isShort = key.size() <= sizeof(uint64_t);
         const uint64_t shortKey = isShort ? ShortKey(key) : 0;
         const uint64_t hash = Hash(key);
@@ -295,22 +407,22 @@ private:
             const size_t mask = m_slots.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& slot = m_slots[i];
-                if (slot.text.empty())
+                if (slot.number == 0)
                     break;
                 if (slot.hash != hash || slot.keySize != key.size())
                     continue;
                 if (isShort ? slot.shortKey == shortKey : KeyOf(slot) == key)
-                    return slot.text;
+                    return slot.number;
             }
         }
         return Enter(hash, key, cp1250);
     }
-    const Text& Enter(uint64_t hash, std::string_view key, bool cp1250);
+    uint32_t Enter(uint64_t hash, std::string_view key, bool cp1250);
     void Grow();
     std::vector<Slot> m_slots;
     std::vector<std::string> m_bytes;  // the keys that are not ASCII, as the file has them
     size_t m_used = 0;
-    Text m_empty;
+    TextTableRef m_texts;
 };
 
 }  // namespace quillmoor

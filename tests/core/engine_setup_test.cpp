@@ -316,7 +316,7 @@ TEST_F(SetupEvents, EndWritesTheWinnerIntoTheLastEvent)
         w.Events.Append(Hq("Cvrcek", "louka", "B0"));
         w.Events.Append(r.before);
         ReplayEvent end = Event("end");
-        end.PlayerName = r.fileWinner;
+        end.SetPlayerName(r.fileWinner);
         w.Events.Append(end);
         ApplyEvent(w, 1, m.sink());
         ApplyEvent(w, 2, m.sink());
@@ -324,7 +324,7 @@ TEST_F(SetupEvents, EndWritesTheWinnerIntoTheLastEvent)
         for (int pass = 0; pass < 2; ++pass) {
             ApplyEvent(w, 4, m.sink());
             EXPECT_TRUE(m.texts.empty());
-            EXPECT_EQ(w.Events[4].PlayerName, r.team);
+            EXPECT_EQ(w.Events[4].PlayerName(), r.team);
             EXPECT_EQ(w.ActionText, "konec sveta - vitezem se stal typ " + r.team);
         }
     }
@@ -342,11 +342,11 @@ TEST_F(SetupEvents, EndAfterATradeCannotReadThePlayerNameAsAField)
     world.ActionText = "before";
     world.Events.Append(Event("trade", "Brouk", "Cvrcek", 10));
     ReplayEvent end = Event("end");
-    end.PlayerName = "les";
+    end.SetPlayerName("les");
     Apply(end);
     EXPECT_EQ(messages.texts, std::vector<std::string>{kFailure + "Type mismatch"});
     EXPECT_EQ(world.ActionText, "before");
-    EXPECT_EQ(world.Events[2].PlayerName, "les");
+    EXPECT_EQ(world.Events[2].PlayerName(), "les");
 }
 
 TEST_F(SetupEvents, EndBeforeTheLastEventWritesTheLastAndShowsItsOwn)
@@ -354,7 +354,7 @@ TEST_F(SetupEvents, EndBeforeTheLastEventWritesTheLastAndShowsItsOwn)
     world.Events.Append(Hq("Brouk", "les", "A0"));
     ApplyEvent(world, 1, messages.sink());
     ReplayEvent end = Event("end");
-    end.PlayerName = "louka";
+    end.SetPlayerName("louka");
     world.Events.Append(end);                         // 2: applied
     world.Events.Append(Event("move", "A0", "B0", 1));  // 3: its Arg1 decides
     world.Events.Append(Event("end"));                 // 4: receives the team
@@ -363,8 +363,8 @@ TEST_F(SetupEvents, EndBeforeTheLastEventWritesTheLastAndShowsItsOwn)
 
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(world.ActionText, "konec sveta - vitezem se stal typ louka");
-    EXPECT_EQ(world.Events[2].PlayerName, "louka");
-    EXPECT_EQ(world.Events[4].PlayerName, "les");
+    EXPECT_EQ(world.Events[2].PlayerName(), "louka");
+    EXPECT_EQ(world.Events[4].PlayerName(), "les");
 }
 
 }  // namespace

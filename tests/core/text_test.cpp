@@ -121,7 +121,7 @@ TEST(Text, TheEngineHandsTheStoredNamesOn)
     const LoadOutcome outcome = LoadReplayFromBytes(world, support::GenerateLongOwnerReplay(1000), [](const std::string&) {});
     ASSERT_FALSE(outcome.failed);
     ApplyEvents(world, 1, world.EventCount, [](const std::string&) {});
-    const Text& name = world.Events[2].PlayerName;
+    const Text& name = world.Events[2].PlayerName();
     ASSERT_EQ(name.size(), 1001u);  // the "Ž" at its end is two bytes in UTF-8
     EXPECT_TRUE(world.Players[1].Name.SameAs(name));
     for (int64_t k = 1; k <= world.Cells.Last(); ++k) {
@@ -131,7 +131,7 @@ TEST(Text, TheEngineHandsTheStoredNamesOn)
     }
     // Every attack names its source with the one text of "A0".
     for (int64_t k = 5; k < world.EventCount; ++k)
-        EXPECT_TRUE(world.Events[k].Arg1.SameAs(world.Events[4].Arg1)) << k;
+        EXPECT_TRUE(world.Events[k].Arg1().SameAs(world.Events[4].Arg1())) << k;
 }
 
 
