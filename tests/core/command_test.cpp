@@ -72,6 +72,16 @@ TEST(CommandVocabulary, TheRecordKeepsTheWordAndItsCommand)
     EXPECT_EQ(e.Kind(), Command::AddRounds);
     EXPECT_EQ(e.Word(), std::string("add_rounds"));
     EXPECT_EQ(" (inserted " + e.Word() + ")", " (inserted add_rounds)");
+    // A known word after an unknown one reads as its own, and the other way round.
+    e.SetCommand("utok");
+    e.SetCommand(Text("move"));
+    EXPECT_EQ(e.Kind(), Command::Move);
+    EXPECT_EQ(e.Word(), "move");
+    e.SetCommand("");
+    EXPECT_EQ(e.Kind(), Command::Unknown);
+    EXPECT_EQ(e.Word(), "");
+    e.SetCommand("utok");
+    EXPECT_EQ(e.Word(), "utok");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // checks the text, the fields and players changed, and where a failure stops the event.
 // own
 #include "engine_test_support.h"
+#include "model/replay_loader.h"
 
 // third party
 #include <gtest/gtest.h>
@@ -328,6 +329,41 @@ TEST_F(SetupEvents, EndWritesTheWinnerIntoTheLastEvent)
             EXPECT_EQ(w.ActionText, "konec sveta - vitezem se stal typ " + r.team);
         }
     }
+}
+
+// The winner goes into a record of the loaded list, whose texts are numbers in the table
+// of the world's file: every rebuild writes the same winner without adding to that table
+// again, and the rest of the list still reads its texts.
+TEST(EndOfALoadedGame, RebuildsWriteTheWinnerWithoutGrowingTheFilesTexts)
+{
+    World world;
+    test::Messages m;
+    LoadReplayFromBytes(world,
+                        ";Mlyn;2;6;5;3\n"
+                        "2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n"
+                        "2003-10-03-09-05-12;create_hq;Brouk;les;B1\n"
+                        "2003-10-03-09-40-30;create_hq;Cvrcek;louka;E3\n"
+                        "2003-10-03-09-50-00;move;B1;B2;1\n"
+                        "2003-10-03-09-55-00;end;louka\n",
+                        m.sink());
+    ASSERT_TRUE(m.texts.empty()) << m.texts.front();
+    const int64_t last = world.Events.Last();
+    ASSERT_EQ(world.Events[last].Kind(), Command::End);
+    ASSERT_EQ(world.Events[last].PlayerName(), "louka");
+    uint32_t texts = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ApplyEvents(world, 1, last, m.sink());
+        EXPECT_TRUE(m.texts.empty());
+        EXPECT_EQ(world.Events[last].PlayerName(), "les");
+        EXPECT_EQ(world.ActionText, "konec sveta - vitezem se stal typ les");
+        if (pass == 0)
+            texts = world.FileTexts.Texts().get()->size();
+        EXPECT_EQ(world.FileTexts.Texts().get()->size(), texts);
+    }
+    EXPECT_EQ(world.Events[2].PlayerName(), "Brouk");
+    EXPECT_EQ(world.Events[3].Arg2(), "louka");
+    EXPECT_EQ(world.Events[last - 1].Arg2(), "B2");
 }
 
 TEST_F(SetupEvents, EndAsTheOnlyEventReadsThePlaceholderEvent)
