@@ -79,18 +79,19 @@ public:
     Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }
     // The index of a name depends only on the map's width, which no event changes: it is
     // read once per event, and the field itself is still taken (and checked) at each use.
-    Cell& source() { return m_world.Cells[Indexed(m_source, event().Arg1())]; }
-    Cell& target() { return m_world.Cells[Indexed(m_target, event().Arg2())]; }
+    Cell& source() { return m_world.Cells[Indexed(m_source, &ReplayEvent::Arg1)]; }
+    Cell& target() { return m_world.Cells[Indexed(m_target, &ReplayEvent::Arg2)]; }
     // The first player of that name, or the placeholder.
     Player& player(const Text& name) { return m_world.Players[FindPlayer(m_world, name)]; }
     int16_t actorIndex() { return FindPlayer(m_world, source().Owner); }
     Player& actor() { return m_world.Players[actorIndex()]; }
 
 private:
-    int32_t Indexed(int32_t& memo, std::string_view name)
+    // The name is read from the record only when the index is not known yet.
+    int32_t Indexed(int32_t& memo, const Text& (ReplayEvent::*name)() const)
     {
         if (memo == kNotRead)
-            memo = CellIndex(m_world, name);
+            memo = CellIndex(m_world, (m_event.*name)());
         return memo;
     }
     static constexpr int32_t kNotRead = INT32_MIN;
