@@ -473,6 +473,8 @@ private:
         case Command::Unknown:
             break;
         }
+        // After the last number: the table may have grown for it.
+        e.BorrowTexts(m_texts);
         m_rules.Stored(e, command, m_world.PlayerLimit);
         m_progress.lineRecordOpen = false;
     }
@@ -490,7 +492,6 @@ private:
         const int32_t line = static_cast<int32_t>(m_reader->LineNumber());
         // Every text of a record the loader fills is borrowed or permanent.
         ReplayEvent& e = m_world.Events.AppendBorrowing();
-        e.BorrowTexts(m_texts);
         e.Time = time;
         e.SetCommand(command);
         m_lastTime = time;

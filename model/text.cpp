@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <ostream>
 
 namespace quillmoor {
@@ -47,6 +48,34 @@ Text Text::Letter(std::string_view character)
 std::ostream& operator<<(std::ostream& out, const Text& text)
 {
     return out << text.str();
+}
+
+TextTable::~TextTable()
+{
+    // The newest array holds the texts; the older ones only alias them.
+    std::destroy_n(m_texts, m_size);
+    for (ArrayHeader* array : m_arrays)
+        ::operator delete(static_cast<void*>(array));
+}
+
+void TextTable::Grow()
+{
+    const uint32_t capacity = m_capacity == 0 ? 16 : 2 * m_capacity;
+    m_arrays.reserve(m_arrays.size() + 1);
+    void* block = ::operator new(sizeof(ArrayHeader) + size_t{capacity} * sizeof(Text));
+    auto* header = ::new (block) ArrayHeader{this};
+    Text* texts = reinterpret_cast<Text*>(header + 1);
+    if (m_texts == nullptr) {
+        ::new (static_cast<void*>(texts)) Text();
+        m_size = 1;
+    } else {
+        // A Text is its handle's bits: the new array takes them over, and the old one goes
+        // on reading them without holding them.
+        std::memcpy(static_cast<void*>(texts), static_cast<const void*>(m_texts), size_t{m_size} * sizeof(Text));
+    }
+    m_arrays.push_back(header);
+    m_texts = texts;
+    m_capacity = capacity;
 }
 
 uint32_t TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)

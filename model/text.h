@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -196,25 +197,43 @@ private:
 // Texts numbered in the order they were added, 0 being the empty text, for records that keep
 // a text as a number of 32 bits instead of a handle of 64: the event list's records number
 // theirs in the world's FileTexts. Entries are only added, never changed or removed, so a
-// number keeps its text for as long as the table lives (a reference into the table lasts
-// only until the next Add, as into any vector). Shared through TextTableRef.
+// number keeps its text for as long as the table lives. Shared through TextTableRef.
+//
+// The texts lie in one array, which a handle points at, so that reading a number costs one
+// load. An array that is full is copied into one twice as large, and the old one is kept
+// (as aliases of the texts, never released on its own) until the table goes: a handle that
+// still points at it reads every number it was given there, and a reference into any of
+// the arrays lasts as long as the table.
 class TextTable {
 public:
-    const Text& operator[](uint32_t number) const { return m_texts[number]; }
-    uint32_t size() const { return static_cast<uint32_t>(m_texts.size()); }
-    // The number of `text` from now on: 0 for the empty text, else a new entry.
-    uint32_t Add(Text text)
-    {
-        if (text.empty())
-            return 0;
-        m_texts.push_back(std::move(text));
-        return size() - 1;
-    }
+    TextTable(const TextTable&) = delete;
+    TextTable& operator=(const TextTable&) = delete;
 
 private:
     friend class TextTableRef;
-    std::vector<Text> m_texts = std::vector<Text>(1);
+    // In front of every array: the table it belongs to, for a handle that holds only the
+    // array's address.
+    struct alignas(16) ArrayHeader {
+        TextTable* table;
+    };
+
+    TextTable() { Grow(); }
+    ~TextTable();
+    static TextTable* Of(const Text* texts) { return (reinterpret_cast<const ArrayHeader*>(texts) - 1)->table; }
+    uint32_t Add(Text text)
+    {
+        if (m_size == m_capacity)
+            Grow();
+        ::new (static_cast<void*>(m_texts + m_size)) Text(std::move(text));
+        return m_size++;
+    }
+    void Grow();
+
+    Text* m_texts = nullptr;  // the newest array; element 0 is the empty text
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
     uint32_t m_holders = 1;
+    std::vector<ArrayHeader*> m_arrays;  // every array, the newest last
 };
 
 // A handle on a TextTable, counted like a Text: copies share the table, the last holder
@@ -223,6 +242,10 @@ private:
 // freeing the records of a long replay touches no count. A copy of a borrowed handle is a
 // holder again, so nothing that leaves the list borrows. The empty handle has no table and
 // reads every number as the empty text.
+//
+// A handle points at the array that was the table's newest when it got its table or last
+// added to it: it reads the numbers given until then, and only those (a record borrows its
+// table after its numbers are given).
 class TextTableRef {
 public:
     TextTableRef() = default;
@@ -257,7 +280,7 @@ public:
     static TextTableRef Make()
     {
         TextTableRef ref;
-        ref.m_bits = reinterpret_cast<uintptr_t>(new TextTable);
+        ref.m_bits = reinterpret_cast<uintptr_t>((new TextTable)->m_texts);
         return ref;
     }
     // Shares `keeper`'s table without holding it (see above).
@@ -268,9 +291,10 @@ public:
     }
 
     bool empty() const { return m_bits == 0; }
-    bool SameTable(const TextTableRef& other) const { return table() == other.table(); }
+    // The number of texts in the table, the empty one included; 0 without a table.
+    uint32_t size() const { return m_bits == 0 ? 0 : TextTable::Of(texts())->m_size; }
     // The text of `number`: only 0 (the empty text) without a table.
-    const Text& At(uint32_t number) const { return number == 0 ? kNone : (*table())[number]; }
+    const Text& At(uint32_t number) const { return number == 0 ? kNone : texts()[number]; }
     // Adds `text` to the table, which is made first when there is none, and gives its number.
     uint32_t Add(Text text)
     {
@@ -278,29 +302,29 @@ public:
             return 0;
         if (m_bits == 0)
             *this = Make();
-        return table()->Add(std::move(text));
+        TextTable* table = TextTable::Of(texts());
+        const uint32_t number = table->Add(std::move(text));
+        m_bits = reinterpret_cast<uintptr_t>(table->m_texts) | (m_bits & kBorrowed);
+        return number;
     }
-    const TextTable* get() const { return table(); }
 
 private:
     static constexpr uintptr_t kBorrowed = 1;
-    static_assert(alignof(TextTable) >= 2, "the lowest bit of a table's address marks the handle");
-    TextTable* table() const { return reinterpret_cast<TextTable*>(m_bits & ~kBorrowed); }
+    const Text* texts() const { return reinterpret_cast<const Text*>(m_bits & ~kBorrowed); }
     bool borrowed() const { return (m_bits & kBorrowed) != 0; }
     uintptr_t Take() const
     {
         if (m_bits == 0)
             return 0;
-        TextTable* t = table();
-        ++t->m_holders;
-        return reinterpret_cast<uintptr_t>(t);
+        ++TextTable::Of(texts())->m_holders;
+        return m_bits & ~kBorrowed;
     }
     void Drop() noexcept
     {
         if (m_bits != 0 && !borrowed()) {
-            TextTable* t = table();
-            if (--t->m_holders == 0)
-                delete t;
+            TextTable* table = TextTable::Of(texts());
+            if (--table->m_holders == 0)
+                delete table;
         }
         m_bits = 0;
     }

@@ -281,10 +281,12 @@ struct ReplayEvent {
             number = m_texts.Add(text);
     }
 
-    // For the loader: the record borrows `table` (TextTableRef::BorrowFrom), whose numbers
-    // SetNumber then gives to its fields. Only for a record without texts of its own yet.
-    void BorrowTexts(const TextTableRef& table) { m_texts.BorrowFrom(table); }
+    // For the loader: SetNumber gives a field the text of that number in a table, which the
+    // record then borrows (TextTableRef::BorrowFrom) once its numbers are given, so that it
+    // reads the table as it stands with all of them. Only for a record without texts of its
+    // own.
     void SetNumber(Field field, uint32_t number) { m_text[static_cast<size_t>(field)] = number; }
+    void BorrowTexts(const TextTableRef& table) { m_texts.BorrowFrom(table); }
 
 private:
     const Text& Get(Field field) const { return m_texts.At(m_text[static_cast<size_t>(field)]); }

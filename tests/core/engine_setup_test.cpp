@@ -358,8 +358,8 @@ TEST(EndOfALoadedGame, RebuildsWriteTheWinnerWithoutGrowingTheFilesTexts)
         EXPECT_EQ(world.Events[last].PlayerName(), "les");
         EXPECT_EQ(world.ActionText, "konec sveta - vitezem se stal typ les");
         if (pass == 0)
-            texts = world.FileTexts.Texts().get()->size();
-        EXPECT_EQ(world.FileTexts.Texts().get()->size(), texts);
+            texts = world.FileTexts.Texts().size();
+        EXPECT_EQ(world.FileTexts.Texts().size(), texts);
     }
     EXPECT_EQ(world.Events[2].PlayerName(), "Brouk");
     EXPECT_EQ(world.Events[3].Arg2(), "louka");

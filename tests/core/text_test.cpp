@@ -171,7 +171,7 @@ TEST(Text, ATableKeepsTheTextOfEveryNumber)
     std::vector<uint32_t> numbers;
     for (int k = 0; k < 3000; ++k)
         numbers.push_back(borrowed.Add("P" + std::to_string(k)));
-    EXPECT_EQ(keeper.get()->size(), 3002u);
+    EXPECT_EQ(keeper.size(), 3002u);
     TextTableRef held = borrowed;
     borrowed = TextTableRef();
     keeper = TextTableRef();
