@@ -35,47 +35,73 @@ namespace quillmoor {
 // time, folded to 32 bits.
 uint32_t TextHash(std::string_view text);
 
-class Text {
+// The copy, move and end of a handle of one word that either holds one count of what it
+// points at or borrows it (the lowest bit, kBorrowed, set: no count): a copy or a move is
+// always a holder of its own (a borrowed handle's copy counts), and only a holder releases.
+// Derived supplies TakeBits (the bits of a new holder of what `bits` points at, counted
+// where that is counted) and DropBits (releases the count that a holder's bits hold).
+template <typename Derived>
+class CountedWord {
+protected:
+    static constexpr uintptr_t kBorrowed = 1;
+
+    constexpr CountedWord() = default;
+    explicit constexpr CountedWord(uintptr_t bits) noexcept : m_bits(bits) {}
+    CountedWord(const CountedWord& other) noexcept : m_bits(Derived::TakeBits(other.m_bits)) {}
+    CountedWord(CountedWord&& other) noexcept
+        : m_bits(other.borrowed() ? Derived::TakeBits(other.m_bits) : std::exchange(other.m_bits, 0))
+    {
+    }
+    CountedWord& operator=(const CountedWord& other) noexcept
+    {
+        if (m_bits != other.m_bits || borrowed()) {
+            const uintptr_t bits = Derived::TakeBits(other.m_bits);
+            Derived::DropBits(m_bits);
+            m_bits = bits;
+        }
+        return *this;
+    }
+    CountedWord& operator=(CountedWord&& other) noexcept
+    {
+        if (this != &other) {
+            if (other.borrowed())
+                return *this = other;
+            Derived::DropBits(m_bits);
+            m_bits = std::exchange(other.m_bits, 0);
+        }
+        return *this;
+    }
+    ~CountedWord() { Derived::DropBits(m_bits); }
+
+    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
+    void Release() noexcept
+    {
+        Derived::DropBits(m_bits);
+        m_bits = 0;
+    }
+
+    uintptr_t m_bits = 0;
+};
+
+class Text : public CountedWord<Text> {
 public:
     Text() = default;
     // A text of its own, copied from strings: for records made by hand (the tests'). The
     // loader and the engine share stored texts instead.
     Text(const char* text) : Text(std::string_view(text)) {}
     Text(const std::string& text) : Text(std::string_view(text)) {}
-    Text(std::string&& text) : m_bits(text.empty() ? 0 : Bits(new Node{std::move(text)})) {}
-    explicit Text(std::string_view text) : m_bits(text.empty() ? 0 : Bits(new Node{std::string(text)})) {}
+    Text(std::string&& text) : CountedWord(text.empty() ? 0 : Bits(new Node{std::move(text)})) {}
+    explicit Text(std::string_view text) : CountedWord(text.empty() ? 0 : Bits(new Node{std::string(text)})) {}
 
-    // A copy or a move is always a holder of its own (a borrowed handle's copy counts).
-    Text(const Text& other) noexcept : m_bits(other.Take()) {}
-    Text(Text&& other) noexcept : m_bits(other.borrowed() ? other.Take() : other.m_bits)
-    {
-        if (!other.borrowed())
-            other.m_bits = 0;
-    }
-    Text& operator=(const Text& other) noexcept
-    {
-        if (m_bits != other.m_bits || borrowed()) {
-            const uintptr_t bits = other.Take();
-            Release();
-            m_bits = bits;
-        }
-        return *this;
-    }
-    Text& operator=(Text&& other) noexcept
-    {
-        if (this != &other) {
-            if (other.borrowed())
-                return *this = other;
-            Release();
-            m_bits = other.m_bits;
-            other.m_bits = 0;
-        }
-        return *this;
-    }
+    // A copy or a move is always a holder of its own (CountedWord).
+    Text(const Text&) noexcept = default;
+    Text(Text&&) noexcept = default;
+    Text& operator=(const Text&) noexcept = default;
+    Text& operator=(Text&&) noexcept = default;
+    ~Text() = default;
     Text& operator=(std::string_view text) { return *this = Text(text); }
     Text& operator=(const char* text) { return *this = Text(std::string_view(text)); }
     Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
-    ~Text() { Drop(); }
 
     // The permanent text of one ASCII character (below 128), as a field's terrain letter is;
     // any other character gets a text of its own.
@@ -139,37 +165,30 @@ private:
     // (any handle on a permanent text), and kPermanent as well, so that copying one needs
     // no look at the node. A handle without kBorrowed always holds one count of a counted
     // node.
-    static constexpr uintptr_t kBorrowed = 1;
+    friend class CountedWord<Text>;
     static constexpr uintptr_t kPermanent = 2;
     static uintptr_t Bits(Node* n) { return reinterpret_cast<uintptr_t>(n); }
-    Node* node() const { return reinterpret_cast<Node*>(m_bits & ~(kBorrowed | kPermanent)); }
-    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
+    static Node* NodeOf(uintptr_t bits) { return reinterpret_cast<Node*>(bits & ~(kBorrowed | kPermanent)); }
+    Node* node() const { return NodeOf(m_bits); }
     // The bits of a new handle on this text, counted where the text is counted.
-    uintptr_t Take() const
+    static uintptr_t TakeBits(uintptr_t bits)
     {
-        if (m_bits == 0 || (m_bits & kPermanent) != 0)
-            return m_bits;
-        Node* n = node();
+        if (bits == 0 || (bits & kPermanent) != 0)
+            return bits;
+        Node* n = NodeOf(bits);
         ++n->holders;
         return Bits(n);
     }
-    void Drop() const
+    static void DropBits(uintptr_t bits)
     {
-        if (m_bits != 0 && !borrowed()) {
-            Node* n = node();
+        if (bits != 0 && (bits & kBorrowed) == 0) {
+            Node* n = NodeOf(bits);
             if (--n->holders == 0)
                 delete n;
         }
     }
-    void Release()
-    {
-        Drop();
-        m_bits = 0;
-    }
     // Constant-initialized: reading it needs no guard and no call.
     static inline const std::string kEmpty;
-
-    uintptr_t m_bits = 0;
 };
 
 // A text that lives as long as the program, in static storage, and is shared without
@@ -246,35 +265,9 @@ private:
 // A handle points at the array that was the table's newest when it got its table or last
 // added to it: it reads the numbers given until then, and only those (a record borrows its
 // table after its numbers are given).
-class TextTableRef {
+class TextTableRef : public CountedWord<TextTableRef> {
 public:
     TextTableRef() = default;
-    TextTableRef(const TextTableRef& other) noexcept : m_bits(other.Take()) {}
-    TextTableRef(TextTableRef&& other) noexcept : m_bits(other.borrowed() ? other.Take() : other.m_bits)
-    {
-        if (!other.borrowed())
-            other.m_bits = 0;
-    }
-    TextTableRef& operator=(const TextTableRef& other) noexcept
-    {
-        if (m_bits != other.m_bits || borrowed()) {
-            const uintptr_t bits = other.Take();
-            Drop();
-            m_bits = bits;
-        }
-        return *this;
-    }
-    TextTableRef& operator=(TextTableRef&& other) noexcept
-    {
-        if (this != &other) {
-            if (other.borrowed())
-                return *this = other;
-            Drop();
-            m_bits = std::exchange(other.m_bits, 0);
-        }
-        return *this;
-    }
-    ~TextTableRef() { Drop(); }
 
     // A handle on a new table of its own.
     static TextTableRef Make()
@@ -286,7 +279,7 @@ public:
     // Shares `keeper`'s table without holding it (see above).
     void BorrowFrom(const TextTableRef& keeper) noexcept
     {
-        Drop();
+        Release();
         m_bits = keeper.m_bits == 0 ? 0 : (keeper.m_bits | kBorrowed);
     }
 
@@ -309,28 +302,25 @@ public:
     }
 
 private:
-    static constexpr uintptr_t kBorrowed = 1;
-    const Text* texts() const { return reinterpret_cast<const Text*>(m_bits & ~kBorrowed); }
-    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
-    uintptr_t Take() const
+    friend class CountedWord<TextTableRef>;
+    static const Text* TextsOf(uintptr_t bits) { return reinterpret_cast<const Text*>(bits & ~kBorrowed); }
+    const Text* texts() const { return TextsOf(m_bits); }
+    static uintptr_t TakeBits(uintptr_t bits)
     {
-        if (m_bits == 0)
+        if (bits == 0)
             return 0;
-        ++TextTable::Of(texts())->m_holders;
-        return m_bits & ~kBorrowed;
+        ++TextTable::Of(TextsOf(bits))->m_holders;
+        return bits & ~kBorrowed;
     }
-    void Drop() noexcept
+    static void DropBits(uintptr_t bits) noexcept
     {
-        if (m_bits != 0 && !borrowed()) {
-            TextTable* table = TextTable::Of(texts());
+        if (bits != 0 && (bits & kBorrowed) == 0) {
+            TextTable* table = TextTable::Of(TextsOf(bits));
             if (--table->m_holders == 0)
                 delete table;
         }
-        m_bits = 0;
     }
     static inline const Text kNone;
-
-    uintptr_t m_bits = 0;
 };
 
 // Equal texts as one: the loader keeps every text of a file here while it reads, so that a
