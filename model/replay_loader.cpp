@@ -330,6 +330,11 @@ public:
         // An event line takes some 20 bytes at the least; reserving keeps a large list from
         // being moved as it grows.
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
+        // A line holds at most five texts, and a new text takes some 8 bytes of the file at
+        // the least (a cell name and its separator, as a rule): a guess that spares the
+        // table of a long file its copies as it grows. The room a file does not use is
+        // never written, so it takes no memory of the machine.
+        m_world.FileTexts.Reserve(static_cast<uint32_t>(std::min<int64_t>(reader.Size() / 8 + 16, 5 * (kMaxEvents + 1))));
         std::string_view raw;
         std::string decoded;
         std::vector<std::string_view> headerFields;

@@ -58,9 +58,8 @@ TextTable::~TextTable()
         ::operator delete(static_cast<void*>(array));
 }
 
-void TextTable::Grow()
+void TextTable::Grow(uint32_t capacity)
 {
-    const uint32_t capacity = m_capacity == 0 ? 16 : 2 * m_capacity;
     m_arrays.reserve(m_arrays.size() + 1);
     void* block = ::operator new(sizeof(ArrayHeader) + size_t{capacity} * sizeof(Text));
     auto* header = ::new (block) ArrayHeader{this};
@@ -88,7 +87,7 @@ uint32_t TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
     while (m_slots[i].number != 0)
         i = (i + 1) & mask;
     Slot& slot = m_slots[i];
-    slot.hash = hash;
+    slot.hash = static_cast<uint32_t>(hash);
     slot.keySize = static_cast<uint32_t>(key.size());
     slot.shortKey = ShortKey(key);
     if (cp1250 && !IsAscii(key)) {

@@ -236,17 +236,18 @@ private:
         TextTable* table;
     };
 
-    TextTable() { Grow(); }
+    TextTable() { Grow(16); }
     ~TextTable();
     static TextTable* Of(const Text* texts) { return (reinterpret_cast<const ArrayHeader*>(texts) - 1)->table; }
     uint32_t Add(Text text)
     {
         if (m_size == m_capacity)
-            Grow();
+            Grow(2 * m_capacity);
         ::new (static_cast<void*>(m_texts + m_size)) Text(std::move(text));
         return m_size++;
     }
-    void Grow();
+    // A new array of `capacity` texts, which takes the texts over.
+    void Grow(uint32_t capacity);
 
     Text* m_texts = nullptr;  // the newest array; element 0 is the empty text
     uint32_t m_size = 0;
@@ -288,6 +289,19 @@ public:
     uint32_t size() const { return m_bits == 0 ? 0 : TextTable::Of(texts())->m_size; }
     // The text of `number`: only 0 (the empty text) without a table.
     const Text& At(uint32_t number) const { return number == 0 ? kNone : texts()[number]; }
+    // Room for `count` texts in all without another array, for a table that is about to be
+    // filled (the loader's guess of a file's texts); the table is made first when there is
+    // none. Only for a table that nothing borrows yet: a borrower would keep reading the
+    // array it has.
+    void Reserve(uint32_t count)
+    {
+        if (m_bits == 0)
+            *this = Make();
+        TextTable* table = TextTable::Of(texts());
+        if (count > table->m_capacity)
+            table->Grow(count);
+        m_bits = reinterpret_cast<uintptr_t>(table->m_texts) | (m_bits & kBorrowed);
+    }
     // Adds `text` to the table, which is made first when there is none, and gives its number.
     uint32_t Add(Text text)
     {
@@ -340,6 +354,8 @@ public:
     // The same, as the text's number in Texts().
     uint32_t NumberOf(std::string_view text) { return Find(text, false); }
     uint32_t NumberOfCp1250(std::string_view bytes) { return Find(bytes, true); }
+    // Room for `count` texts without another array of the table (TextTableRef::Reserve).
+    void Reserve(uint32_t count) { m_texts.Reserve(count); }
     // The table of the pool's texts, made with the pool's first text or first asked for.
     const TextTableRef& Texts()
     {
@@ -358,12 +374,13 @@ private:
     // A key of up to eight bytes (a cell name, a count, most army types) is kept in the
     // slot itself, so finding it compares two words and never reads the stored text.
     struct Slot {
-        uint64_t hash = 0;
+        uint32_t hash = 0;  // the key's hash, its lower half: the probes use no more
         uint32_t number = 0;  // the text's number in m_texts; 0 marks a free slot
         uint32_t bytes = 0;  // 1 + the index in m_bytes of the file's bytes when they differ from the text
         uint32_t keySize = 0;
         uint64_t shortKey = 0;  // the key's bytes when it has at most eight, else 0
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Slot) == 24, "a slot of 24 bytes");
     // A key of one to eight bytes as one word, which with the key's length tells the key:
     // four bytes from each end (overlapping for fewer than eight), or the first, middle
     // and last byte of a shorter key. Fixed loads only: a copy of a variable length would
@@ -423,7 +440,7 @@ private:
                 const Slot& slot = m_slots[i];
                 if (slot.number == 0)
                     break;
-                if (slot.hash != hash || slot.keySize != key.size())
+                if (slot.hash != static_cast<uint32_t>(hash) || slot.keySize != key.size())
                     continue;
                 if (isShort ? slot.shortKey == shortKey : KeyOf(slot) == key)
                     return slot.number;
