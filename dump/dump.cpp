@@ -56,8 +56,8 @@ void WriteRecord(JsonWriter& w, int64_t index, const ReplayEvent& e, const std::
 {
     static const JsonShape kRecord{"index", "Time",      "Command",    "Arg1",     "Arg2", "Count",
                                    "Won",   "Survivors", "PlayerName", "ArmyType", "line", "inserted"};
-    w.members(kRecord, index, e.Time.ToIsoText(), e.Command, e.Arg1, e.Arg2, e.Count, e.Won, e.Survivors, playerName,
-              e.ArmyType, e.SourceLine, e.Inserted);
+    w.members(kRecord, index, e.Time.ToIsoText(), e.Word(), e.Arg1(), e.Arg2(), e.Count, e.Won, e.Survivors, playerName,
+              e.ArmyType(), e.SourceLine, e.Inserted);
 }
 
 void WriteTexts(JsonWriter& w, const std::vector<std::string>& texts)
@@ -162,7 +162,7 @@ public:
           // writes the winning team into the PlayerName of the last record, which may come
           // before the pass reaches it.
           m_lastRecord(world.Events.Last()),
-          m_lastPlayerName(m_lastRecord >= 0 ? world.Events[m_lastRecord].PlayerName.str() : std::string())
+          m_lastPlayerName(m_lastRecord >= 0 ? world.Events[m_lastRecord].PlayerName().str() : std::string())
     {
     }
 
@@ -175,7 +175,7 @@ public:
     {
         m_w.beginObject();
         const ReplayEvent& record = world.Events[index];
-        WriteRecord(m_w, index, record, index == m_lastRecord ? m_lastPlayerName : record.PlayerName.str());
+        WriteRecord(m_w, index, record, index == m_lastRecord ? m_lastPlayerName : record.PlayerName().str());
         m_messages.clear();
     }
 
@@ -292,7 +292,7 @@ int64_t CheckReplay(const std::string& path, CheckedOutput& out)
     const MessageSink report = [&](const std::string& t) {
         const int16_t k = pass.event();
         const ReplayEvent& e = world.Events[k];
-        const std::string inserted = e.Inserted ? " (inserted " + e.Command + ")" : std::string();
+        const std::string inserted = e.Inserted ? " (inserted " + e.Word() + ")" : std::string();
         out.line(shown + ':' + std::to_string(e.SourceLine) + ": event " + std::to_string(k) + inserted + ": " + t);
         ++problems;
     };

@@ -63,7 +63,7 @@ size_t Signature(std::string_view name)
 void CaptureCommandPosts(World& world, int16_t index)
 {
     static constexpr std::string_view kCaptured = "\r\nDobyto veleni hrace ";
-    const Text& post = std::as_const(world.Events)[index].Arg2;
+    const Text& post = std::as_const(world.Events)[index].Arg2();
     // Nearly every attack takes a field that is nobody's post: nothing to mark or free.
     const int64_t first = world.Players.FirstOnPost(post);
     if (first == 0)
@@ -108,9 +108,11 @@ void CaptureCommandPosts(World& world, int16_t index)
 void Attack(World& world, int16_t index, const MessageSink& message)
 {
     EventLookups at(world, index);
+    const Text& from = at.event().Arg1();
+    const Text& to = at.event().Arg2();
 
     // A source field outside the map fails before any text is set.
-    SetText(world, {"Utok z ", at.event().Arg1, " (", at.source().Owner, ") na ", at.event().Arg2});
+    SetText(world, {"Utok z ", from, " (", at.source().Owner, ") na ", to});
     if (at.target().Owner.empty())
         AppendText(world, {" (volne uzemi)"});
     else
@@ -150,10 +152,10 @@ void Attack(World& world, int16_t index, const MessageSink& message)
     // other field with too few moves is a forged record: warn, charge nothing, go on.
     int16_t cost = 0;
     if (at.target().Terrain == std::string_view("S")) {
-        cost = CellDistance(at.event().Arg1, at.event().Arg2, kAttackRockFactor);
+        cost = CellDistance(from, to, kAttackRockFactor);
         SubtractFrom(at.actor().Moves, cost);
     } else {
-        cost = CellDistance(at.event().Arg1, at.event().Arg2, kAttackFactor);
+        cost = CellDistance(from, to, kAttackFactor);
         Player& a = at.actor();
         if (a.Moves < cost)
             message(kForgeryWarning);
@@ -167,8 +169,10 @@ void Attack(World& world, int16_t index, const MessageSink& message)
 void Move(World& world, int16_t index)
 {
     EventLookups at(world, index);
+    const Text& from = at.event().Arg1();
+    const Text& to = at.event().Arg2();
 
-    SetText(world, {"Pohyb ", DecimalDigits(at.event().Count), " jednotek z ", at.event().Arg1, " na ", at.event().Arg2});
+    SetText(world, {"Pohyb ", DecimalDigits(at.event().Count), " jednotek z ", from, " na ", to});
     SubtractFrom(at.source().ArmyCount, at.event().Count);
     AddTo(at.target().ArmyCount, at.event().Count);
     // The units arriving bring their type, whatever the field held; its owner stays.
@@ -176,7 +180,7 @@ void Move(World& world, int16_t index)
     if (at.source().ArmyCount == 0)
         at.source().ArmyType.clear();
 
-    const int16_t cost = CellDistance(at.event().Arg1, at.event().Arg2, kMoveFactor);
+    const int16_t cost = CellDistance(from, to, kMoveFactor);
     SubtractFrom(at.actor().Moves, cost);
 
     AppendCostLine(world, cost);

@@ -56,7 +56,7 @@ Applied ApplyEvent(World& world, int16_t index, const MessageSink& message)
     const auto failure = CatchFailure([&] {
         const ReplayEvent& event = std::as_const(world.Events)[index];
         world.CurrentTime = event.Time;
-        Dispatch(world, index, event.Command.kind(), message);
+        Dispatch(world, index, event.Kind(), message);
     });
     if (!failure)
         return Applied::Done;

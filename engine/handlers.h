@@ -72,27 +72,32 @@ class EventLookups {
 public:
     // The record is taken once: ApplyEvent has checked its index, and no handler adds to
     // or removes from the list, so the reference stays the record ("end" rewriting it
-    // included).
+    // included). A text read from it may be held for the whole event: the record's table
+    // keeps every text, and every array of them, while the list lives.
     EventLookups(World& world, int16_t index) : m_world(world), m_event(std::as_const(world.Events)[index]) {}
 
     const ReplayEvent& event() const { return m_event; }
     Cell& field(std::string_view name) { return m_world.Cells[CellIndex(m_world, name)]; }
     // The index of a name depends only on the map's width, which no event changes: it is
     // read once per event, and the field itself is still taken (and checked) at each use.
-    Cell& source() { return m_world.Cells[Indexed(m_source, event().Arg1)]; }
-    Cell& target() { return m_world.Cells[Indexed(m_target, event().Arg2)]; }
+    Cell& source()
+    {
+        if (m_source == kNotRead)
+            m_source = CellIndex(m_world, m_event.Arg1());
+        return m_world.Cells[m_source];
+    }
+    Cell& target()
+    {
+        if (m_target == kNotRead)
+            m_target = CellIndex(m_world, m_event.Arg2());
+        return m_world.Cells[m_target];
+    }
     // The first player of that name, or the placeholder.
     Player& player(const Text& name) { return m_world.Players[FindPlayer(m_world, name)]; }
     int16_t actorIndex() { return FindPlayer(m_world, source().Owner); }
     Player& actor() { return m_world.Players[actorIndex()]; }
 
 private:
-    int32_t Indexed(int32_t& memo, std::string_view name)
-    {
-        if (memo == kNotRead)
-            memo = CellIndex(m_world, name);
-        return memo;
-    }
     static constexpr int32_t kNotRead = INT32_MIN;
 
     World& m_world;

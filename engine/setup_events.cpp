@@ -37,7 +37,7 @@ void CreateWorld(World& world, int16_t index)
     // One terrain character per field, in index order. A string longer than the map fails
     // at the first field past the end; the fields before it stay set and the player list
     // is then not emptied.
-    const Text terrain = at.event().Arg1;
+    const Text terrain = at.event().Arg1();
     int64_t k = 1;
     for (size_t pos = 0; pos < terrain.size(); ++k) {
         const size_t length = Utf8CharLength(terrain, pos);
@@ -59,12 +59,12 @@ void CreateHq(World& world, int16_t index)
     if (world.Players.Last() >= kLastPlayerIndex)
         Raise(desc::kOverflow);
     world.Players.Append(
-        Player{.Name = at.event().PlayerName, .Team = at.event().Arg2, .HQ = at.event().Arg1, .Active = true});
+        Player{.Name = at.event().PlayerName(), .Team = at.event().Arg2(), .HQ = at.event().Arg1(), .Active = true});
     const int64_t created = world.Players.Last();
 
-    SetText(world, {"vytvoreni veleni hrace ", at.event().PlayerName, "(", world.Players[created].Team, ")"});
+    SetText(world, {"vytvoreni veleni hrace ", at.event().PlayerName(), "(", world.Players[created].Team, ")"});
 
-    at.field(world.Players[created].HQ).Owner = at.event().PlayerName;
+    at.field(world.Players[created].HQ).Owner = at.event().PlayerName();
 }
 
 void Start(World& world, int16_t index)
@@ -90,11 +90,11 @@ void End(World& world, int16_t index)
     // record, so every rebuild writes the same value again.
     EventLookups at(world, index);
     const int64_t last = world.Events.Last();
-    const Text owner = at.field(std::as_const(world.Events)[last - 1].Arg1).Owner;
+    const Text owner = at.field(std::as_const(world.Events)[last - 1].Arg1()).Owner;
     const Text team = at.player(owner).Team;
-    world.Events[last].PlayerName = team;
+    world.Events[last].SetPlayerName(team);
 
-    SetText(world, {"konec sveta - vitezem se stal typ ", at.event().PlayerName});
+    SetText(world, {"konec sveta - vitezem se stal typ ", at.event().PlayerName()});
 }
 
 void EndHoldFire(World& world, int16_t)

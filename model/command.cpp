@@ -1,8 +1,5 @@
 #include "model/command.h"
 
-// own
-#include "model/world.h"
-
 // std
 #include <array>
 
@@ -53,56 +50,19 @@ std::string_view WordOf(Command command)
     return kWords[static_cast<size_t>(command)];
 }
 
-}  // namespace quillmoor
-
-namespace quillmoor {
-
-namespace {
-
 // The twelve words as texts made once for the program, indexed by the enumerator.
-const Text& TextOf(Command command)
+const Text& WordText(Command command)
 {
     static const std::array<Text, kWords.size()> texts = [] {
         static std::array<PermanentText, kWords.size()> stored;
         std::array<Text, kWords.size()> made;
         for (size_t k = 0; k < kWords.size(); ++k) {
-            stored[k].Set(kWords[k], static_cast<uint8_t>(k));
+            stored[k].Set(kWords[k]);
             made[k] = stored[k].Get();
         }
         return made;
     }();
     return texts[static_cast<size_t>(command)];
-}
-
-}  // namespace
-
-CommandWord& CommandWord::operator=(std::string_view word)
-{
-    const Command kind = CommandOf(word);
-    m_text = kind == Command::Unknown ? Text(word) : TextOf(kind);
-    return *this;
-}
-
-CommandWord& CommandWord::operator=(const Text& word)
-{
-    const Command kind = CommandOf(word);
-    m_text = kind == Command::Unknown ? word : TextOf(kind);
-    return *this;
-}
-
-void CommandWord::BorrowFrom(const Text& word)
-{
-    const Command kind = CommandOf(word);
-    if (kind == Command::Unknown)
-        m_text.BorrowFrom(word);
-    else
-        m_text = TextOf(kind);
-}
-
-CommandWord& CommandWord::operator=(Command command)
-{
-    m_text = TextOf(command);
-    return *this;
 }
 
 }  // namespace quillmoor

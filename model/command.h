@@ -5,8 +5,11 @@
 //
 // Words are compared exactly: whole text, case-sensitive, no trimming. "Attack" is no
 // command; every word outside the vocabulary is Command::Unknown, and its record keeps
-// the word itself (CommandWord::text()).
+// the word itself (ReplayEvent::Word()).
 #pragma once
+
+// own
+#include "model/text.h"
 
 // std
 #include <cstdint>
@@ -35,5 +38,9 @@ Command CommandOf(std::string_view word);
 
 // The word of a command as the replay writes it; "" for Unknown.
 std::string_view WordOf(Command command);
+
+// The same word as a text made once for the program: a record of a known command keeps
+// no text for its word.
+const Text& WordText(Command command);
 
 }  // namespace quillmoor

@@ -6,9 +6,12 @@
 // once pays in full. Elsewhere (no such advice, another system, the browser) it is an
 // ordinary block.
 //
-// The block still comes from operator new, so whatever counts the program's memory
-// counts it; the 2 MiB kept free for the alignment are never written, so they take no
-// memory of the machine.
+// The advice covers the array's span rounded up to whole huge pages, as the kernel backs
+// only a whole huge page inside the advised range: the event list of 1.5 MiB gets one huge
+// page, as it would have 384 small ones otherwise. The block still comes from operator
+// new, so whatever counts the program's memory counts it; the 2 MiB kept free for the
+// alignment are never written, so they take no memory of the machine, and the tail of
+// the last huge page is what a huge page costs.
 #pragma once
 
 // std
@@ -34,17 +37,18 @@ public:
 
     T* allocate(size_t n)
     {
-        if (n > (SIZE_MAX - kHugePage - kHeader) / sizeof(T))
+        if (n > (SIZE_MAX - 2 * kHugePage - kHeader) / sizeof(T))
             throw std::bad_alloc();
         const size_t bytes = n * sizeof(T);
         if (bytes < kLarge)
             return static_cast<T*>(::operator new(bytes));
-        char* block = static_cast<char*>(::operator new(bytes + kHugePage + kHeader));
+        const size_t span = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        char* block = static_cast<char*>(::operator new(span + kHugePage + kHeader));
         const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHeader + kHugePage - 1) & ~(kHugePage - 1);
         char* array = block + (start - reinterpret_cast<uintptr_t>(block));
         // The block's own address, just before the array, for deallocate().
         reinterpret_cast<char**>(array)[-1] = block;
-        AdviseHugePages(array, bytes);
+        AdviseHugePages(array, span);
         return reinterpret_cast<T*>(array);
     }
 

@@ -25,6 +25,7 @@ namespace quillmoor {
 namespace {
 
 using namespace std::string_view_literals;
+using Slot = ReplayEvent::Field;  // a record's text, as SetNumber names it
 
 constexpr std::string_view kFailurePrefix = "Chyba pri nacitani replaye - ";
 constexpr int64_t kMaxEvents = 32767;  // EventCount is a 16-bit index
@@ -319,10 +320,8 @@ private:
 
 class Loader {
 public:
-    Loader(World& world, Progress& progress) : m_world(world), m_progress(progress)
+    Loader(World& world, Progress& progress) : m_world(world), m_progress(progress), m_texts(world.FileTexts.Texts())
     {
-        for (size_t k = 0; k < m_words.size(); ++k)
-            m_words[k] = static_cast<Command>(k);
     }
 
     void Run(LineReader& reader)
@@ -331,6 +330,11 @@ public:
         // An event line takes some 20 bytes at the least; reserving keeps a large list from
         // being moved as it grows.
         m_world.Events.Reserve(static_cast<size_t>(std::min<int64_t>(reader.Size() / 20 + 8, kMaxEvents + 1)));
+        // A line holds at most five texts, and a new text takes some 8 bytes of the file at
+        // the least (a cell name and its separator, as a rule): a guess that spares the
+        // table of a long file its copies as it grows. The room a file does not use is
+        // never written, so it takes no memory of the machine.
+        m_world.FileTexts.Reserve(static_cast<uint32_t>(std::min<int64_t>(reader.Size() / 8 + 16, 5 * (kMaxEvents + 1))));
         std::string_view raw;
         std::string decoded;
         std::vector<std::string_view> headerFields;
@@ -416,10 +420,11 @@ private:
         const Command command = CommandOf(word);
         ReplayEvent& e = Append(lineTime, command, false);
         if (command == Command::Unknown)
-            e.Command.BorrowFrom(m_world.FileTexts.InternCp1250(word));
+            e.SetNumber(Slot::Word, m_world.FileTexts.NumberOfCp1250(word));
         m_progress.lineRecordOpen = true;
-        // Field k as the file's one stored text of it, and as the text a number is read from.
-        const auto text = [&](size_t k) -> const Text& { return m_world.FileTexts.InternCp1250(fields[k]); };
+        // Field k as the number of the file's one stored text of it, and as the text a
+        // number is read from.
+        const auto text = [&](size_t k) { return m_world.FileTexts.NumberOfCp1250(fields[k]); };
         const auto number = [&](size_t k) -> std::string_view {
             const std::string_view bytes = fields[k];
             if (fields.ascii || IsAscii(bytes))
@@ -431,41 +436,41 @@ private:
         // only: the file names no arguments for them.
         switch (command) {
         case Command::CreateWorld:
-            e.Arg1.BorrowFrom(text(2));
+            e.SetNumber(Slot::Arg1, text(2));
             break;
         case Command::CreateHq:
-            e.PlayerName.BorrowFrom(text(2));
-            e.Arg2.BorrowFrom(text(3));
-            e.Arg1.BorrowFrom(text(4));
+            e.SetNumber(Slot::PlayerName, text(2));
+            e.SetNumber(Slot::Arg2, text(3));
+            e.SetNumber(Slot::Arg1, text(4));
             break;
         case Command::End:
-            e.PlayerName.BorrowFrom(text(2));
+            e.SetNumber(Slot::PlayerName, text(2));
             break;
         case Command::Attack:
-            e.Arg1.BorrowFrom(text(2));
-            e.Arg2.BorrowFrom(text(3));
+            e.SetNumber(Slot::Arg1, text(2));
+            e.SetNumber(Slot::Arg2, text(3));
             e.Count = LeadingNumber16(number(4));
             e.Won = ReadLeadingNumber(number(5)) != 0.0;
             e.Survivors = LeadingNumber16(number(6));
             break;
         case Command::Move:
         case Command::Trade:
-            e.Arg1.BorrowFrom(text(2));
-            e.Arg2.BorrowFrom(text(3));
+            e.SetNumber(Slot::Arg1, text(2));
+            e.SetNumber(Slot::Arg2, text(3));
             e.Count = WholeNumber16(number(4));
             break;
         case Command::Retreat:
-            e.Arg1.BorrowFrom(text(2));
+            e.SetNumber(Slot::Arg1, text(2));
             e.Count = WholeNumber16(number(3));
             break;
         case Command::Buy:
-            e.Arg1.BorrowFrom(text(2));
-            e.ArmyType.BorrowFrom(text(3));
+            e.SetNumber(Slot::Arg1, text(2));
+            e.SetNumber(Slot::ArmyType, text(3));
             e.Count = LeadingNumber16(number(4));
             break;
         case Command::ConvertGround:
-            e.Arg1.BorrowFrom(text(2));
-            e.Arg2.BorrowFrom(text(3));
+            e.SetNumber(Slot::Arg1, text(2));
+            e.SetNumber(Slot::Arg2, text(3));
             break;
         case Command::Start:
         case Command::AddRounds:
@@ -473,6 +478,8 @@ private:
         case Command::Unknown:
             break;
         }
+        // After the last number: the table may have grown for it.
+        e.BorrowTexts(m_texts);
         m_rules.Stored(e, command, m_world.PlayerLimit);
         m_progress.lineRecordOpen = false;
     }
@@ -482,8 +489,6 @@ private:
 
     // A new blank event at the end of the list, filled in place by the caller. Inserted
     // events carry the line being stored when they were added, like the line's own event.
-    // The word of a known command, made once for the load: copying it copies a pointer.
-    const CommandWord& Word(Command command) const { return m_words[static_cast<size_t>(command)]; }
 
     ReplayEvent& Append(DateTime time, Command command, bool inserted)
     {
@@ -493,7 +498,7 @@ private:
         // Every text of a record the loader fills is borrowed or permanent.
         ReplayEvent& e = m_world.Events.AppendBorrowing();
         e.Time = time;
-        e.Command = Word(command);
+        e.SetCommand(command);
         m_lastTime = time;
         m_lastCommand = command;
         e.SourceLine = line;
@@ -503,6 +508,7 @@ private:
 
     World& m_world;
     Progress& m_progress;
+    const TextTableRef& m_texts;  // the table of the world's FileTexts, which records borrow
     LineReader* m_reader = nullptr;
 
     InsertionRules m_rules;
@@ -512,7 +518,6 @@ private:
     // read no record; before the first, those of the blank element 0.
     DateTime m_lastTime;
     Command m_lastCommand = Command::Unknown;
-    std::array<CommandWord, static_cast<size_t>(Command::Trade) + 1> m_words;
     std::string m_decoded;  // a number field that is not ASCII, decoded
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <ostream>
 
 namespace quillmoor {
@@ -49,30 +50,57 @@ std::ostream& operator<<(std::ostream& out, const Text& text)
     return out << text.str();
 }
 
-const Text& TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
+TextTable::~TextTable()
+{
+    // The newest array holds the texts; the older ones only alias them.
+    std::destroy_n(m_texts, m_size);
+    for (ArrayHeader* array : m_arrays)
+        ::operator delete(static_cast<void*>(array));
+}
+
+void TextTable::Grow(uint32_t capacity)
+{
+    m_arrays.reserve(m_arrays.size() + 1);
+    void* block = ::operator new(sizeof(ArrayHeader) + size_t{capacity} * sizeof(Text));
+    auto* header = ::new (block) ArrayHeader{this};
+    Text* texts = reinterpret_cast<Text*>(header + 1);
+    if (m_texts == nullptr) {
+        ::new (static_cast<void*>(texts)) Text();
+        m_size = 1;
+    } else {
+        // A Text is its handle's bits: the new array takes them over, and the old one goes
+        // on reading them without holding them.
+        std::memcpy(static_cast<void*>(texts), static_cast<const void*>(m_texts), size_t{m_size} * sizeof(Text));
+    }
+    m_arrays.push_back(header);
+    m_texts = texts;
+    m_capacity = capacity;
+}
+
+uint32_t TextPool::Enter(uint64_t hash, std::string_view key, bool cp1250)
 {
     // At most half the slots are used, so every probe ends at a free slot.
     if (2 * (m_used + 1) > m_slots.size())
         Grow();
     const size_t mask = m_slots.size() - 1;
     size_t i = hash & mask;
-    while (!m_slots[i].text.empty())
+    while (m_slots[i].number != 0)
         i = (i + 1) & mask;
     Slot& slot = m_slots[i];
-    slot.hash = hash;
+    slot.hash = static_cast<uint32_t>(hash);
     slot.keySize = static_cast<uint32_t>(key.size());
     slot.shortKey = ShortKey(key);
     if (cp1250 && !IsAscii(key)) {
         std::string decoded;
         DecodeCp1250Into(key, decoded);
-        slot.text = Text(std::move(decoded));
+        slot.number = m_texts.Add(Text(std::move(decoded)));
         m_bytes.emplace_back(key);
         slot.bytes = static_cast<uint32_t>(m_bytes.size());
     } else {
-        slot.text = Text(key);
+        slot.number = m_texts.Add(Text(key));
     }
     ++m_used;
-    return slot.text;
+    return slot.number;
 }
 
 void TextPool::ForgetFileBytes() noexcept
@@ -94,12 +122,12 @@ void TextPool::Grow()
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (Slot& slot : old) {
-        if (slot.text.empty())
+        if (slot.number == 0)
             continue;
         size_t i = slot.hash & mask;
-        while (!m_slots[i].text.empty())
+        while (m_slots[i].number != 0)
             i = (i + 1) & mask;
-        m_slots[i] = std::move(slot);
+        m_slots[i] = slot;
     }
 }
 

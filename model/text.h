@@ -14,16 +14,19 @@
 // - The count of holders is plain, not atomic: the texts of one world are used on one
 //   thread at a time, as the world itself is. Permanent texts (the tables') are never
 //   counted or freed, so they may be shared by the worlds of all threads.
-// - A borrowed handle (BorrowFrom) lives only in a world's event list, whose texts the
-//   world keeps; every other handle holds its text.
+// - A handle that holds no count is a permanent text's; every other handle holds its text.
+// - A TextTable's numbers never change: entries are only added, so a record that keeps a
+//   text as its number in a table reads the same text for as long as the table lives.
 #pragma once
 
 // std
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
@@ -32,58 +35,73 @@ namespace quillmoor {
 // time, folded to 32 bits.
 uint32_t TextHash(std::string_view text);
 
-class Text {
+// The copy, move and end of a handle of one word that either holds one count of what it
+// points at or borrows it (the lowest bit, kBorrowed, set: no count): a copy or a move is
+// always a holder of its own (a borrowed handle's copy counts), and only a holder releases.
+// Derived supplies TakeBits (the bits of a new holder of what `bits` points at, counted
+// where that is counted) and DropBits (releases the count that a holder's bits hold).
+template <typename Derived>
+class CountedWord {
+protected:
+    static constexpr uintptr_t kBorrowed = 1;
+
+    constexpr CountedWord() = default;
+    explicit constexpr CountedWord(uintptr_t bits) noexcept : m_bits(bits) {}
+    CountedWord(const CountedWord& other) noexcept : m_bits(Derived::TakeBits(other.m_bits)) {}
+    CountedWord(CountedWord&& other) noexcept
+        : m_bits(other.borrowed() ? Derived::TakeBits(other.m_bits) : std::exchange(other.m_bits, 0))
+    {
+    }
+    CountedWord& operator=(const CountedWord& other) noexcept
+    {
+        if (m_bits != other.m_bits || borrowed()) {
+            const uintptr_t bits = Derived::TakeBits(other.m_bits);
+            Derived::DropBits(m_bits);
+            m_bits = bits;
+        }
+        return *this;
+    }
+    CountedWord& operator=(CountedWord&& other) noexcept
+    {
+        if (this != &other) {
+            if (other.borrowed())
+                return *this = other;
+            Derived::DropBits(m_bits);
+            m_bits = std::exchange(other.m_bits, 0);
+        }
+        return *this;
+    }
+    ~CountedWord() { Derived::DropBits(m_bits); }
+
+    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
+    void Release() noexcept
+    {
+        Derived::DropBits(m_bits);
+        m_bits = 0;
+    }
+
+    uintptr_t m_bits = 0;
+};
+
+class Text : public CountedWord<Text> {
 public:
     Text() = default;
     // A text of its own, copied from strings: for records made by hand (the tests'). The
     // loader and the engine share stored texts instead.
     Text(const char* text) : Text(std::string_view(text)) {}
     Text(const std::string& text) : Text(std::string_view(text)) {}
-    Text(std::string&& text) : m_bits(text.empty() ? 0 : Bits(new Node{std::move(text)})) {}
-    explicit Text(std::string_view text) : m_bits(text.empty() ? 0 : Bits(new Node{std::string(text)})) {}
+    Text(std::string&& text) : CountedWord(text.empty() ? 0 : Bits(new Node{std::move(text)})) {}
+    explicit Text(std::string_view text) : CountedWord(text.empty() ? 0 : Bits(new Node{std::string(text)})) {}
 
-    // A copy or a move is always a holder of its own (a borrowed handle's copy counts).
-    Text(const Text& other) noexcept : m_bits(other.Take()) {}
-    Text(Text&& other) noexcept : m_bits(other.borrowed() ? other.Take() : other.m_bits)
-    {
-        if (!other.borrowed())
-            other.m_bits = 0;
-    }
-    Text& operator=(const Text& other) noexcept
-    {
-        if (m_bits != other.m_bits || borrowed()) {
-            const uintptr_t bits = other.Take();
-            Release();
-            m_bits = bits;
-        }
-        return *this;
-    }
-    Text& operator=(Text&& other) noexcept
-    {
-        if (this != &other) {
-            if (other.borrowed())
-                return *this = other;
-            Release();
-            m_bits = other.m_bits;
-            other.m_bits = 0;
-        }
-        return *this;
-    }
+    // A copy or a move is always a holder of its own (CountedWord).
+    Text(const Text&) noexcept = default;
+    Text(Text&&) noexcept = default;
+    Text& operator=(const Text&) noexcept = default;
+    Text& operator=(Text&&) noexcept = default;
+    ~Text() = default;
     Text& operator=(std::string_view text) { return *this = Text(text); }
     Text& operator=(const char* text) { return *this = Text(std::string_view(text)); }
     Text& operator=(const std::string& text) { return *this = Text(std::string_view(text)); }
-    ~Text() { Drop(); }
-
-    // Makes this handle share `keeper`'s text without holding it: neither counted now nor
-    // released later, so a record that gets it costs nothing to fill or to destroy. For
-    // the records of a world's event list only, whose texts the world's own FileTexts
-    // keep for as long as the list lives. Copies and moves of such a handle are ordinary
-    // holders again, so nothing that leaves the list borrows.
-    void BorrowFrom(const Text& keeper)
-    {
-        Release();
-        m_bits = keeper.m_bits == 0 ? 0 : (keeper.m_bits | kBorrowed);
-    }
 
     // The permanent text of one ASCII character (below 128), as a field's terrain letter is;
     // any other character gets a text of its own.
@@ -106,9 +124,6 @@ public:
     void clear() { *this = Text(); }
     // Whether two Texts share one stored text (then they are equal without a look).
     bool SameAs(const Text& other) const { return node() == other.node(); }
-    // The mark a permanent text was made with (PermanentText::Set), 0 for any other text:
-    // a command word's text tells its command without a comparison.
-    uint8_t Tag() const { return m_bits ? node()->tag : 0; }
     // TextHash of the text, worked out once for the stored text: a lookup by a long name
     // costs its length once, not at every lookup.
     uint32_t Hash() const
@@ -144,44 +159,36 @@ private:
         uint32_t holders = 1;  // 0: permanent, never counted
         mutable uint32_t hash = 0;
         mutable bool hashed = false;
-        uint8_t tag = 0;  // set only on permanent texts
     };
     static_assert(alignof(Node) >= 4, "the two lowest bits of a node's address mark the handle");
-    // The handle: the node's address, with kBorrowed set on a handle that holds no count (a
-    // borrowed one, or any handle on a permanent text), and kPermanent as well on every
-    // handle on a permanent text, so that copying one needs no look at the node. A handle
-    // without kBorrowed always holds one count of a counted node.
-    static constexpr uintptr_t kBorrowed = 1;
+    // The handle: the node's address, with kBorrowed set on a handle that holds no count
+    // (any handle on a permanent text), and kPermanent as well, so that copying one needs
+    // no look at the node. A handle without kBorrowed always holds one count of a counted
+    // node.
+    friend class CountedWord<Text>;
     static constexpr uintptr_t kPermanent = 2;
     static uintptr_t Bits(Node* n) { return reinterpret_cast<uintptr_t>(n); }
-    Node* node() const { return reinterpret_cast<Node*>(m_bits & ~(kBorrowed | kPermanent)); }
-    bool borrowed() const { return (m_bits & kBorrowed) != 0; }
+    static Node* NodeOf(uintptr_t bits) { return reinterpret_cast<Node*>(bits & ~(kBorrowed | kPermanent)); }
+    Node* node() const { return NodeOf(m_bits); }
     // The bits of a new handle on this text, counted where the text is counted.
-    uintptr_t Take() const
+    static uintptr_t TakeBits(uintptr_t bits)
     {
-        if (m_bits == 0 || (m_bits & kPermanent) != 0)
-            return m_bits;
-        Node* n = node();
+        if (bits == 0 || (bits & kPermanent) != 0)
+            return bits;
+        Node* n = NodeOf(bits);
         ++n->holders;
         return Bits(n);
     }
-    void Drop() const
+    static void DropBits(uintptr_t bits)
     {
-        if (m_bits != 0 && !borrowed()) {
-            Node* n = node();
+        if (bits != 0 && (bits & kBorrowed) == 0) {
+            Node* n = NodeOf(bits);
             if (--n->holders == 0)
                 delete n;
         }
     }
-    void Release()
-    {
-        Drop();
-        m_bits = 0;
-    }
     // Constant-initialized: reading it needs no guard and no call.
     static inline const std::string kEmpty;
-
-    uintptr_t m_bits = 0;
 };
 
 // A text that lives as long as the program, in static storage, and is shared without
@@ -190,14 +197,10 @@ private:
 class PermanentText {
 public:
     PermanentText() = default;
-    explicit PermanentText(std::string_view text, uint8_t tag = 0) { Set(text, tag); }
+    explicit PermanentText(std::string_view text) { Set(text); }
     PermanentText(const PermanentText&) = delete;
     PermanentText& operator=(const PermanentText&) = delete;
-    void Set(std::string_view text, uint8_t tag = 0)
-    {
-        m_node.text = std::string(text);
-        m_node.tag = tag;
-    }
+    void Set(std::string_view text) { m_node.text = std::string(text); }
     Text Get() const
     {
         Text text;
@@ -210,6 +213,130 @@ private:
     mutable Text::Node m_node{std::string(), 0};
 };
 
+// Texts numbered in the order they were added, 0 being the empty text, for records that keep
+// a text as a number of 32 bits instead of a handle of 64: the event list's records number
+// theirs in the world's FileTexts. Entries are only added, never changed or removed, so a
+// number keeps its text for as long as the table lives. Shared through TextTableRef.
+//
+// The texts lie in one array, which a handle points at, so that reading a number costs one
+// load. An array that is full is copied into one twice as large, and the old one is kept
+// (as aliases of the texts, never released on its own) until the table goes: a handle that
+// still points at it reads every number it was given there, and a reference into any of
+// the arrays lasts as long as the table.
+class TextTable {
+public:
+    TextTable(const TextTable&) = delete;
+    TextTable& operator=(const TextTable&) = delete;
+
+private:
+    friend class TextTableRef;
+    // In front of every array: the table it belongs to, for a handle that holds only the
+    // array's address.
+    struct alignas(16) ArrayHeader {
+        TextTable* table;
+    };
+
+    TextTable() { Grow(16); }
+    ~TextTable();
+    static TextTable* Of(const Text* texts) { return (reinterpret_cast<const ArrayHeader*>(texts) - 1)->table; }
+    uint32_t Add(Text text)
+    {
+        if (m_size == m_capacity)
+            Grow(2 * m_capacity);
+        ::new (static_cast<void*>(m_texts + m_size)) Text(std::move(text));
+        return m_size++;
+    }
+    // A new array of `capacity` texts, which takes the texts over.
+    void Grow(uint32_t capacity);
+
+    Text* m_texts = nullptr;  // the newest array; element 0 is the empty text
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
+    uint32_t m_holders = 1;
+    std::vector<ArrayHeader*> m_arrays;  // every array, the newest last
+};
+
+// A handle on a TextTable, counted like a Text: copies share the table, the last holder
+// frees it. A borrowed handle (BorrowFrom) holds no count: the records of a world's event
+// list borrow the table of the world's FileTexts, which outlives the list, so filling or
+// freeing the records of a long replay touches no count. A copy of a borrowed handle is a
+// holder again, so nothing that leaves the list borrows. The empty handle has no table and
+// reads every number as the empty text.
+//
+// A handle points at the array that was the table's newest when it got its table or last
+// added to it: it reads the numbers given until then, and only those (a record borrows its
+// table after its numbers are given).
+class TextTableRef : public CountedWord<TextTableRef> {
+public:
+    TextTableRef() = default;
+
+    // A handle on a new table of its own.
+    static TextTableRef Make()
+    {
+        TextTableRef ref;
+        ref.m_bits = reinterpret_cast<uintptr_t>((new TextTable)->m_texts);
+        return ref;
+    }
+    // Shares `keeper`'s table without holding it (see above).
+    void BorrowFrom(const TextTableRef& keeper) noexcept
+    {
+        Release();
+        m_bits = keeper.m_bits == 0 ? 0 : (keeper.m_bits | kBorrowed);
+    }
+
+    bool empty() const { return m_bits == 0; }
+    // The number of texts in the table, the empty one included; 0 without a table.
+    uint32_t size() const { return m_bits == 0 ? 0 : TextTable::Of(texts())->m_size; }
+    // The text of `number`: only 0 (the empty text) without a table.
+    const Text& At(uint32_t number) const { return number == 0 ? kNone : texts()[number]; }
+    // Room for `count` texts in all without another array, for a table that is about to be
+    // filled (the loader's guess of a file's texts); the table is made first when there is
+    // none. Only for a table that nothing borrows yet: a borrower would keep reading the
+    // array it has.
+    void Reserve(uint32_t count)
+    {
+        if (m_bits == 0)
+            *this = Make();
+        TextTable* table = TextTable::Of(texts());
+        if (count > table->m_capacity)
+            table->Grow(count);
+        m_bits = reinterpret_cast<uintptr_t>(table->m_texts) | (m_bits & kBorrowed);
+    }
+    // Adds `text` to the table, which is made first when there is none, and gives its number.
+    uint32_t Add(Text text)
+    {
+        if (text.empty())
+            return 0;
+        if (m_bits == 0)
+            *this = Make();
+        TextTable* table = TextTable::Of(texts());
+        const uint32_t number = table->Add(std::move(text));
+        m_bits = reinterpret_cast<uintptr_t>(table->m_texts) | (m_bits & kBorrowed);
+        return number;
+    }
+
+private:
+    friend class CountedWord<TextTableRef>;
+    static const Text* TextsOf(uintptr_t bits) { return reinterpret_cast<const Text*>(bits & ~kBorrowed); }
+    const Text* texts() const { return TextsOf(m_bits); }
+    static uintptr_t TakeBits(uintptr_t bits)
+    {
+        if (bits == 0)
+            return 0;
+        ++TextTable::Of(TextsOf(bits))->m_holders;
+        return bits & ~kBorrowed;
+    }
+    static void DropBits(uintptr_t bits) noexcept
+    {
+        if (bits != 0 && (bits & kBorrowed) == 0) {
+            TextTable* table = TextTable::Of(TextsOf(bits));
+            if (--table->m_holders == 0)
+                delete table;
+        }
+    }
+    static inline const Text kNone;
+};
+
 // Equal texts as one: the loader keeps every text of a file here while it reads, so that a
 // player's name, a cell name or an army type written on many lines is stored once.
 //
@@ -217,10 +344,25 @@ private:
 // (Intern) or a replay file's Windows-1250 bytes (InternCp1250), which are decoded once per
 // distinct text, when it is first seen, instead of on every line that holds it. Decoding
 // is one-to-one, so equal bytes and equal texts are the same thing.
+//
+// The texts are numbered in the pool's TextTable (Texts()), which records borrow: the
+// number of a text is what a record of the event list keeps.
 class TextPool {
 public:
-    const Text& Intern(std::string_view text) { return Find(text, false); }
-    const Text& InternCp1250(std::string_view bytes) { return Find(bytes, true); }
+    const Text& Intern(std::string_view text) { return m_texts.At(Find(text, false)); }
+    const Text& InternCp1250(std::string_view bytes) { return m_texts.At(Find(bytes, true)); }
+    // The same, as the text's number in Texts().
+    uint32_t NumberOf(std::string_view text) { return Find(text, false); }
+    uint32_t NumberOfCp1250(std::string_view bytes) { return Find(bytes, true); }
+    // Room for `count` texts without another array of the table (TextTableRef::Reserve).
+    void Reserve(uint32_t count) { m_texts.Reserve(count); }
+    // The table of the pool's texts, made with the pool's first text or first asked for.
+    const TextTableRef& Texts()
+    {
+        if (m_texts.empty())
+            m_texts = TextTableRef::Make();
+        return m_texts;
+    }
 
     // Frees the copies of a file's bytes kept as keys, once the file is read: the texts
     // stay. A text entered from bytes is not found by them again (a later lookup enters
@@ -232,12 +374,13 @@ private:
     // A key of up to eight bytes (a cell name, a count, most army types) is kept in the
     // slot itself, so finding it compares two words and never reads the stored text.
     struct Slot {
-        uint64_t hash = 0;
-        Text text;
+        uint32_t hash = 0;  // the key's hash, its lower half: the probes use no more
+        uint32_t number = 0;  // the text's number in m_texts; 0 marks a free slot
         uint32_t bytes = 0;  // 1 + the index in m_bytes of the file's bytes when they differ from the text
         uint32_t keySize = 0;
         uint64_t shortKey = 0;  // the key's bytes when it has at most eight, else 0
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Slot) == 24, "a slot of 24 bytes");
     // A key of one to eight bytes as one word, which with the key's length tells the key:
     // four bytes from each end (overlapping for fewer than eight), or the first, middle
     // and last byte of a shorter key. Fixed loads only: a copy of a variable length would
@@ -259,7 +402,7 @@ private:
     }
     std::string_view KeyOf(const Slot& slot) const
     {
-        return slot.bytes == 0 ? std::string_view(slot.text.str()) : std::string_view(m_bytes[slot.bytes - 1]);
+        return slot.bytes == 0 ? std::string_view(m_texts.At(slot.number).str()) : std::string_view(m_bytes[slot.bytes - 1]);
     }
     // Inline: every text field of a replay line comes here, and most are cell names of two
     // or three bytes, for which a library hash's call costs more than the hashing.
@@ -284,10 +427,10 @@ private:
         hash = (hash ^ tail) * kMix;
         return hash ^ (hash >> 29);
     }
-    const Text& Find(std::string_view key, bool cp1250)
+    uint32_t Find(std::string_view key, bool cp1250)
     {
         if (key.empty())
-            return m_empty;
+            return 0;
         const bool isShort = key.size() <= sizeof(uint64_t);
         const uint64_t shortKey = isShort ? ShortKey(key) : 0;
         const uint64_t hash = Hash(key);
@@ -295,22 +438,22 @@ private:
             const size_t mask = m_slots.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& slot = m_slots[i];
-                if (slot.text.empty())
+                if (slot.number == 0)
                     break;
-                if (slot.hash != hash || slot.keySize != key.size())
+                if (slot.hash != static_cast<uint32_t>(hash) || slot.keySize != key.size())
                     continue;
                 if (isShort ? slot.shortKey == shortKey : KeyOf(slot) == key)
-                    return slot.text;
+                    return slot.number;
             }
         }
         return Enter(hash, key, cp1250);
     }
-    const Text& Enter(uint64_t hash, std::string_view key, bool cp1250);
+    uint32_t Enter(uint64_t hash, std::string_view key, bool cp1250);
     void Grow();
     std::vector<Slot> m_slots;
     std::vector<std::string> m_bytes;  // the keys that are not ASCII, as the file has them
     size_t m_used = 0;
-    Text m_empty;
+    TextTableRef m_texts;
 };
 
 }  // namespace quillmoor

@@ -37,14 +37,14 @@ struct ReplayEvent;
 
 // The event list's storage: the few operations of std::vector that CheckedArray uses, on
 // huge pages where the kernel offers them (LargePageAllocator), and one fact beside the
-// records: whether any of them may hold a count on a text. The loader's records borrow
-// every text from the world's FileTexts (or hold a permanent one), so their destructors
-// would only read them and find nothing to release; while none holds a count they are
-// not run, and freeing the list of a long replay does not read its records again. For
-// the same reason the records are moved to a larger block as bytes then, as a move would
-// turn each borrowed handle into a counted one.
+// records: whether any of them may hold a count on a table of texts. The loader's records
+// borrow the table of the world's FileTexts, so their destructors would only read them and
+// find nothing to release; while none holds a count they are not run, and freeing the list
+// of a long replay does not read its records again. For the same reason the records are
+// moved to a larger block as bytes then, as a move would turn each borrowed handle into a
+// counted one.
 //
-// Whoever may write a counted text into a record marks the store first (MarkHolding):
+// Whoever may give a record a counted table marks the store first (MarkHolding):
 // CheckedArray does on every writable access except the loader's AppendBorrowing. A copy
 // holds counts (a borrowed handle's copy counts) and is marked from the start; clear()
 // leaves nothing to hold.
@@ -112,8 +112,8 @@ public:
             std::uninitialized_move_n(m_data, m_size, data);
             std::destroy_n(m_data, m_size);
         } else if (m_size != 0) {
-            // Records of borrowed and permanent handles and plain values: their bytes are
-            // the whole of them.
+            // Records of borrowed handles and plain values: their bytes are the whole of
+            // them.
             std::memcpy(static_cast<void*>(data), static_cast<const void*>(m_data), m_size * sizeof(T));
         }
         if (m_data)
@@ -196,9 +196,9 @@ public:
         MayHold();
         return m_items.emplace_back();
     }
-    // A blank element at the end that the caller fills only with values, borrowed texts
-    // (Text::BorrowFrom) and permanent ones: the loader's records, which then cost nothing
-    // to destroy (RecordStore).
+    // A blank element at the end that the caller fills only with values and a borrowed
+    // table of texts (ReplayEvent::BorrowTexts): the loader's records, which then cost
+    // nothing to destroy (RecordStore).
     T& AppendBorrowing() { return m_items.emplace_back(); }
     void RemoveLast() { m_items.pop_back(); }
     void Reserve(size_t n) { m_items.reserve(n); }
@@ -230,74 +230,95 @@ private:
     typename ArrayStorage<T>::type m_items;
 };
 
-// The command of a record: the word as the line wrote it, and the command it names,
-// decided once when the word is set. Reads as the word (a string), so that code which
-// only shows or compares it needs nothing else; kind() is what a dispatch asks. The
-// twelve words are texts made once for the program, each marked with its command: a
-// record of a known command holds no text of its own, and the command is the mark of its
-// text, so the whole is one pointer.
-class CommandWord {
-public:
-    CommandWord() = default;
-    explicit CommandWord(std::string_view word) { *this = word; }
-    explicit CommandWord(quillmoor::Command command) { *this = command; }
-    // A word already stored (the loader's texts of a file): kept, not copied.
-    explicit CommandWord(const Text& word) { *this = word; }
-    CommandWord& operator=(std::string_view word);
-    CommandWord& operator=(const Text& word);
-    CommandWord& operator=(const char* word) { return *this = std::string_view(word); }
-    CommandWord& operator=(const std::string& word) { return *this = std::string_view(word); }
-    CommandWord& operator=(quillmoor::Command command);
-    // The same as assigning `word`, borrowing it where it is not one of the twelve (for
-    // the records of a world's event list, as Text::BorrowFrom).
-    void BorrowFrom(const Text& word);
+// One event of the replay, kept small: a long replay's list holds 32,767 of them. The
+// command is decided once, when it is set (Kind(); the word of an unknown command is kept
+// as a text), and the texts are numbers in a TextTable that the record shares: the records
+// of a loaded list borrow the table of the world's FileTexts, a record made by hand gets a
+// table of its own with its first text, and copies of it share that table. The texts read
+// through accessors; the setters take any text (a string converts).
+struct ReplayEvent {
+    // The texts a record has, as setters and SetNumber name them.
+    enum class Field : uint8_t { Word, Arg1, Arg2, PlayerName, ArmyType };
 
-    quillmoor::Command kind() const { return static_cast<quillmoor::Command>(m_text.Tag()); }
-    const Text& text() const { return m_text; }
-    const std::string& str() const { return m_text.str(); }
-    operator const std::string&() const { return m_text.str(); }
-    operator std::string_view() const { return m_text.str(); }
-    operator const Text&() const { return m_text; }
-    bool empty() const { return m_text.empty(); }
-    size_t size() const { return m_text.size(); }
-    const char* data() const { return m_text.data(); }
-    const char* c_str() const { return m_text.c_str(); }
+    DateTime Time;
 
-    friend bool operator==(const CommandWord& a, const CommandWord& b) { return a.m_text == b.m_text; }
-    friend bool operator==(const CommandWord& a, std::string_view b) { return a.m_text == b; }
-    friend bool operator==(const CommandWord& a, const char* b) { return a.m_text == b; }
-    friend bool operator==(const CommandWord& a, const std::string& b) { return a.m_text == b; }
-    friend std::string operator+(const CommandWord& a, std::string_view b) { return a.m_text + b; }
-    friend std::string operator+(std::string_view a, const CommandWord& b) { return a + b.m_text; }
-    friend std::string operator+(const CommandWord& a, const char* b) { return a.m_text + b; }
-    friend std::string operator+(const char* a, const CommandWord& b) { return a + b.m_text; }
-    friend std::string operator+(const std::string& a, const CommandWord& b) { return a + b.m_text; }
-    friend std::ostream& operator<<(std::ostream& out, const CommandWord& word) { return out << word.m_text; }
+    // The command as decided from its word; Unknown for any other word.
+    quillmoor::Command Kind() const { return m_kind; }
+    // The word as the line wrote it, compared case-sensitively: the command's own word, or
+    // the one kept for an unknown command.
+    const Text& Word() const { return m_kind == quillmoor::Command::Unknown ? Get(Field::Word) : WordText(m_kind); }
+    const Text& Arg1() const { return Get(Field::Arg1); }
+    const Text& Arg2() const { return Get(Field::Arg2); }
+    const Text& PlayerName() const { return Get(Field::PlayerName); }  // a player, or for "end" the winning team
+    const Text& ArmyType() const { return Get(Field::ArmyType); }
+
+    void SetCommand(quillmoor::Command command)
+    {
+        m_kind = command;
+        m_text[0] = 0;
+    }
+    // The command a word names; an unknown word is kept.
+    void SetCommand(const Text& word)
+    {
+        m_kind = CommandOf(word);
+        m_text[0] = 0;
+        if (m_kind == quillmoor::Command::Unknown)
+            Set(Field::Word, word);
+    }
+    void SetCommand(std::string_view word) { SetCommand(Text(word)); }
+    void SetCommand(const char* word) { SetCommand(Text(word)); }
+    void SetCommand(const std::string& word) { SetCommand(Text(word)); }
+    void SetArg1(const Text& text) { Set(Field::Arg1, text); }
+    void SetArg2(const Text& text) { Set(Field::Arg2, text); }
+    void SetPlayerName(const Text& text) { Set(Field::PlayerName, text); }
+    void SetArmyType(const Text& text) { Set(Field::ArmyType, text); }
+    // Gives `field` the text of `text` (unless it has it already), adding it to the
+    // record's table, which is made first when the record has none.
+    void Set(Field field, const Text& text)
+    {
+        uint32_t& number = m_text[static_cast<size_t>(field)];
+        if (!Get(field).SameAs(text))
+            number = m_texts.Add(text);
+    }
+
+    // For the loader: SetNumber gives a field the text of that number in a table, which the
+    // record then borrows (TextTableRef::BorrowFrom) once its numbers are given, so that it
+    // reads the table as it stands with all of them. Only for a record without texts of its
+    // own.
+    void SetNumber(Field field, uint32_t number) { m_text[static_cast<size_t>(field)] = number; }
+    void BorrowTexts(const TextTableRef& table) { m_texts.BorrowFrom(table); }
 
 private:
-    Text m_text;
-};
+    const Text& Get(Field field) const { return m_texts.At(m_text[static_cast<size_t>(field)]); }
+    TextTableRef m_texts;
+    uint32_t m_text[5] = {};  // by Field
 
-// One event of the replay.
-struct ReplayEvent {
-    DateTime Time;
-    CommandWord Command;    // compared case-sensitively
-    Text Arg1;
-    Text Arg2;
-    int16_t Count = 0;      // units, an amount or a number of hours
-    bool Won = false;       // an attack succeeded
-    int16_t Survivors = 0;  // units that survived an attack
-    Text PlayerName;        // a player, or for "end" the winning team
-    Text ArmyType;
+public:
     // Where the event came from, for tools that point a user at the file: the file line
     // being read when it joined the list (the header is line 1), and whether the loader
     // added it rather than read it. The engine never reads these.
     int32_t SourceLine = 0;
+    int16_t Count = 0;      // units, an amount or a number of hours
+    int16_t Survivors = 0;  // units that survived an attack
+
+private:
+    quillmoor::Command m_kind = quillmoor::Command::Unknown;
+
+public:
+    bool Won = false;  // an attack succeeded
     bool Inserted = false;
-    friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
+
+    // Equal when every value and text reads the same, whatever tables hold the texts.
+    friend bool operator==(const ReplayEvent& a, const ReplayEvent& b)
+    {
+        return a.Time == b.Time && a.m_kind == b.m_kind && a.Count == b.Count && a.Won == b.Won
+            && a.Survivors == b.Survivors && a.SourceLine == b.SourceLine && a.Inserted == b.Inserted
+            && a.Word() == b.Word() && a.Arg1() == b.Arg1() && a.Arg2() == b.Arg2()
+            && a.PlayerName() == b.PlayerName() && a.ArmyType() == b.ArmyType();
+    }
 };
-// 32,767 of them are one huge page.
-static_assert(sizeof(void*) != 8 || sizeof(ReplayEvent) <= 64, "an event record of 64 bytes at most");
+// 43,690 of them are one huge page, the 32,767 events of the longest replay 1.5 MB.
+static_assert(sizeof(void*) != 8 || sizeof(ReplayEvent) <= 48, "an event record of 48 bytes at most");
 
 // One field of the map.
 struct Cell {
@@ -420,9 +441,9 @@ struct World {
     uint8_t MapCols = 0;
     uint8_t MapRows = 0;
     uint8_t Speed = 0;  // moves granted to every player per hour
-    // Every text of the loaded file once: the event list's records borrow theirs from here
-    // (Text::BorrowFrom), so it is declared before Events and outlives the list. A load
-    // starts it afresh.
+    // Every text of the loaded file once: the event list's records borrow its table and
+    // keep their texts as numbers in it (ReplayEvent::BorrowTexts), so it is declared
+    // before Events and outlives the list. A load starts it afresh.
     TextPool FileTexts;
     CheckedArray<ReplayEvent> Events = CheckedArray<ReplayEvent>::WithBlankZero();
     int16_t EventCount = 0;

@@ -80,7 +80,7 @@ void Pass::afterEvent(const World& world, int16_t index)
     // watched for a trade, a purchase, a sale, a conversion, a move or an attack, or for a
     // new player its own (a "create_hq" changes no other player). Anything else (the
     // start, granted moves, a new world) may change every one.
-    const bool newPlayer = event.Command.kind() == Command::CreateHq && count == before + 1;
+    const bool newPlayer = event.Kind() == Command::CreateHq && count == before + 1;
     if (m_tracker.changedFew() && (newPlayer || (!added && m_summary.watchesEveryChange()))) {
         const auto lookAt = [&](int64_t p) {
             if (p >= 1 && p <= static_cast<int64_t>(charted))
@@ -110,9 +110,9 @@ void Pass::afterEvent(const World& world, int16_t index)
 
     if (!m_summary.captured().empty())
         addEvent(k, event.SourceLine, event.Time, kCapture, world.ActionText);
-    if (event.Command.kind() == Command::EndHoldFire)
+    if (event.Kind() == Command::EndHoldFire)
         addEvent(k, event.SourceLine, event.Time, "Konec ochranne lhuty", world.ActionText);
-    if (event.Command.kind() == Command::End)
+    if (event.Kind() == Command::End)
         addEvent(k, event.SourceLine, event.Time, "Konec hry", world.ActionText);
     for (const std::string& m : m_messages)
         addProblem(k, event.SourceLine, event.Time, m);

@@ -25,7 +25,7 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
 {
     m_summary.afterEvent(world, index);
     const ReplayEvent& event = world.Events[index];
-    const Command command = event.Command.kind();
+    const Command command = event.Kind();
     // A player added to the same map (thousands of "create_hq" one after another): it
     // gives its name to one field, and may hold only that one and those named like it
     // that no player held so far.
@@ -43,7 +43,7 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
     if (command != Command::Attack)
         return;
     // The one field an attack may give to another owner, when the attack named one.
-    const int64_t j = CellIndexOrNone(world, event.Arg2);
+    const int64_t j = CellIndexOrNone(world, event.Arg2());
     if (j < 1 || j >= static_cast<int64_t>(m_owner.size()))
         return;
     lookAgain(world, j);
@@ -55,7 +55,7 @@ void FieldTracker::addPlayer(const World& world, const ReplayEvent& event)
     m_held.resize(static_cast<size_t>(added + 1), 0);
     m_players = added;
     // The new player's command post: the one field whose owner the command writes.
-    const int64_t post = CellIndexOrNone(world, event.Arg1);
+    const int64_t post = CellIndexOrNone(world, event.Arg1());
     if (post >= 1 && post < static_cast<int64_t>(m_owner.size()))
         lookAgain(world, post);
     // Fields of an owner that no player had: the new player holds them when it is the

@@ -61,7 +61,7 @@ GameSummaryRecorder::GameSummaryRecorder(const World& world)
     // figures of a game of thousands would stand twice in memory while they move.
     size_t founded = 0;
     for (int64_t k = 1; k <= world.EventCount; ++k)
-        founded += world.Events[k].Command.kind() == Command::CreateHq ? 1 : 0;
+        founded += world.Events[k].Kind() == Command::CreateHq ? 1 : 0;
     m_game.players.reserve(founded);
 }
 
@@ -135,7 +135,7 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         return;  // the engine fails before anything changes
     const ReplayEvent& event = world.Events[index];
     m_currentLine = event.SourceLine;
-    const Command kind = event.Command.kind();
+    const Command kind = event.Kind();
     m_command = kind;
     if (ChangesPlayers(kind)) {
         m_inPlayOnPost.clear();
@@ -149,14 +149,14 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     if (kind == Command::Trade) {
         // The sender and the receiver, as the handler finds them; a trade adds no player,
         // so they are the same after it.
-        m_sender = findPlayer(world, event.Arg1);
-        m_receiver = findPlayer(world, event.Arg2);
+        m_sender = findPlayer(world, event.Arg1());
+        m_receiver = findPlayer(world, event.Arg2());
         watch(world, m_sender);
         watch(world, m_receiver);
         return;
     }
 
-    m_sourceIndex = CellIndexOrNone(world, event.Arg1);
+    m_sourceIndex = CellIndexOrNone(world, event.Arg1());
     if (m_sourceIndex >= 0) {
         const Cell& source = world.Cells[m_sourceIndex];
         m_actor = findPlayer(world, source.Owner);
@@ -166,23 +166,23 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         watch(world, m_actor);
         return;
     }
-    m_targetIndex = CellIndexOrNone(world, event.Arg2);
+    m_targetIndex = CellIndexOrNone(world, event.Arg2());
     m_targetOwner.clear();
     if (m_targetIndex >= 0)
         m_targetOwner = world.Cells[m_targetIndex].Owner;
     // A won attack on a field that is some player's command post takes the post of every
     // player on it and frees their fields all over the map: note those players, and the
     // owner of every field.
-    m_mayCapture = event.Won && world.Players.FirstOnPost(event.Arg2) != 0;
+    m_mayCapture = event.Won && world.Players.FirstOnPost(event.Arg2()) != 0;
     if (m_mayCapture) {
         // Only a player still in play can drop out, and a capture changes nothing else of
         // the players on the post; once out, a player never plays again. So the players
         // of a post still in play are found by walking it once, and kept until a
         // command changes the players (ChangesPlayers).
-        auto [onPost, added] = m_inPlayOnPost.try_emplace(event.Arg2);
+        auto [onPost, added] = m_inPlayOnPost.try_emplace(event.Arg2());
         if (added) {
             // Each player is on one post, so the chain holds each once.
-            for (int64_t k = world.Players.FirstOnPost(event.Arg2); k != 0; k = world.Players.NextOnPost(k))
+            for (int64_t k = world.Players.FirstOnPost(event.Arg2()); k != 0; k = world.Players.NextOnPost(k))
                 if (world.Players[k].Active)
                     onPost->second.push_back(k);
         }
@@ -292,7 +292,7 @@ void GameSummaryRecorder::noteStartAndEnd(const ReplayEvent& event, const EventP
         // The text shows the PlayerName of the event applied, which the handler has just
         // set when the event is the last of the list.
         m_game.finished = true;
-        m_game.winner = event.PlayerName;
+        m_game.winner = event.PlayerName();
         m_game.endEvent = place;
         m_game.endInserted = event.Inserted;
     }

@@ -61,17 +61,27 @@ TEST(CommandVocabulary, WhichCommandsChangeOwnersAndChargeMoves)
 TEST(CommandVocabulary, TheRecordKeepsTheWordAndItsCommand)
 {
     ReplayEvent e;
-    EXPECT_EQ(e.Command.kind(), Command::Unknown);
-    EXPECT_EQ(e.Command, "");
-    e.Command = "attack";
-    EXPECT_EQ(e.Command.kind(), Command::Attack);
-    e.Command = std::string("Attack");
-    EXPECT_EQ(e.Command.kind(), Command::Unknown);
-    EXPECT_EQ(e.Command, "Attack");
-    e.Command = Command::AddRounds;
-    EXPECT_EQ(e.Command.kind(), Command::AddRounds);
-    EXPECT_EQ(e.Command, std::string("add_rounds"));
-    EXPECT_EQ(" (inserted " + e.Command + ")", " (inserted add_rounds)");
+    EXPECT_EQ(e.Kind(), Command::Unknown);
+    EXPECT_EQ(e.Word(), "");
+    e.SetCommand("attack");
+    EXPECT_EQ(e.Kind(), Command::Attack);
+    e.SetCommand(std::string("Attack"));
+    EXPECT_EQ(e.Kind(), Command::Unknown);
+    EXPECT_EQ(e.Word(), "Attack");
+    e.SetCommand(Command::AddRounds);
+    EXPECT_EQ(e.Kind(), Command::AddRounds);
+    EXPECT_EQ(e.Word(), std::string("add_rounds"));
+    EXPECT_EQ(" (inserted " + e.Word() + ")", " (inserted add_rounds)");
+    // A known word after an unknown one reads as its own, and the other way round.
+    e.SetCommand("utok");
+    e.SetCommand(Text("move"));
+    EXPECT_EQ(e.Kind(), Command::Move);
+    EXPECT_EQ(e.Word(), "move");
+    e.SetCommand("");
+    EXPECT_EQ(e.Kind(), Command::Unknown);
+    EXPECT_EQ(e.Word(), "");
+    e.SetCommand("utok");
+    EXPECT_EQ(e.Word(), "utok");
 }
 
 }  // namespace

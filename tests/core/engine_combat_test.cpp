@@ -133,7 +133,7 @@ TEST_F(Combat, AttackAndMoveCostsGrowWithDistance)
         At(r.to).Terrain = r.terrain;
         Place("B1", "Brouk", "Komár", 20);
         ReplayEvent e = AttackEvent("B1", r.to, 1, false, 0);
-        e.Command = r.command;
+        e.SetCommand(r.command);
         Apply(e);
         EXPECT_TRUE(messages.texts.empty());
         const std::string costLine = "\r\nAkce stala " + std::to_string(r.cost) + " tah(u).";

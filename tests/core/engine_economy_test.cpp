@@ -22,7 +22,7 @@ using test::kFailure;
 ReplayEvent BuyEvent(std::string cell, std::string type, int16_t count)
 {
     ReplayEvent e = Event("buy", std::move(cell), "", count);
-    e.ArmyType = std::move(type);
+    e.SetArmyType(std::move(type));
     return e;
 }
 

@@ -106,7 +106,7 @@ void CheckInvariants(const World& loaded, uint32_t seed)
     World w = loaded;
     Rebuild(w, n);  // the window stands at the end before it moves
     for (int64_t k : order) {
-        SCOPED_TRACE("position " + std::to_string(k) + " (" + loaded.Events[k].Command + ")");
+        SCOPED_TRACE("position " + std::to_string(k) + " (" + loaded.Events[k].Word() + ")");
         const Position first = Snapshot(w, Rebuild(w, k));
         const CheckedArray<ReplayEvent> firstEvents = w.Events;
         const Position second = Snapshot(w, Rebuild(w, k));
@@ -129,19 +129,19 @@ void CheckInvariants(const World& loaded, uint32_t seed)
 // Names outside the map are fine: their events fail before they touch the field.
 bool RebuildsFromAFreshMap(const World& loaded, std::string* why)
 {
-    if (loaded.Events.Last() < 1 || loaded.Events[1].Command != "create_world") {
+    if (loaded.Events.Last() < 1 || loaded.Events[1].Word() != "create_world") {
         *why = "the list does not start with create_world";
         return false;
     }
-    const int64_t covered = static_cast<int64_t>(loaded.Events[1].Arg1.size());
+    const int64_t covered = static_cast<int64_t>(loaded.Events[1].Arg1().size());
     for (int64_t k = 1; k <= loaded.Events.Last(); ++k) {
         const ReplayEvent& e = loaded.Events[k];
         std::vector<std::string> names;
-        if (e.Command == "attack" || e.Command == "move")
-            names = {e.Arg1, e.Arg2};
-        else if (e.Command == "buy" || e.Command == "retreat" || e.Command == "convert_gnd" ||
-                 e.Command == "create_hq")
-            names = {e.Arg1};
+        if (e.Word() == "attack" || e.Word() == "move")
+            names = {e.Arg1(), e.Arg2()};
+        else if (e.Word() == "buy" || e.Word() == "retreat" || e.Word() == "convert_gnd" ||
+                 e.Word() == "create_hq")
+            names = {e.Arg1()};
         for (const std::string& name : names) {
             int64_t index = -1;
             try {
@@ -183,7 +183,7 @@ TEST(EngineInvariants, GeneratedGame)
         // The game must reach every kind of event, failures and warnings included.
         std::vector<std::string> commands;
         for (const ReplayEvent& e : world.Events)
-            commands.push_back(e.Command);
+            commands.push_back(e.Word());
         for (const char* c : {"create_world", "create_hq", "start", "end_hld_fire", "add_rounds", "attack", "move",
                               "retreat", "buy", "trade", "convert_gnd", "end", "scout"})
             EXPECT_NE(std::find(commands.begin(), commands.end(), c), commands.end()) << c;
@@ -214,7 +214,7 @@ TEST(EngineInvariants, GeneratedGameShowsFailuresAndWarnings)
     EXPECT_TRUE(has("Chyba pri provadeni tahu - Subscript out of range"));
     EXPECT_TRUE(has("Chyba - zaznam je padelek"));
     EXPECT_TRUE(doubleCapture);
-    EXPECT_EQ(world.Events[world.Events.Last()].Command, "end");
+    EXPECT_EQ(world.Events[world.Events.Last()].Word(), "end");
 }
 
 // The window's end-to-end test plays the fair replay to its last event and must meet no
@@ -232,7 +232,7 @@ TEST(EngineInvariants, FairReplayShowsNoBox)
     // It is still a game of attacks, won and lost.
     int attacks = 0;
     for (const ReplayEvent& e : world.Events)
-        attacks += e.Command == "attack" ? 1 : 0;
+        attacks += e.Word() == "attack" ? 1 : 0;
     EXPECT_GT(attacks, 10000);
 }
 
@@ -341,7 +341,7 @@ bool ExpectNectarAccountedFor(const std::string& replay, const std::string& what
     const MessageSink sink = recorder.sink(boxes.sink());
     std::vector<Reckoning> reckoning(1);
     for (int64_t k = 1; k <= world.EventCount; ++k) {
-        const std::string command = world.Events[k].Command;
+        const std::string command = world.Events[k].Word();
         const int64_t hours = world.Events[k].Count;
         std::vector<int64_t> incomes;
         for (const Player& p : world.Players)

@@ -3,6 +3,7 @@
 // checks the text, the fields and players changed, and where a failure stops the event.
 // own
 #include "engine_test_support.h"
+#include "model/replay_loader.h"
 
 // third party
 #include <gtest/gtest.h>
@@ -316,7 +317,7 @@ TEST_F(SetupEvents, EndWritesTheWinnerIntoTheLastEvent)
         w.Events.Append(Hq("Cvrcek", "louka", "B0"));
         w.Events.Append(r.before);
         ReplayEvent end = Event("end");
-        end.PlayerName = r.fileWinner;
+        end.SetPlayerName(r.fileWinner);
         w.Events.Append(end);
         ApplyEvent(w, 1, m.sink());
         ApplyEvent(w, 2, m.sink());
@@ -324,10 +325,45 @@ TEST_F(SetupEvents, EndWritesTheWinnerIntoTheLastEvent)
         for (int pass = 0; pass < 2; ++pass) {
             ApplyEvent(w, 4, m.sink());
             EXPECT_TRUE(m.texts.empty());
-            EXPECT_EQ(w.Events[4].PlayerName, r.team);
+            EXPECT_EQ(w.Events[4].PlayerName(), r.team);
             EXPECT_EQ(w.ActionText, "konec sveta - vitezem se stal typ " + r.team);
         }
     }
+}
+
+// The winner goes into a record of the loaded list, whose texts are numbers in the table
+// of the world's file: every rebuild writes the same winner without adding to that table
+// again, and the rest of the list still reads its texts.
+TEST(EndOfALoadedGame, RebuildsWriteTheWinnerWithoutGrowingTheFilesTexts)
+{
+    World world;
+    test::Messages m;
+    LoadReplayFromBytes(world,
+                        ";Mlyn;2;6;5;3\n"
+                        "2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n"
+                        "2003-10-03-09-05-12;create_hq;Brouk;les;B1\n"
+                        "2003-10-03-09-40-30;create_hq;Cvrcek;louka;E3\n"
+                        "2003-10-03-09-50-00;move;B1;B2;1\n"
+                        "2003-10-03-09-55-00;end;louka\n",
+                        m.sink());
+    ASSERT_TRUE(m.texts.empty()) << m.texts.front();
+    const int64_t last = world.Events.Last();
+    ASSERT_EQ(world.Events[last].Kind(), Command::End);
+    ASSERT_EQ(world.Events[last].PlayerName(), "louka");
+    uint32_t texts = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ApplyEvents(world, 1, last, m.sink());
+        EXPECT_TRUE(m.texts.empty());
+        EXPECT_EQ(world.Events[last].PlayerName(), "les");
+        EXPECT_EQ(world.ActionText, "konec sveta - vitezem se stal typ les");
+        if (pass == 0)
+            texts = world.FileTexts.Texts().size();
+        EXPECT_EQ(world.FileTexts.Texts().size(), texts);
+    }
+    EXPECT_EQ(world.Events[2].PlayerName(), "Brouk");
+    EXPECT_EQ(world.Events[3].Arg2(), "louka");
+    EXPECT_EQ(world.Events[last - 1].Arg2(), "B2");
 }
 
 TEST_F(SetupEvents, EndAsTheOnlyEventReadsThePlaceholderEvent)
@@ -342,11 +378,11 @@ TEST_F(SetupEvents, EndAfterATradeCannotReadThePlayerNameAsAField)
     world.ActionText = "before";
     world.Events.Append(Event("trade", "Brouk", "Cvrcek", 10));
     ReplayEvent end = Event("end");
-    end.PlayerName = "les";
+    end.SetPlayerName("les");
     Apply(end);
     EXPECT_EQ(messages.texts, std::vector<std::string>{kFailure + "Type mismatch"});
     EXPECT_EQ(world.ActionText, "before");
-    EXPECT_EQ(world.Events[2].PlayerName, "les");
+    EXPECT_EQ(world.Events[2].PlayerName(), "les");
 }
 
 TEST_F(SetupEvents, EndBeforeTheLastEventWritesTheLastAndShowsItsOwn)
@@ -354,7 +390,7 @@ TEST_F(SetupEvents, EndBeforeTheLastEventWritesTheLastAndShowsItsOwn)
     world.Events.Append(Hq("Brouk", "les", "A0"));
     ApplyEvent(world, 1, messages.sink());
     ReplayEvent end = Event("end");
-    end.PlayerName = "louka";
+    end.SetPlayerName("louka");
     world.Events.Append(end);                         // 2: applied
     world.Events.Append(Event("move", "A0", "B0", 1));  // 3: its Arg1 decides
     world.Events.Append(Event("end"));                 // 4: receives the team
@@ -363,8 +399,8 @@ TEST_F(SetupEvents, EndBeforeTheLastEventWritesTheLastAndShowsItsOwn)
 
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(world.ActionText, "konec sveta - vitezem se stal typ louka");
-    EXPECT_EQ(world.Events[2].PlayerName, "louka");
-    EXPECT_EQ(world.Events[4].PlayerName, "les");
+    EXPECT_EQ(world.Events[2].PlayerName(), "louka");
+    EXPECT_EQ(world.Events[4].PlayerName(), "les");
 }
 
 }  // namespace

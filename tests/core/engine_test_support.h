@@ -21,9 +21,9 @@ inline const std::string kForgery = "Chyba - zaznam je padelek - hrac nema dosta
 inline ReplayEvent Event(std::string command, std::string arg1 = "", std::string arg2 = "", int16_t count = 0)
 {
     ReplayEvent e;
-    e.Command = std::move(command);
-    e.Arg1 = std::move(arg1);
-    e.Arg2 = std::move(arg2);
+    e.SetCommand(std::move(command));
+    e.SetArg1(std::move(arg1));
+    e.SetArg2(std::move(arg2));
     e.Count = count;
     return e;
 }
@@ -31,7 +31,7 @@ inline ReplayEvent Event(std::string command, std::string arg1 = "", std::string
 inline ReplayEvent Hq(std::string player, std::string team, std::string cell)
 {
     ReplayEvent e = Event("create_hq", std::move(cell), std::move(team));
-    e.PlayerName = std::move(player);
+    e.SetPlayerName(std::move(player));
     return e;
 }
 

@@ -345,7 +345,7 @@ void ExpectConsistent(const std::string& replay, const std::string& what)
         ApplyEvents(world, k, k, count, tracker);
         const ReplayEvent& e = world.Events[k];
         std::vector<int64_t> captured;
-        if (e.Command.kind() != Command::CreateWorld)
+        if (e.Kind() != Command::CreateWorld)
             for (int64_t p = 1; p < static_cast<int64_t>(wasActive.size()) && p <= world.Players.Last(); ++p)
                 if (wasActive[static_cast<size_t>(p)] && !world.Players[p].Active)
                     captured.push_back(p);
@@ -355,9 +355,9 @@ void ExpectConsistent(const std::string& replay, const std::string& what)
             ++held[static_cast<size_t>(FieldHolder(world, world.Cells[j].Owner))];
         for (int64_t p = 1; p <= world.Players.Last() + 1; ++p)
             ASSERT_EQ(tracker.held(p), held[static_cast<size_t>(p)]) << "event " << k << ", player " << p;
-        if (e.Command == "start")
+        if (e.Word() == "start")
             ownedAtStart = owned();
-        if (e.Command == "add_rounds" && ownedAtStart >= 0) {
+        if (e.Word() == "add_rounds" && ownedAtStart >= 0) {
             granted += int64_t{world.Speed} * e.Count;
             grantsClean = grantsClean && problems == before;
         }

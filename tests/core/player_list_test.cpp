@@ -84,18 +84,18 @@ void Apply(World& w, ReplayEvent e)
 ReplayEvent CreateHq(const std::string& name, const std::string& post)
 {
     ReplayEvent e;
-    e.Command = "create_hq";
-    e.PlayerName = name;
-    e.Arg1 = post;
-    e.Arg2 = "les";
+    e.SetCommand("create_hq");
+    e.SetPlayerName(name);
+    e.SetArg1(post);
+    e.SetArg2("les");
     return e;
 }
 
 ReplayEvent CreateWorld()
 {
     ReplayEvent e;
-    e.Command = "create_world";
-    e.Arg1 = std::string(30, 'N');
+    e.SetCommand("create_world");
+    e.SetArg1(std::string(30, 'N'));
     return e;
 }
 

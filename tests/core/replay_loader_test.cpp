@@ -42,7 +42,7 @@ std::vector<std::string> Summary(const World& w)
 {
     std::vector<std::string> out;
     for (int64_t k = 1; k <= w.Events.Last(); ++k)
-        out.push_back(w.Events[k].Command + " " + w.Events[k].Time.ToIsoText());
+        out.push_back(w.Events[k].Word() + " " + w.Events[k].Time.ToIsoText());
     return out;
 }
 
@@ -79,22 +79,22 @@ TEST(LoadReplay, WorkedExample)
     };
     EXPECT_EQ(Summary(w), expected);
 
-    EXPECT_EQ(w.Events[1].Arg1, "NNNNNNNBSNNNNXXNNNNNNBNNNNSNNN");
-    EXPECT_EQ(w.Events[2].PlayerName, "Brouk");
-    EXPECT_EQ(w.Events[2].Arg2, "les");
-    EXPECT_EQ(w.Events[2].Arg1, "B1");
-    EXPECT_EQ(w.Events[5].Arg1, "B1");
-    EXPECT_EQ(w.Events[5].ArmyType, "Beruška");
+    EXPECT_EQ(w.Events[1].Arg1(), "NNNNNNNBSNNNNXXNNNNNNBNNNNSNNN");
+    EXPECT_EQ(w.Events[2].PlayerName(), "Brouk");
+    EXPECT_EQ(w.Events[2].Arg2(), "les");
+    EXPECT_EQ(w.Events[2].Arg1(), "B1");
+    EXPECT_EQ(w.Events[5].Arg1(), "B1");
+    EXPECT_EQ(w.Events[5].ArmyType(), "Beruška");
     EXPECT_EQ(w.Events[5].Count, 5);
     EXPECT_EQ(w.Events[6].Count, 2);
-    EXPECT_EQ(w.Events[7].Arg2, "B2");
+    EXPECT_EQ(w.Events[7].Arg2(), "B2");
     EXPECT_EQ(w.Events[7].Count, 3);
     EXPECT_EQ(w.Events[8].Count, 21);
     EXPECT_EQ(w.Events[10].Count, 3);
     EXPECT_TRUE(w.Events[10].Won);
     EXPECT_EQ(w.Events[10].Survivors, 2);
-    EXPECT_EQ(w.Events[11].PlayerName, "");
-    EXPECT_EQ(w.Events[4].Arg1, "");
+    EXPECT_EQ(w.Events[11].PlayerName(), "");
+    EXPECT_EQ(w.Events[4].Arg1(), "");
 }
 
 // A replay saved as UTF-8 still loads as Windows-1250 (its names come out as "CvrÄŤek"),
@@ -119,7 +119,7 @@ TEST(LoadReplay, TellsAFileThatReadsAsUtf8)
         test::Messages m;
         EXPECT_EQ(LoadReplayFromBytes(world, row.bytes, m.sink()).utf8Suspected, row.suspected) << row.name;
         if (std::string(row.name) == "utf8") {
-            EXPECT_EQ(world.Events[2].PlayerName, "CvrÄŤek");
+            EXPECT_EQ(world.Events[2].PlayerName(), "CvrÄŤek");
         }
     }
 }
@@ -155,12 +155,12 @@ TEST(LoadReplay, HourRule)
             const int64_t last = ev.Last();
             SCOPED_TRACE(std::string(year) + ": " + c.before + " " + c.line);
             if (*c.inserted) {
-                ASSERT_EQ(ev[last - 1].Command, "add_rounds");
+                ASSERT_EQ(ev[last - 1].Word(), "add_rounds");
                 EXPECT_EQ(ev[last - 1].Time.ToIsoText().substr(11), c.inserted);
                 EXPECT_EQ(ev[last - 1].Time.Year(), ev[last].Time.Year());
                 EXPECT_EQ(ev[last - 1].Count, c.count);
             } else {
-                EXPECT_NE(ev[last - 1].Command, "add_rounds");
+                EXPECT_NE(ev[last - 1].Word(), "add_rounds");
             }
         }
     }
@@ -307,11 +307,11 @@ TEST(LoadReplay, ClosingEndOnlyAfterAnAttack)
         Loaded l;
         Load(l, "end.txt", std::string(";W;9;2;2;1\n2003-1-1-9-0-0;create_world;NNNN\n2003-1-1-9-5-0;") + c.last + "\n");
         EXPECT_EQ(l.world.EventCount, c.count) << c.last;
-        EXPECT_EQ(l.world.Events[l.world.Events.Last()].Command, c.count == 3 ? "end" : std::string(c.last).substr(0, std::string(c.last).find(';')));
+        EXPECT_EQ(l.world.Events[l.world.Events.Last()].Word(), c.count == 3 ? "end" : std::string(c.last).substr(0, std::string(c.last).find(';')));
     }
     Loaded l;
     Load(l, "cap.txt", ";W;9;2;2;1\n2003-1-1-9-5-0;Attack;A0;B0;1;1;1\n");
-    EXPECT_EQ(l.world.Events[1].Arg1, "");  // an unknown word keeps only Time and Command
+    EXPECT_EQ(l.world.Events[1].Arg1(), "");  // an unknown word keeps only Time and Command
 }
 
 TEST(LoadReplay, NumberFieldsOfAttackAndBuy)
@@ -328,7 +328,7 @@ TEST(LoadReplay, NumberFieldsOfAttackAndBuy)
         EXPECT_EQ(l.world.Events[1].Count, c.value) << c.count;
         EXPECT_FALSE(l.world.Events[1].Won);
         EXPECT_EQ(l.world.Events[2].Count, c.value) << c.count;
-        EXPECT_EQ(l.world.Events[2].ArmyType, "Komár");
+        EXPECT_EQ(l.world.Events[2].ArmyType(), "Komár");
     }
     Loaded l;
     // Won is any value other than 0, not rounded.
@@ -354,9 +354,9 @@ TEST(LoadReplay, TrimmingAndFields)
          "2003-1-1-9-0-0;trade;A;B; -5 \n");
     ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
     EXPECT_EQ(l.world.WorldName, "  Big World ");  // the header is not trimmed
-    EXPECT_EQ(l.world.Events[1].Command, "create_hq");
-    EXPECT_EQ(l.world.Events[1].PlayerName, "Pan Brouk");
-    EXPECT_EQ(l.world.Events[1].Arg1, "A0");
+    EXPECT_EQ(l.world.Events[1].Word(), "create_hq");
+    EXPECT_EQ(l.world.Events[1].PlayerName(), "Pan Brouk");
+    EXPECT_EQ(l.world.Events[1].Arg1(), "A0");
     EXPECT_EQ(l.world.Events[2].Count, -5);
 }
 
@@ -368,9 +368,9 @@ TEST(LoadReplay, LineEnds)
                l.messages.sink());
     ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
     ASSERT_EQ(l.world.EventCount, 4);  // a, start, b, c
-    EXPECT_EQ(l.world.Events[1].Command, "a");
-    EXPECT_EQ(l.world.Events[3].Command, "b");
-    EXPECT_EQ(l.world.Events[4].Command, "c");
+    EXPECT_EQ(l.world.Events[1].Word(), "a");
+    EXPECT_EQ(l.world.Events[3].Word(), "b");
+    EXPECT_EQ(l.world.Events[4].Word(), "c");
 }
 
 TEST(LoadReplay, HeaderOnly)
@@ -697,7 +697,7 @@ TEST(LoadReplay, ALongEventListStartsOnAHugePageBoundary)
     ASSERT_FALSE(outcome.failed);
     ASSERT_EQ(world.EventCount, 32767);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(&world.Events[0]) % kHugePage, 0u);
-    EXPECT_EQ(world.Events[1].Command.kind(), Command::CreateWorld);
+    EXPECT_EQ(world.Events[1].Kind(), Command::CreateWorld);
     const CheckedArray<ReplayEvent> copy = world.Events;
     EXPECT_TRUE(copy == world.Events);
     EXPECT_EQ(copy[32767].Time, world.Events[32767].Time);
@@ -715,22 +715,22 @@ TEST(LoadReplay, TextsTakenFromTheListOutliveTheWorld)
     {
         Loaded l;
         Load(l, "kept.txt", kWorkedExample);
-        ASSERT_EQ(l.world.Events[5].Command.kind(), Command::Buy);
+        ASSERT_EQ(l.world.Events[5].Kind(), Command::Buy);
         buy = l.world.Events[5];
-        moved = std::move(l.world.Events[7].Arg1);
+        moved = std::as_const(l.world.Events)[7].Arg1();
         copy.emplace(l.world);
         list = l.world.Events;
         Load(l, "other.txt", ";Jiny;2;6;5;3\n2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n");
         ASSERT_EQ(l.world.EventCount, 1);
     }
-    EXPECT_EQ(buy->ArmyType, "Beruška");
-    EXPECT_EQ(buy->Arg1, "B1");
+    EXPECT_EQ(buy->ArmyType(), "Beruška");
+    EXPECT_EQ(buy->Arg1(), "B1");
     EXPECT_EQ(moved, "B1");
-    EXPECT_EQ(copy->Events[3].PlayerName, "Cvrcek");
-    EXPECT_EQ(list[10].Arg2, "C2");
+    EXPECT_EQ(copy->Events[3].PlayerName(), "Cvrcek");
+    EXPECT_EQ(list[10].Arg2(), "C2");
     const World again = *copy;
     copy.reset();
-    EXPECT_EQ(again.Events[2].PlayerName, "Brouk");
+    EXPECT_EQ(again.Events[2].PlayerName(), "Brouk");
 }
 
 // A file of lines shorter than the loader's guess of a line's length outgrows the list it
@@ -757,23 +757,23 @@ TEST(LoadReplay, RecordsKeepTheirTextsWhenTheListGrows)
         ASSERT_EQ(l.world.EventCount, kLines);
         for (int k = 1; k <= kLines; ++k) {
             const ReplayEvent& e = std::as_const(l.world.Events)[k];
-            ASSERT_EQ(e.Command, word(k - 1)) << k;
-            ASSERT_EQ(e.Command.kind(), Command::Unknown) << k;
+            ASSERT_EQ(e.Word(), word(k - 1)) << k;
+            ASSERT_EQ(e.Kind(), Command::Unknown) << k;
             ASSERT_EQ(e.SourceLine, k + 1) << k;
         }
         copy = l.world.Events;
-        l.world.Events[2].PlayerName = std::string("zapsano");
-        l.world.Events[3].Arg1 = l.world.Events[2].Command.text();
-        written = std::as_const(l.world.Events)[2].PlayerName;
-        EXPECT_EQ(l.world.Events[3].Arg1, "b");
+        l.world.Events[2].SetPlayerName(std::string("zapsano"));
+        l.world.Events[3].SetArg1(l.world.Events[2].Word());
+        written = std::as_const(l.world.Events)[2].PlayerName();
+        EXPECT_EQ(l.world.Events[3].Arg1(), "b");
         Load(l, "other.txt", ";Jiny;2;6;5;3\n2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n");
         ASSERT_EQ(l.world.EventCount, 1);
     }
     EXPECT_EQ(written, "zapsano");
     ASSERT_EQ(copy.Last(), kLines);
-    EXPECT_EQ(copy[kLines].Command, word(kLines - 1));
-    EXPECT_EQ(copy[53].Command, "a");
-    EXPECT_EQ(copy[2].PlayerName, "");
+    EXPECT_EQ(copy[kLines].Word(), word(kLines - 1));
+    EXPECT_EQ(copy[53].Word(), "a");
+    EXPECT_EQ(copy[2].PlayerName(), "");
 }
 
 // The day of a line's time is worked out once for the lines of one date: the time of day
@@ -931,7 +931,7 @@ TEST(LoadReplay, KeepsOnlyTheFieldsItReads)
              + "\n");
     ASSERT_TRUE(l.messages.texts.empty()) << l.messages.texts[0];
     EXPECT_EQ(l.world.Speed, 1);
-    EXPECT_EQ(l.world.Events[1].Arg2, "B0");
+    EXPECT_EQ(l.world.Events[1].Arg2(), "B0");
     EXPECT_EQ(l.world.Events[1].Count, 3);
     EXPECT_TRUE(l.world.Events[1].Won);
     EXPECT_EQ(l.world.Events[1].Survivors, 2);
@@ -976,7 +976,7 @@ TEST(LoadReplay, SourceLinesAndOutcome)
         std::vector<std::string> events;
         for (int64_t k = 1; k <= world.Events.Last(); ++k) {
             const ReplayEvent& e = world.Events[k];
-            events.push_back(e.Command + " " + std::to_string(e.SourceLine) + (e.Inserted ? " inserted" : ""));
+            events.push_back(e.Word() + " " + std::to_string(e.SourceLine) + (e.Inserted ? " inserted" : ""));
         }
         EXPECT_EQ(events, row.events);
         EXPECT_EQ(outcome.failed, row.failed);

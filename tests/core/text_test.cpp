@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 // std
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ TEST(Text, TheEngineHandsTheStoredNamesOn)
     const LoadOutcome outcome = LoadReplayFromBytes(world, support::GenerateLongOwnerReplay(1000), [](const std::string&) {});
     ASSERT_FALSE(outcome.failed);
     ApplyEvents(world, 1, world.EventCount, [](const std::string&) {});
-    const Text& name = world.Events[2].PlayerName;
+    const Text& name = world.Events[2].PlayerName();
     ASSERT_EQ(name.size(), 1001u);  // the "Ž" at its end is two bytes in UTF-8
     EXPECT_TRUE(world.Players[1].Name.SameAs(name));
     for (int64_t k = 1; k <= world.Cells.Last(); ++k) {
@@ -131,7 +132,7 @@ TEST(Text, TheEngineHandsTheStoredNamesOn)
     }
     // Every attack names its source with the one text of "A0".
     for (int64_t k = 5; k < world.EventCount; ++k)
-        EXPECT_TRUE(world.Events[k].Arg1.SameAs(world.Events[4].Arg1)) << k;
+        EXPECT_TRUE(world.Events[k].Arg1().SameAs(world.Events[4].Arg1())) << k;
 }
 
 
@@ -154,6 +155,81 @@ TEST(Text, ThePoolKeepsItsTextsWithoutTheFilesBytes)
     EXPECT_EQ(pool.InternCp1250("\x8a"), "Š");
     pool.ForgetFileBytes();
     EXPECT_EQ(pool.InternCp1250("\x8a"), "Š");
+}
+
+// A table's numbers keep their texts however many follow; a text added through a borrowed
+// handle goes into the keeper's table, and a copy of a borrowed handle holds the table
+// after its keeper has let go of it.
+TEST(Text, ATableKeepsTheTextOfEveryNumber)
+{
+    EXPECT_TRUE(TextTableRef().At(0).empty());
+    TextTableRef keeper = TextTableRef::Make();
+    EXPECT_EQ(keeper.Add(""), 0u);
+    const uint32_t b1 = keeper.Add("B1");
+    TextTableRef borrowed;
+    borrowed.BorrowFrom(keeper);
+    std::vector<uint32_t> numbers;
+    for (int k = 0; k < 3000; ++k)
+        numbers.push_back(borrowed.Add("P" + std::to_string(k)));
+    EXPECT_EQ(keeper.size(), 3002u);
+    TextTableRef held = borrowed;
+    borrowed = TextTableRef();
+    keeper = TextTableRef();
+    EXPECT_EQ(held.At(b1), "B1");
+    for (int k = 0; k < 3000; k += 7)
+        EXPECT_EQ(held.At(numbers[static_cast<size_t>(k)]), "P" + std::to_string(k));
+}
+
+// A record made by hand keeps its texts in a table of its own, which its copies share: a
+// text set on a copy leaves the original as it was, and each outlives the other. Records
+// are equal by what they read, whatever tables hold their texts.
+TEST(Text, ARecordMadeByHandKeepsItsTexts)
+{
+    std::optional<ReplayEvent> original{std::in_place};
+    original->SetCommand("buy");
+    original->SetArg1("B1");
+    original->SetArmyType("Beruška");
+    original->Count = 3;
+    ReplayEvent copy = *original;
+    copy.SetArg1("C2");
+    copy.SetPlayerName(original->ArmyType());
+    EXPECT_EQ(original->Arg1(), "B1");
+    EXPECT_EQ(original->PlayerName(), "");
+    original.reset();
+    EXPECT_EQ(copy.Word(), "buy");
+    EXPECT_EQ(copy.Arg1(), "C2");
+    EXPECT_EQ(copy.ArmyType(), "Beruška");
+    EXPECT_EQ(copy.PlayerName(), "Beruška");
+
+    ReplayEvent other;
+    other.SetCommand(Command::Buy);
+    other.SetPlayerName("Beruška");
+    other.SetArmyType(std::string("Beruška"));
+    other.SetArg1(Text("C2"));
+    other.Count = 3;
+    EXPECT_TRUE(other == copy);
+    other.SetArg2("D4");
+    EXPECT_FALSE(other == copy);
+    other.SetArg2("");
+    EXPECT_TRUE(other == copy);
+    other.Survivors = 1;
+    EXPECT_FALSE(other == copy);
+
+    // A loaded record and one made by hand alike.
+    World world;
+    LoadReplayFromBytes(world, ";Mlyn;2;6;5;3\n2003-10-03-09-00-00;create_world;NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\n"
+                               "2003-10-03-09-05-12;zprava;Brouk\n",
+                        [](const std::string&) {});
+    ASSERT_EQ(world.Events.Last(), 2);
+    const ReplayEvent& loaded = std::as_const(world.Events)[2];
+    ReplayEvent made;
+    made.Time = loaded.Time;
+    made.SourceLine = 3;
+    made.SetCommand(std::string(loaded.Word()));
+    EXPECT_EQ(made.Word(), "zprava");
+    EXPECT_TRUE(made == loaded);
+    made.SetCommand("zprava2");
+    EXPECT_FALSE(made == loaded);
 }
 
 }  // namespace
