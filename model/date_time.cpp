@@ -87,6 +87,7 @@ void DateTime::RaiseOverflow()
     static_assert(kLastSecond == (DaysOf(chr::year(10000) / 1 / 1) - kZeroDay) * 86400 - 1);
     Raise(desc::kOverflow);
 }
+
 int DateTime::Second() const
 {
     return static_cast<int>(FloorMod(m_seconds, 60));

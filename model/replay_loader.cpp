@@ -489,7 +489,6 @@ private:
 
     // A new blank event at the end of the list, filled in place by the caller. Inserted
     // events carry the line being stored when they were added, like the line's own event.
-
     ReplayEvent& Append(DateTime time, Command command, bool inserted)
     {
         if (m_world.Events.Last() + 1 > kMaxEvents)
@@ -514,7 +513,7 @@ private:
     InsertionRules m_rules;
     DayMemo m_day;
     // The last record's time and command as Append set them (an unknown word is
-    // Command::Unknown, as its record's kind() tells), so that the rules for the next line
+    // Command::Unknown, as its record's Kind() tells), so that the rules for the next line
     // read no record; before the first, those of the blank element 0.
     DateTime m_lastTime;
     Command m_lastCommand = Command::Unknown;

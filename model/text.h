@@ -352,7 +352,6 @@ public:
     const Text& Intern(std::string_view text) { return m_texts.At(Find(text, false)); }
     const Text& InternCp1250(std::string_view bytes) { return m_texts.At(Find(bytes, true)); }
     // The same, as the text's number in Texts().
-    uint32_t NumberOf(std::string_view text) { return Find(text, false); }
     uint32_t NumberOfCp1250(std::string_view bytes) { return Find(bytes, true); }
     // Room for `count` texts without another array of the table (TextTableRef::Reserve).
     void Reserve(uint32_t count) { m_texts.Reserve(count); }

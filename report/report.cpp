@@ -57,27 +57,24 @@ std::optional<std::string> GzipFile(std::ifstream& in)
     std::unique_ptr<char[]> bytes(new char[room]);
     size_t have = 0;
     for (;;) {
+        // A full block is made larger only when the file has more to give.
         if (have == room) {
-            char more[4096];
-            in.read(more, sizeof more);
-            const auto got = static_cast<size_t>(in.gcount());
-            if (got > 0) {
-                std::unique_ptr<char[]> larger(new char[2 * room + got]);
-                std::memcpy(larger.get(), bytes.get(), have);
-                std::memcpy(larger.get() + have, more, got);
-                bytes = std::move(larger);
-                room = 2 * room + got;
-                have += got;
-            }
-        } else {
-            in.read(bytes.get() + have, static_cast<std::streamsize>(room - have));
-            have += static_cast<size_t>(in.gcount());
+            if (std::ifstream::traits_type::eq_int_type(in.peek(), std::ifstream::traits_type::eof()))
+                break;
+            std::unique_ptr<char[]> larger(new char[2 * room]);
+            std::memcpy(larger.get(), bytes.get(), have);
+            bytes = std::move(larger);
+            room *= 2;
         }
+        in.read(bytes.get() + have, static_cast<std::streamsize>(room - have));
+        have += static_cast<size_t>(in.gcount());
         if (in.bad() || (in.fail() && !in.eof()))
             return std::nullopt;
         if (in.eof())
             break;
     }
+    if (in.bad())
+        return std::nullopt;
     const auto release = [](libdeflate_compressor* c) { libdeflate_free_compressor(c); };
     const std::unique_ptr<libdeflate_compressor, decltype(release)> packer(libdeflate_alloc_compressor(1), release);
     if (!packer)
