@@ -132,8 +132,11 @@ void StatusDisplayTest::eventTimeTextInRealLocales()
     // The seconds are shown, and no time zone in any spelling.
     QVERIFY(text != EventTimeText(DateTime::FromCivil(2003, 10, 3, 9, 5, 13), l));
     for (const QString& zone : {QStringLiteral("UTC"), QStringLiteral("GMT"),
-                                QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime())})
-        QVERIFY2(!text.contains(zone), qPrintable(text));
+                                QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime())}) {
+        // A system without zone data has no abbreviation for its zone: "" is no spelling.
+        if (!zone.isEmpty())
+            QVERIFY2(!text.contains(zone), qPrintable(text));
+    }
     QCOMPARE(EventTimeText(DateTime::FromCivil(2003, 10, 3, 0, 0, 0), l), date);
 }
 
