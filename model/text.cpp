@@ -12,21 +12,6 @@
 
 namespace quillmoor {
 
-uint32_t TextHash(std::string_view text)
-{
-    constexpr uint64_t kPrime = 0x100000001B3ull;
-    uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
-    size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        uint32_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        hash = (hash ^ word) * kPrime;
-    }
-    for (; i < text.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * kPrime;
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
-}
-
 Text Text::Letter(std::string_view character)
 {
     if (character.size() != 1 || static_cast<unsigned char>(character[0]) >= 128)

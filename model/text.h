@@ -31,9 +31,64 @@
 
 namespace quillmoor {
 
-// The hash the world's indexes use for names and cell names: FNV-1a over four bytes at a
-// time, folded to 32 bits.
-uint32_t TextHash(std::string_view text);
+// A key of one to eight bytes as one word, which with the key's length tells the key:
+// four bytes from each end (overlapping for fewer than eight), or the first, middle
+// and last byte of a shorter key. Fixed loads only: a copy of a variable length would
+// call the library and stall the load.
+inline uint64_t ShortKey(std::string_view key)
+{
+    const size_t size = key.size();
+    const auto byte = [&key](size_t k) { return uint64_t{static_cast<unsigned char>(key[k])}; };
+    if (size >= 4 && size <= 8) {
+        uint32_t head;
+        uint32_t tail;
+        __builtin_memcpy(&head, key.data(), sizeof head);
+        __builtin_memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
+        return uint64_t{head} | uint64_t{tail} << 32;
+    }
+    if (size >= 1 && size < 4)
+        return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+    return 0;
+}
+
+// The hash of the world's indexes and of the loader's pool of texts. Inline: every text
+// field of a replay line comes here, and most are cell names of two or three bytes, for
+// which a library hash's call costs more than the hashing.
+//
+// The tables probe from the hash's low bits, so every byte of the key must reach them.
+// A product's low bits depend on the factor's low bits alone: without the closing fold
+// and second multiplication, the names "P1" to "P16380" fell into 1,920 of 65,536 slots
+// and a lookup probed 31 of them on average.
+inline uint64_t TextHash64(std::string_view key)
+{
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t hash;
+    if (key.size() <= sizeof(uint64_t)) {
+        hash = (ShortKey(key) ^ uint64_t{key.size()} << 59) * kMix;
+    } else {
+        hash = key.size() * kMix;
+        size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            uint64_t word;
+            __builtin_memcpy(&word, key.data() + i, sizeof word);
+            hash = (hash ^ word) * kMix;
+            hash ^= hash >> 32;
+        }
+        uint64_t tail = 0;
+        for (; i < key.size(); ++i)
+            tail = tail << 8 | static_cast<unsigned char>(key[i]);
+        hash = (hash ^ tail) * kMix;
+    }
+    hash ^= hash >> 32;
+    hash *= kMix;
+    return hash ^ (hash >> 29);
+}
+
+// The same, its lower half: what a table of the world keeps of it.
+inline uint32_t TextHash(std::string_view text)
+{
+    return static_cast<uint32_t>(TextHash64(text));
+}
 
 // The copy, move and end of a handle of one word that either holds one count of what it
 // points at or borrows it (the lowest bit, kBorrowed, set: no count): a copy or a move is
@@ -380,51 +435,9 @@ private:
         uint64_t shortKey = 0;  // the key's bytes when it has at most eight, else 0
     };
     static_assert(sizeof(void*) != 8 || sizeof(Slot) == 24, "a slot of 24 bytes");
-    // A key of one to eight bytes as one word, which with the key's length tells the key:
-    // four bytes from each end (overlapping for fewer than eight), or the first, middle
-    // and last byte of a shorter key. Fixed loads only: a copy of a variable length would
-    // call the library and stall the load.
-    static uint64_t ShortKey(std::string_view key)
-    {
-        const size_t size = key.size();
-        const auto byte = [&key](size_t k) { return uint64_t{static_cast<unsigned char>(key[k])}; };
-        if (size >= 4 && size <= 8) {
-            uint32_t head;
-            uint32_t tail;
-            __builtin_memcpy(&head, key.data(), sizeof head);
-            __builtin_memcpy(&tail, key.data() + size - sizeof tail, sizeof tail);
-            return uint64_t{head} | uint64_t{tail} << 32;
-        }
-        if (size >= 1 && size < 4)
-            return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
-        return 0;
-    }
     std::string_view KeyOf(const Slot& slot) const
     {
         return slot.bytes == 0 ? std::string_view(m_texts.At(slot.number).str()) : std::string_view(m_bytes[slot.bytes - 1]);
-    }
-    // Inline: every text field of a replay line comes here, and most are cell names of two
-    // or three bytes, for which a library hash's call costs more than the hashing.
-    static uint64_t Hash(std::string_view key)
-    {
-        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-        if (key.size() <= sizeof(uint64_t)) {
-            const uint64_t hash = (ShortKey(key) ^ uint64_t{key.size()} << 59) * kMix;
-            return hash ^ (hash >> 29);
-        }
-        uint64_t hash = key.size() * kMix;
-        size_t i = 0;
-        for (; i + 8 <= key.size(); i += 8) {
-            uint64_t word;
-            __builtin_memcpy(&word, key.data() + i, sizeof word);
-            hash = (hash ^ word) * kMix;
-            hash ^= hash >> 32;
-        }
-        uint64_t tail = 0;
-        for (; i < key.size(); ++i)
-            tail = tail << 8 | static_cast<unsigned char>(key[i]);
-        hash = (hash ^ tail) * kMix;
-        return hash ^ (hash >> 29);
     }
     uint32_t Find(std::string_view key, bool cp1250)
     {
@@ -432,7 +445,7 @@ private:
             return 0;
         const bool isShort = key.size() <= sizeof(uint64_t);
         const uint64_t shortKey = isShort ? ShortKey(key) : 0;
-        const uint64_t hash = Hash(key);
+        const uint64_t hash = TextHash64(key);
         if (!m_slots.empty()) {
             const size_t mask = m_slots.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmoor {
@@ -82,6 +83,38 @@ TEST(Text, ThePoolStoresEqualTextsOnce)
     for (int k = 0; k < 5000; k += 499)
         EXPECT_EQ(pool.Intern("P" + std::to_string(k)), "P" + std::to_string(k));
     EXPECT_TRUE(pool.Intern("B1").SameAs(a));
+}
+
+// The tables of names and cells probe from the hash's low bits: the names of a generated
+// game differ in a digit or two, and each must still land near a slot of its own. Half a
+// table of 32,768 slots filled by linear probing takes about 1.5 probes a lookup when the
+// hash spreads well; a hash whose low bits missed the digits took 8 to 174.
+TEST(Text, TheHashSpreadsNamesThatDifferInADigit)
+{
+    const std::vector<std::pair<const char*, std::string (*)(int)>> families = {
+        {"P1...", [](int k) { return "P" + std::to_string(k + 1); }},
+        {"Player 00000...", [](int k) { return "Player " + std::string(5 - std::to_string(k).size(), '0') + std::to_string(k); }},
+        {"cells A1...", [](int k) { return std::string(1, static_cast<char>('A' + k % 26)) + std::to_string(1 + k / 26); }},
+        {"Hrac k z tymu", [](int k) { return "Hrac " + std::to_string(k) + " z tymu"; }},
+        {"k Player of the long team", [](int k) { return std::to_string(k) + " Player of the long team"; }},
+    };
+    constexpr size_t kSlots = 32768;
+    constexpr int kKeys = 16384;
+    for (const auto& [family, name] : families) {
+        std::vector<char> used(kSlots, 0);
+        size_t probes = 0;
+        for (int k = 0; k < kKeys; ++k) {
+            // Inserting a key probes the same slots as finding it afterwards.
+            for (size_t i = TextHash(name(k)) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+                ++probes;
+                if (!used[i]) {
+                    used[i] = 1;
+                    break;
+                }
+            }
+        }
+        EXPECT_LT(static_cast<double>(probes) / kKeys, 2.0) << family;
+    }
 }
 
 // A pool of a file's bytes decodes each text once, from Windows-1250, and tells every key
