@@ -137,10 +137,8 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_currentLine = event.SourceLine;
     const Command kind = event.Kind();
     m_command = kind;
-    if (ChangesPlayers(kind)) {
-        m_inPlayOnPost.clear();
-        m_found = {};
-    }
+    if (ChangesPlayers(kind))
+        forgetPlayers();
     if (!CreditsPlayers(kind))
         return;
 
@@ -210,6 +208,18 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     watch(world, m_actor);
 }
 
+void GameSummaryRecorder::forgetPlayers()
+{
+    // Thousands of "create_hq" one after another find no player in between: what is
+    // already empty is left alone.
+    if (!m_inPlayOnPost.empty())
+        m_inPlayOnPost.clear();
+    if (m_foundAny) {
+        m_found = {};
+        m_foundAny = false;
+    }
+}
+
 int64_t GameSummaryRecorder::findPlayer(const World& world, const Text& name)
 {
     for (const Found& f : m_found) {
@@ -219,6 +229,7 @@ int64_t GameSummaryRecorder::findPlayer(const World& world, const Text& name)
     Found& f = m_found[m_nextFound];
     m_nextFound = (m_nextFound + 1) % m_found.size();
     f = {name, FindPlayer(world, name)};
+    m_foundAny = true;
     return f.index;
 }
 
@@ -277,9 +288,15 @@ int64_t GameSummaryRecorder::followPlayers(const World& world)
     const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
     if (static_cast<int64_t>(m_game.players.size()) > lastPlayer)
         m_game.players.resize(static_cast<size_t>(lastPlayer));
+    // A player's texts never change once it is founded: they are taken now, while its
+    // record is at hand, and finishing assigns the same texts, which leaves them alone.
     while (static_cast<int64_t>(m_game.players.size()) < lastPlayer) {
         PlayerSummary& added = m_game.players.emplace_back();
         added.index = static_cast<int64_t>(m_game.players.size());
+        const Player& p = world.Players[added.index];
+        added.Name = p.Name;
+        added.Team = p.Team;
+        added.HQ = p.HQ;
     }
     return lastPlayer;
 }

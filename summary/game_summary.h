@@ -223,6 +223,8 @@ private:
     // FindPlayer for a stored text, answered from the last few names found while the
     // players stay the same: the events of a game name the same few players over and over.
     int64_t findPlayer(const World& world, const Text& name);
+    // The players changed (ChangesPlayers): the posts' players and the names found go.
+    void forgetPlayers();
     const PlayerValues* watched(int64_t player) const;
     // A message box at event index (0 for the load) and file line: counted, and kept when
     // it is the first.
@@ -271,6 +273,7 @@ private:
     };
     std::array<Found, 4> m_found{};
     size_t m_nextFound = 0;
+    bool m_foundAny = false;  // some entry of m_found is set
 };
 
 // Applies events 1..last to a loaded world and summarizes them: the whole pass in one
