@@ -220,6 +220,8 @@ private:
         bool Active = false;
     };
     void watch(const World& world, int64_t player);
+    // The same for a player (from 1) known not to be watched yet.
+    void watchNew(const World& world, int64_t player);
     // FindPlayer for a stored text, answered from the last few names found while the
     // players stay the same: the events of a game name the same few players over and over.
     int64_t findPlayer(const World& world, const Text& name);
@@ -232,7 +234,7 @@ private:
     static GameSummary Finish(GameSummary game, const World& world, bool worldName);
     PlayerSummary& figures(int64_t player);
     // The parts of afterEvent, in the order it takes them.
-    int64_t followPlayers(const World& world);  // Players.Last(), at least 0
+    void followPlayers(const World& world, int64_t lastPlayer);  // Players.Last(), at least 0
     void noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed);
     void noteCaptured(const World& world, int64_t lastPlayer);
     void creditPlayers(const World& world, const EventPlace& place, int64_t lastPlayer, bool actor);
