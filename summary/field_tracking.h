@@ -25,6 +25,7 @@
 // std
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace quillmoor {
@@ -62,12 +63,19 @@ private:
     void lookAgain(const World& world, int64_t j);
     // The "create_hq" that added player m_players + 1 to the same map.
     void addPlayer(const World& world, const ReplayEvent& event);
-    void credit(const World& world, int64_t player, int64_t delta);
+    void credit(int64_t player, int64_t delta);
+    // The sides of players `from` to the last one in m_held, from their teams.
+    enum class Side : uint8_t { Other, Les, Louka };
+    static Side SideOf(std::string_view team);
+    void noteSides(const World& world, int64_t from);
 
     GameSummaryRecorder& m_summary;
     std::vector<int64_t> m_owner;  // by field index: the player credited, 0 for none
     std::vector<Text> m_ownerText; // by field index: the owner's text it was found for
     std::vector<int32_t> m_held;   // by player index (at most every field of the map)
+    // By player index, the team whose share of the fields the player's count goes to: a
+    // player's team never changes, so it is read once, not at every field it gains.
+    std::vector<Side> m_side;
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
@@ -75,6 +83,15 @@ private:
     bool m_changedMany = false;      // past kFewChanged, or every field counted again
     static constexpr size_t kFewChanged = 16;
     int64_t m_namedNobody = 0;     // fields with an owner's text that no player has
+    // The command post of the last player added, and its field (CellIndexOrNone) on a map
+    // of that size.
+    struct Post {
+        Text name;
+        uint8_t cols = 0;
+        uint8_t rows = 0;
+        int64_t index = -1;
+    };
+    Post m_lastPost;
 };
 
 }  // namespace quillmoor
