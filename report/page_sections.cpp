@@ -181,7 +181,7 @@ struct Amount {
     int64_t nectar;
 };
 
-// The rows of a long table, made in one buffer and written some 32 kB at a time: a game
+// The rows of a long table, made in one buffer and written some 64 kB at a time: a game
 // may have thousands of players, and every piece handed to the stream costs more than its
 // bytes. write() hands over what the buffer holds: before anything else is written to
 // the stream.
@@ -240,7 +240,9 @@ public:
 
 private:
     static constexpr size_t kInRow = 4096;
-    static constexpr size_t kPiece = 32 << 10;
+    // As large as the page's own buffer (report.cpp), which hands a piece of its size
+    // straight to the file instead of copying it once more.
+    static constexpr size_t kPiece = 64 << 10;
     std::ostream& m_out;
     std::string m_row;
     size_t m_writes = 0;
