@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -180,7 +181,7 @@ struct Amount {
     int64_t nectar;
 };
 
-// The rows of a long table, made in one buffer and written some 32 kB at a time: a game
+// The rows of a long table, made in one buffer and written some 64 kB at a time: a game
 // may have thousands of players, and every piece handed to the stream costs more than its
 // bytes. write() hands over what the buffer holds: before anything else is written to
 // the stream.
@@ -228,17 +229,23 @@ public:
     {
         m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
         m_row.clear();
+        ++m_writes;
     }
-    // Where the row stands now, and the text written since such a place (which nothing
-    // has handed over in between: only escaped() of a long text and ended() do).
+    // How often the rows went out so far: a place (mark) holds while this stays the same.
+    size_t writes() const { return m_writes; }
+    // Where the row stands now, and the text written since such a place, while nothing
+    // has been handed over in between (writes(): escaped() of a long text and ended() do).
     size_t mark() const { return m_row.size(); }
     std::string_view since(size_t at) const { return std::string_view(m_row).substr(at); }
 
 private:
     static constexpr size_t kInRow = 4096;
-    static constexpr size_t kPiece = 32 << 10;
+    // As large as the page's own buffer (report.cpp), which hands a piece of its size
+    // straight to the file instead of copying it once more.
+    static constexpr size_t kPiece = 64 << 10;
     std::ostream& m_out;
     std::string m_row;
+    size_t m_writes = 0;
 };
 
 // The figures of a row of the players' table after its state: a playing player's moves,
@@ -315,9 +322,23 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
     std::string outTimeText;
     int64_t byIndex = -1;
     std::string byText;
-    RowFigures lastFigures{};
-    std::string lastFiguresText;
-    bool figuresText = false;
+    // Most rows of a big game differ from the row before in the name alone: the same
+    // command post, the same state, the same figures. Everything after the name is then
+    // the same text, written once and copied.
+    struct Tail {
+        bool playing = false;
+        Text HQ;
+        std::optional<PlayerOut> out;
+        RowFigures figures{};
+        bool operator==(const Tail& other) const
+        {
+            return playing == other.playing && (!playing || HQ.SameAs(other.HQ)) && out == other.out &&
+                   figures == other.figures;
+        }
+    };
+    Tail lastTail;
+    std::string lastTailText;
+    bool tailText = false;
     for (size_t t = 0; t < game.teams.size(); ++t) {
         const TeamSummary& team = game.teams[t];
         const std::string teamClass = team.Team == "les" || team.Team == "louka" ? team.Team : "other";
@@ -327,12 +348,21 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             << " nektaru</th></tr>\n";
         for (size_t m = begin[t]; m < begin[t + 1]; ++m) {
             const PlayerSummary& p = game.players[members[m]];
-            // A player out of the game shows what the window shows for one: "Uz nehraje" for
-            // the command post, and no moves, nectar or territory.
             // The cells' and the row's end tags, which HTML leaves optional, are left out:
             // a game may have thousands of players.
-            row << "<tr" << (p.playing ? "" : " class=\"out\"") << "><td>";
-            row.escaped(p.Name) << "<td>";
+            row << (p.playing ? "<tr><td>"sv : "<tr class=\"out\"><td>"sv);
+            row.escaped(p.Name);
+            Tail tail{p.playing, p.playing ? p.HQ : Text(), p.out, FiguresOf(p)};
+            if (tailText && tail == lastTail) {
+                row << lastTailText;
+                row.ended();
+                continue;
+            }
+            const size_t from = row.mark();
+            const size_t writes = row.writes();
+            // A player out of the game shows what the window shows for one: "Uz nehraje" for
+            // the command post, and no moves, nectar or territory.
+            row << "<td>";
             if (p.playing)
                 row.escaped(p.HQ);
             else
@@ -357,26 +387,21 @@ void WritePlayers(std::ostream& out, const GameSummary& game)
             }
             else
                 row << "nehraje";
-            // The figures of most players of a big game are those of the player before
-            // (the same moves and nectar, nothing bought, nothing taken): their cells are
-            // then the same text, which is written once and copied.
-            const RowFigures figures = FiguresOf(p);
-            if (figures != lastFigures || !figuresText) {
-                const size_t from = row.mark();
-                if (p.playing)
-                    row << "<td>" << Czech{p.Moves} << "<td>" << Czech{p.Nectar} << "<td>" << int64_t{p.Territory};
-                else
-                    row << "<td><td><td>";
-                row << "<td>" << int64_t{p.fields} << "<td>" << Czech{p.units} << "<td>" << Czech{p.attacks} << " ("
-                    << Pair{p.attacksWon, p.attacksLost} << ")<td>" << Pair{p.fieldsTaken, p.fieldsLost} << "<td>"
-                    << Amount{p.unitsBought, p.nectarBought} << "<td>" << Amount{p.unitsSold, p.nectarSold} << "<td>"
-                    << Pair{p.nectarSent, p.nectarReceived} << "<td>" << Amount{p.conversions, p.nectarConverted}
-                    << "<td>" << Czech{p.movesSpent} << "\n";
-                lastFigures = figures;
-                lastFiguresText = row.since(from);
-                figuresText = true;
-            } else {
-                row << lastFiguresText;
+            if (p.playing)
+                row << "<td>" << Czech{p.Moves} << "<td>" << Czech{p.Nectar} << "<td>" << int64_t{p.Territory};
+            else
+                row << "<td><td><td>";
+            row << "<td>" << int64_t{p.fields} << "<td>" << Czech{p.units} << "<td>" << Czech{p.attacks} << " ("
+                << Pair{p.attacksWon, p.attacksLost} << ")<td>" << Pair{p.fieldsTaken, p.fieldsLost} << "<td>"
+                << Amount{p.unitsBought, p.nectarBought} << "<td>" << Amount{p.unitsSold, p.nectarSold} << "<td>"
+                << Pair{p.nectarSent, p.nectarReceived} << "<td>" << Amount{p.conversions, p.nectarConverted}
+                << "<td>" << Czech{p.movesSpent} << "\n";
+            // A command post of megabytes went to the stream on its own: such a tail is
+            // not kept, and the next row writes its own.
+            tailText = row.writes() == writes;
+            if (tailText) {
+                lastTail = std::move(tail);
+                lastTailText = row.since(from);
             }
             row.ended();
         }

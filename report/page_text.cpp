@@ -63,10 +63,15 @@ std::string Escape(std::string_view text)
 void AppendEscaped(std::string& out, std::string_view text)
 {
     // Printable ASCII but the five that markup gives a meaning, and the tab: as it stands.
-    const auto plain = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return ((u >= 0x20 && u < 0x7f) || c == '\t') && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
-    };
+    // Looked up by byte: every name of the players' table passes here, thousands of them.
+    static constexpr std::array<bool, 256> kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int u = 0x20; u < 0x7f; ++u)
+            plain[static_cast<size_t>(u)] = u != '&' && u != '<' && u != '>' && u != '"' && u != '\'';
+        plain['\t'] = true;
+        return plain;
+    }();
+    const auto plain = [](char c) { return kPlain[static_cast<unsigned char>(c)]; };
     for (size_t i = 0; i < text.size();) {
         // A run of plain characters (most names, posts and teams whole) goes over at once.
         size_t end = i;

@@ -52,10 +52,20 @@ void FieldTracker::afterEvent(const World& world, int16_t index)
 void FieldTracker::addPlayer(const World& world, const ReplayEvent& event)
 {
     const int64_t added = m_players + 1;
-    m_held.resize(static_cast<size_t>(added + 1), 0);
+    if (m_held.size() == static_cast<size_t>(added)) {
+        m_held.push_back(0);
+        m_side.push_back(SideOf(world.Players[added].Team));
+    } else {
+        m_held.resize(static_cast<size_t>(added + 1), 0);
+        noteSides(world, added);
+    }
     m_players = added;
-    // The new player's command post: the one field whose owner the command writes.
-    const int64_t post = CellIndexOrNone(world, event.Arg1());
+    // The new player's command post: the one field whose owner the command writes. Players
+    // founded one after another often share a post, and then its very text.
+    const Text& postName = event.Arg1();
+    if (!postName.SameAs(m_lastPost.name) || world.MapCols != m_lastPost.cols || world.MapRows != m_lastPost.rows)
+        m_lastPost = {postName, world.MapCols, world.MapRows, CellIndexOrNone(world, postName)};
+    const int64_t post = m_lastPost.index;
     if (post >= 1 && post < static_cast<int64_t>(m_owner.size()))
         lookAgain(world, post);
     // Fields of an owner that no player had: the new player holds them when it is the
@@ -81,8 +91,8 @@ void FieldTracker::lookAgain(const World& world, int64_t j)
     m_namedNobody += int64_t{now == 0 && !owner.empty()} - int64_t{wasNamedNobody};
     if (before == now)
         return;
-    credit(world, before, -1);
-    credit(world, now, 1);
+    credit(before, -1);
+    credit(now, 1);
     before = now;
 }
 
@@ -101,6 +111,7 @@ void FieldTracker::countAll(const World& world)
     if (players < m_players || m_owner.size() != static_cast<size_t>(cells)) {
         // Another world: every count starts again.
         m_held.assign(static_cast<size_t>(players + 1), 0);
+        noteSides(world, 1);
         m_changedMany = true;
         m_owner.assign(static_cast<size_t>(cells), 0);
         m_ownerText.assign(static_cast<size_t>(cells), Text());
@@ -117,6 +128,7 @@ void FieldTracker::countAll(const World& world)
     // a player just added: only those fields are looked up again, never the players.
     const int64_t added = m_players;
     m_held.resize(static_cast<size_t>(players + 1), 0);
+    noteSides(world, added + 1);
     m_players = players;
     const auto namesAdded = [&](const Text& owner) {
         for (int64_t k = added + 1; k <= players; ++k) {
@@ -132,7 +144,7 @@ void FieldTracker::countAll(const World& world)
     }
 }
 
-void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
+void FieldTracker::credit(int64_t player, int64_t delta)
 {
     if (player <= 0)
         return;
@@ -141,11 +153,24 @@ void FieldTracker::credit(const World& world, int64_t player, int64_t delta)
         m_changed.push_back(player);
     else
         m_changedMany = true;
-    const std::string& team = world.Players[player].Team;
-    if (team == "les"sv)
+    const Side side = m_side[static_cast<size_t>(player)];
+    if (side == Side::Les)
         m_lesHeld += delta;
-    else if (team == "louka"sv)
+    else if (side == Side::Louka)
         m_loukaHeld += delta;
+}
+
+FieldTracker::Side FieldTracker::SideOf(std::string_view team)
+{
+    return team == "les"sv ? Side::Les : team == "louka"sv ? Side::Louka : Side::Other;
+}
+
+void FieldTracker::noteSides(const World& world, int64_t from)
+{
+    const auto players = static_cast<int64_t>(m_held.size()) - 1;
+    m_side.resize(m_held.size(), Side::Other);
+    for (int64_t k = std::max<int64_t>(from, 1); k <= players; ++k)
+        m_side[static_cast<size_t>(k)] = SideOf(world.Players[k].Team);
 }
 
 }  // namespace quillmoor

@@ -10,10 +10,10 @@
 // fields of every player whose command post the attack takes, which become free).
 //
 // The tracker keeps a player index per field (at most 255), the field's owner text it
-// found it for (shared, never copied) and a count per player, so its memory does not grow
-// with the names' length; an attack looks at the one field attacked unless it took a
-// post, and a new player at the fields whose owner it may be, so that a pass costs a
-// constant per event.
+// found it for (shared, never copied) and a count and a side per player, so its memory
+// does not grow with the names' length; an attack looks at the one field attacked unless
+// it took a post, and a new player at the fields whose owner it may be, so that a pass
+// costs a constant per event.
 #pragma once
 
 // own
@@ -25,6 +25,7 @@
 // std
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace quillmoor {
@@ -62,12 +63,20 @@ private:
     void lookAgain(const World& world, int64_t j);
     // The "create_hq" that added player m_players + 1 to the same map.
     void addPlayer(const World& world, const ReplayEvent& event);
-    void credit(const World& world, int64_t player, int64_t delta);
+    void credit(int64_t player, int64_t delta);
+    // The team whose share of the fields a player's count goes to.
+    enum class Side : uint8_t { Other, Les, Louka };
+    static Side SideOf(std::string_view team);
+    // The sides of players `from` to the last one in m_held, from their teams.
+    void noteSides(const World& world, int64_t from);
 
     GameSummaryRecorder& m_summary;
     std::vector<int64_t> m_owner;  // by field index: the player credited, 0 for none
     std::vector<Text> m_ownerText; // by field index: the owner's text it was found for
     std::vector<int32_t> m_held;   // by player index (at most every field of the map)
+    // By player index, its side: a player's team never changes, so it is read once, when
+    // the player is added, not at every field it gains or loses.
+    std::vector<Side> m_side;
     int64_t m_lesHeld = 0;
     int64_t m_loukaHeld = 0;
     int64_t m_players = -1;        // Players.Last() after the last event
@@ -75,6 +84,15 @@ private:
     bool m_changedMany = false;      // past kFewChanged, or every field counted again
     static constexpr size_t kFewChanged = 16;
     int64_t m_namedNobody = 0;     // fields with an owner's text that no player has
+    // The command post of the last player added, and its field (CellIndexOrNone) on a map
+    // of that size.
+    struct Post {
+        Text name;
+        uint8_t cols = 0;
+        uint8_t rows = 0;
+        int64_t index = -1;
+    };
+    Post m_lastPost;
 };
 
 }  // namespace quillmoor

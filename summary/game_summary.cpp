@@ -91,8 +91,12 @@ PlayerSummary& GameSummaryRecorder::figures(int64_t player) { return m_game.play
 
 void GameSummaryRecorder::watch(const World& world, int64_t player)
 {
-    if (player <= 0 || watched(player) != nullptr)
-        return;
+    if (player > 0 && watched(player) == nullptr)
+        watchNew(world, player);
+}
+
+void GameSummaryRecorder::watchNew(const World& world, int64_t player)
+{
     const Player& p = world.Players[player];
     m_before.push_back({player, p.Moves, p.Nectar, p.Active});
 }
@@ -137,10 +141,8 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     m_currentLine = event.SourceLine;
     const Command kind = event.Kind();
     m_command = kind;
-    if (ChangesPlayers(kind)) {
-        m_inPlayOnPost.clear();
-        m_found = {};
-    }
+    if (ChangesPlayers(kind))
+        forgetPlayers();
     if (!CreditsPlayers(kind))
         return;
 
@@ -151,8 +153,10 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
         // so they are the same after it.
         m_sender = findPlayer(world, event.Arg1());
         m_receiver = findPlayer(world, event.Arg2());
-        watch(world, m_sender);
-        watch(world, m_receiver);
+        if (m_sender > 0)
+            watchNew(world, m_sender);
+        if (m_receiver > 0 && m_receiver != m_sender)
+            watchNew(world, m_receiver);
         return;
     }
 
@@ -210,6 +214,18 @@ void GameSummaryRecorder::beforeEvent(const World& world, int16_t index)
     watch(world, m_actor);
 }
 
+void GameSummaryRecorder::forgetPlayers()
+{
+    // Thousands of "create_hq" one after another find no player in between: what is
+    // already empty is left alone.
+    if (!m_inPlayOnPost.empty())
+        m_inPlayOnPost.clear();
+    if (m_foundAny) {
+        m_found = {};
+        m_foundAny = false;
+    }
+}
+
 int64_t GameSummaryRecorder::findPlayer(const World& world, const Text& name)
 {
     for (const Found& f : m_found) {
@@ -219,6 +235,7 @@ int64_t GameSummaryRecorder::findPlayer(const World& world, const Text& name)
     Found& f = m_found[m_nextFound];
     m_nextFound = (m_nextFound + 1) % m_found.size();
     f = {name, FindPlayer(world, name)};
+    m_foundAny = true;
     return f.index;
 }
 
@@ -235,19 +252,29 @@ void GameSummaryRecorder::creditOwnerChange(const World& world, const Text& befo
 void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
 {
     ++m_game.events;
-    const int64_t lastPlayer = followPlayers(world);
+    // The players of the world now: a "create_world" empties them, a "create_hq" adds one.
+    const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
+    if (static_cast<int64_t>(m_game.players.size()) != lastPlayer)
+        followPlayers(world, lastPlayer);
     if (!ValidEvent(world, index))
         return;
 
     const ReplayEvent& event = world.Events[index];
-    const EventPlace place{index, event.SourceLine, event.Time};
     const bool failed = m_game.problems > m_messagesAtStart;
     m_game.end = event.Time;
-    noteStartAndEnd(event, place, failed);
+    if (m_command == Command::Start || m_command == Command::End)
+        noteStartAndEnd(event, {index, event.SourceLine, event.Time}, failed);
     if (!m_snapshot)
         return;
 
-    noteCaptured(world, lastPlayer);
+    if (m_capturedPost != nullptr)
+        noteCaptured(world, lastPlayer);
+    if (m_command == Command::Trade) {
+        // A trade charges no moves and puts nobody out: only the nectar of its two.
+        creditTrade(world, lastPlayer);
+        return;
+    }
+    const EventPlace place{index, event.SourceLine, event.Time};
     // No event of these kinds adds or removes players; the guard keeps a forged list safe.
     const PlayerValues* actorBefore = m_actor > 0 && m_actor <= lastPlayer ? watched(m_actor) : nullptr;
     creditPlayers(world, place, lastPlayer, actorBefore != nullptr);
@@ -259,7 +286,7 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
         if (actorBefore != nullptr)
             creditStock(world, *actorBefore, failed);
         break;
-    case Command::Trade: creditTrade(world, lastPlayer); break;
+    case Command::Trade:
     case Command::Unknown:
     case Command::CreateWorld:
     case Command::EndHoldFire:
@@ -271,17 +298,20 @@ void GameSummaryRecorder::afterEvent(const World& world, int16_t index)
     }
 }
 
-int64_t GameSummaryRecorder::followPlayers(const World& world)
+void GameSummaryRecorder::followPlayers(const World& world, int64_t lastPlayer)
 {
-    // The players of the world now: a "create_world" empties them, a "create_hq" adds one.
-    const int64_t lastPlayer = std::max<int64_t>(world.Players.Last(), 0);
     if (static_cast<int64_t>(m_game.players.size()) > lastPlayer)
         m_game.players.resize(static_cast<size_t>(lastPlayer));
+    // A player's texts never change once it is founded: they are taken now, while its
+    // record is at hand, and finishing assigns the same texts, which leaves them alone.
     while (static_cast<int64_t>(m_game.players.size()) < lastPlayer) {
         PlayerSummary& added = m_game.players.emplace_back();
         added.index = static_cast<int64_t>(m_game.players.size());
+        const Player& p = world.Players[added.index];
+        added.Name = p.Name;
+        added.Team = p.Team;
+        added.HQ = p.HQ;
     }
-    return lastPlayer;
 }
 
 void GameSummaryRecorder::noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed)
@@ -369,14 +399,19 @@ void GameSummaryRecorder::creditStock(const World& world, const PlayerValues& ac
 
 void GameSummaryRecorder::creditTrade(const World& world, int64_t lastPlayer)
 {
-    // Sender and receiver as the game finds them; a trade to oneself changes nothing.
+    // Sender and receiver as the game finds them (watched first, in that order, when they
+    // are players); a trade to oneself changes nothing.
     const int64_t sender = m_sender;
     const int64_t receiver = m_receiver;
     if (sender == receiver)
         return;
-    if (const PlayerValues* was = watched(sender); was != nullptr && sender <= lastPlayer)
-        figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
-    if (const PlayerValues* was = watched(receiver); was != nullptr && receiver <= lastPlayer)
+    const PlayerValues* was = m_before.data();
+    if (sender > 0) {
+        if (sender <= lastPlayer)
+            figures(sender).nectarSent += int64_t{was->Nectar} - world.Players[sender].Nectar;
+        ++was;
+    }
+    if (receiver > 0 && receiver <= lastPlayer)
         figures(receiver).nectarReceived += int64_t{world.Players[receiver].Nectar} - was->Nectar;
 }
 
@@ -392,17 +427,6 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world, bo
         game.durationSeconds = game.end->SecondsSinceZero() - game.start->SecondsSinceZero();
 
     const int64_t lastPlayer = std::min<int64_t>(world.Players.Last(), static_cast<int64_t>(game.players.size()));
-    for (int64_t k = 1; k <= lastPlayer; ++k) {
-        const Player& p = world.Players[k];
-        PlayerSummary& f = game.players[static_cast<size_t>(k - 1)];
-        f.Name = p.Name;
-        f.Team = p.Team;
-        f.HQ = p.HQ;
-        f.playing = p.Active;
-        f.Moves = p.Moves;
-        f.Nectar = p.Nectar;
-        f.Territory = p.Territory;
-    }
     // The map as it stands: each field counts for its holder (FieldHolder).
     // Neighbouring fields often share an owner, so the last lookup is kept.
     Text lastOwner;
@@ -419,12 +443,25 @@ GameSummary GameSummaryRecorder::Finish(GameSummary game, const World& world, bo
             f.units += cell.ArmyCount;
         }
     }
+    // Then each player's values as the world has them, and its team's sums, in one walk
+    // over the players: a game of thousands holds megabytes of their figures.
     // Teams by name, so that many teams cost no more than a few; players founded one after
     // another mostly share the very text of their team, which is then not looked up again.
     std::unordered_map<std::string_view, size_t> teamAt;
     Text lastTeam;
     size_t lastAt = 0;
-    for (const PlayerSummary& f : game.players) {
+    for (size_t i = 0; i < game.players.size(); ++i) {
+        PlayerSummary& f = game.players[i];
+        if (static_cast<int64_t>(i) < lastPlayer) {
+            const Player& p = world.Players[static_cast<int64_t>(i + 1)];
+            f.Name = p.Name;
+            f.Team = p.Team;
+            f.HQ = p.HQ;
+            f.playing = p.Active;
+            f.Moves = p.Moves;
+            f.Nectar = p.Nectar;
+            f.Territory = p.Territory;
+        }
         if (lastTeam.empty() || !f.Team.SameAs(lastTeam)) {
             const auto [found, added] = teamAt.try_emplace(f.Team, game.teams.size());
             if (added)

@@ -220,9 +220,13 @@ private:
         bool Active = false;
     };
     void watch(const World& world, int64_t player);
+    // The same for a player (from 1) known not to be watched yet.
+    void watchNew(const World& world, int64_t player);
     // FindPlayer for a stored text, answered from the last few names found while the
     // players stay the same: the events of a game name the same few players over and over.
     int64_t findPlayer(const World& world, const Text& name);
+    // The players changed (ChangesPlayers): the posts' players and the names found go.
+    void forgetPlayers();
     const PlayerValues* watched(int64_t player) const;
     // A message box at event index (0 for the load) and file line: counted, and kept when
     // it is the first.
@@ -230,7 +234,7 @@ private:
     static GameSummary Finish(GameSummary game, const World& world, bool worldName);
     PlayerSummary& figures(int64_t player);
     // The parts of afterEvent, in the order it takes them.
-    int64_t followPlayers(const World& world);  // Players.Last(), at least 0
+    void followPlayers(const World& world, int64_t lastPlayer);  // Players.Last(), at least 0
     void noteStartAndEnd(const ReplayEvent& event, const EventPlace& place, bool failed);
     void noteCaptured(const World& world, int64_t lastPlayer);
     void creditPlayers(const World& world, const EventPlace& place, int64_t lastPlayer, bool actor);
@@ -271,6 +275,7 @@ private:
     };
     std::array<Found, 4> m_found{};
     size_t m_nextFound = 0;
+    bool m_foundAny = false;  // some entry of m_found is set
 };
 
 // Applies events 1..last to a loaded world and summarizes them: the whole pass in one

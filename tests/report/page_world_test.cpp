@@ -257,6 +257,45 @@ TEST(PageFromWorld, PlayersTableRowsShowTheirOwnFigures)
     EXPECT_NE(four.find("<td>5 / 0<td>"), std::string::npos) << four;
 }
 
+// Rows after the name alike (the same post, state and figures) are followed by rows that
+// differ from the one before in the post alone, in the event or the attacker that put
+// them out, and by one after a post too long to stay in the row: each shows its own.
+TEST(PageFromWorld, PlayersTableRowsShowTheirOwnPostAndFall)
+{
+    const std::string t = "2003-10-03-09-00-00;";
+    const std::string longPost(5000, 'y');
+    const std::string page =
+        PageOf(";W;2;5;1;3\r\n" + t + "create_world;NNNNN\r\n" + t + "create_hq;P1;les;A0\r\n" + t +
+               "create_hq;P2;les;A0\r\n" + t + "create_hq;P3;les;D0\r\n" + t + "create_hq;P4;les;" + longPost + "\r\n" +
+               t + "create_hq;P5;les;E0\r\n" + t + "create_hq;P9;les;Q9\r\n" + t + "create_hq;P8;les;E0\r\n" + t +
+               "create_hq;P6;louka;B0\r\n" + t + "create_hq;P7;louka;C0\r\n" + t + "start\r\n" + t +
+               "attack;B0;A0;0;1;0\r\n" + t + "attack;C0;D0;0;1;0\r\n");
+    const struct {
+        const char* name;
+        std::string shows;
+    } rows[] = {
+        {"P1", "<td>Uz nehraje<td>vyrazen<br>udalost 13, "},
+        {"P2", "<td>Uz nehraje<td>vyrazen<br>udalost 13, "},
+        {"P3", "<td>Uz nehraje<td>vyrazen<br>udalost 14, "},
+        {"P4", "<td>" + longPost + "<td>hraje<td>"},
+        {"P5", "<td>E0<td>hraje<td>"},
+        {"P9", "<td>Q9<td>hraje<td>"},
+        {"P8", "<td>E0<td>hraje<td>"},
+    };
+    for (const auto& row : rows) {
+        const std::string shown = PlayerRow(page, row.name);
+        ASSERT_NE(shown, "") << row.name;
+        EXPECT_NE(shown.find(row.shows), std::string::npos) << row.name << ": " << shown.substr(0, 300);
+    }
+    EXPECT_NE(PlayerRow(page, "P2").find("dobyl P6"), std::string::npos);
+    EXPECT_NE(PlayerRow(page, "P3").find("dobyl P7"), std::string::npos);
+    EXPECT_EQ(PlayerRow(page, "P3").find("dobyl P6"), std::string::npos);
+    // P5 and P9 hold nothing: they differ in the post alone, and their figures are alike.
+    const std::string five = PlayerRow(page, "P5");
+    const std::string nine = PlayerRow(page, "P9");
+    EXPECT_EQ(five.substr(five.find("<td>hraje")), nine.substr(nine.find("<td>hraje")));
+}
+
 TEST(PageFromWorld, LongNamesWholeOnceElsewhereCut)
 {
     const std::string name(5000, 'x');

@@ -1,5 +1,6 @@
-// The report's pass: the fields and the nectar of every charted player as the charts get
-// them, against the same values found afresh from the whole world after every event.
+// The report's pass: the fields and the nectar of every charted player and the teams' share
+// of the held fields as the charts get them, against the same values found afresh from the
+// whole world after every event.
 #include "report/report_pass.h"
 #include "replay_generator.h"
 
@@ -45,9 +46,22 @@ public:
             add(fields[i], {index, t, held});
             add(nectar[i], {index, t, world.Players[static_cast<int64_t>(i + 1)].Nectar});
         }
+        // The teams' share: the fields of every player of les and of louka, counted afresh.
+        int64_t les = 0;
+        int64_t louka = 0;
+        for (int64_t j = 1; j <= world.Cells.Last(); ++j) {
+            const int64_t holder = FieldHolder(world, world.Cells[j].Owner);
+            if (holder <= 0)
+                continue;
+            les += world.Players[holder].Team == "les" ? 1 : 0;
+            louka += world.Players[holder].Team == "louka" ? 1 : 0;
+        }
+        if (les + louka > 0)
+            add(lesShare, {index, t, (les * 1000 + (les + louka) / 2) / (les + louka)});
     }
     std::vector<std::vector<StepPoint>> fields;
     std::vector<std::vector<StepPoint>> nectar;
+    std::vector<StepPoint> lesShare;
 
 private:
     static void add(std::vector<StepPoint>& points, const StepPoint& point)
@@ -92,6 +106,7 @@ TEST(ReportPass, ChartedValuesAreThoseOfTheWorldAfterEveryEvent)
             EXPECT_EQ(pass.fields()[i].points(), recount.fields[i]) << name << ", player " << i + 1;
             EXPECT_EQ(pass.nectar()[i].points(), recount.nectar[i]) << name << ", player " << i + 1;
         }
+        EXPECT_EQ(pass.lesShare().points(), recount.lesShare) << name;
     }
 }
 
