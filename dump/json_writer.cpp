@@ -25,9 +25,15 @@ constexpr uint64_t kHighs = 0x8080808080808080u;
 
 constexpr bool AllPlain(uint64_t word)
 {
-    const auto hasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    const bool control = ((word - 0x20 * kOnes) & ~word & kHighs) != 0;
-    return (word & kHighs) == 0 && !control && !hasZero(word ^ ('"' * kOnes)) && !hasZero(word ^ ('\\' * kOnes));
+    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less 0x20
+    // (a borrow into the next byte only follows such a byte, which decides already); a byte
+    // equal to '"' or '\\' is zero when XORed with it, and only a zero byte keeps its high
+    // bit when 1 is taken off it.
+    const uint64_t quote = word ^ ('"' * kOnes);
+    const uint64_t backslash = word ^ ('\\' * kOnes);
+    const uint64_t outside = word | (word - 0x20 * kOnes);
+    const uint64_t equal = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash);
+    return ((outside | equal) & kHighs) == 0;
 }
 
 }  // namespace

@@ -260,13 +260,29 @@ private:
 };
 
 // A text that is its own cell: printable ASCII with nothing to quote, not read as a
-// formula (the names and figures of most games).
+// formula (the names and figures of most games). A long text is looked at eight bytes at
+// a time, as one 64-bit word.
 constexpr std::array<bool, 256> kPlainInCell = [] {
     std::array<bool, 256> plain{};
     for (int c = 0x20; c <= 0x7E; ++c)
         plain[static_cast<size_t>(c)] = c != ',' && c != '"';
     return plain;
 }();
+
+constexpr bool PlainInCell(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less
+    // 0x20, and a byte of 0x7F plus 1 (a borrow or a carry into the next byte only follows
+    // such a byte, which decides already); a byte equal to ',' or '"' is zero when XORed
+    // with it, and only a zero byte keeps its high bit when 1 is taken off it.
+    const uint64_t comma = word ^ (',' * kOnes);
+    const uint64_t quote = word ^ ('"' * kOnes);
+    const uint64_t outside = word | (word - 0x20 * kOnes) | (word + kOnes);
+    const uint64_t equal = ((comma - kOnes) & ~comma) | ((quote - kOnes) & ~quote);
+    return ((outside | equal) & kHighs) == 0;
+}
 
 bool Plain(std::string_view value)
 {
@@ -279,8 +295,14 @@ bool Plain(std::string_view value)
         default: break;
         }
     }
-    for (const char c : value) {
-        if (!kPlainInCell[static_cast<unsigned char>(c)])
+    size_t i = 0;
+    for (uint64_t word; value.size() - i >= 8; i += 8) {
+        std::memcpy(&word, value.data() + i, 8);
+        if (!PlainInCell(word))
+            return false;
+    }
+    for (; i < value.size(); ++i) {
+        if (!kPlainInCell[static_cast<unsigned char>(value[i])])
             return false;
     }
     return true;
