@@ -182,9 +182,11 @@ TEST(JsonWriter, NumbersOfEveryWidth)
     std::vector<int64_t> values;
     for (int64_t v = -120; v <= 10'100; ++v)
         values.push_back(v);
-    for (int64_t p = 10; p <= 1'000'000'000'000'000'000; p *= 10) {
+    for (int64_t p = 10;; p *= 10) {
         for (const int64_t v : {p - 1, p, p + 1})
             values.insert(values.end(), {v, -v});
+        if (p > std::numeric_limits<int64_t>::max() / 10)
+            break;
     }
     values.insert(values.end(), {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()});
     for (const int64_t v : values) {
