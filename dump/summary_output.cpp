@@ -212,6 +212,8 @@ public:
             m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
             return;
         }
+        if (text.empty())
+            return;
         char* at = room(text.size());
         std::memcpy(at, text.data(), text.size());
         m_pos = at + text.size();
@@ -238,6 +240,9 @@ public:
     explicit RecordInRoom(char* at) : m_pos(at) {}
     [[gnu::always_inline]] void put(std::string_view text)
     {
+        // An empty text may have no data at all, which memcpy must not be given.
+        if (text.empty())
+            return;
         std::memcpy(m_pos, text.data(), text.size());
         m_pos += text.size();
     }

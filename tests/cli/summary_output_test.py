@@ -361,6 +361,18 @@ class Csv(unittest.TestCase):
         self.assertEqual([p["Name"] for p in line["players"]][:6], names)
         self.assertEqual(line["WorldName"], "=Svet")
 
+    def test_an_empty_text_is_an_empty_cell(self):
+        # A player without a team, another without a post: their cells are empty, the
+        # JSON's texts "".
+        replay = ("Quillmoor replay;Svet;2;3;3;1\r\n2004-01-05-08-00-00;create_world;NNNNNNNNN\r\n"
+                  "2004-01-05-08-01-00;create_hq;Brouk;;A0\r\n2004-01-05-08-01-00;create_hq;Vosa;les;\r\n").encode("cp1250")
+        rows = self.read(["-"], input_bytes=replay)
+        self.assertEqual([[r[CSV_HEAD.index(c)] for c in ("Name", "Team", "HQ")] for r in rows[1:]],
+                         [["Brouk", "", "A0"], ["Vosa", "les", ""]])
+        line = summaries(self, ["-"], input_bytes=replay)[0]
+        self.assertEqual([[p[k] for k in ("Name", "Team", "HQ")] for p in line["players"]],
+                         [["Brouk", "", "A0"], ["Vosa", "les", ""]])
+
     def test_a_byte_that_needs_care_at_any_place_of_a_name(self):
         # Long names are looked at eight bytes at a time: a byte that a cell must quote or
         # replace, at any place of a name up to three words long, is found there as in a
