@@ -424,43 +424,46 @@ struct RowTexts {
 // spare: the room made for a row is its texts and this.
 constexpr size_t kRowNumbersRoom = 32 * 21 + 64;
 
+// The cells after a record's first: each its comma, then the text or the number.
+template <typename Record>
+struct LaterCells {
+    Record& r;
+    [[gnu::always_inline]] void text(std::string_view cell)
+    {
+        r.put(",");
+        r.put(cell);
+    }
+    [[gnu::always_inline]] void number(int64_t value)
+    {
+        r.put(",");
+        r.number(value);
+    }
+};
+
 template <typename Record>
 void WriteRow(Record& r, const RowTexts& t, const PlayerSummary& p)
 {
+    LaterCells<Record> c{r};
     r.put(t.game);
-    r.put(",");
-    r.number(p.index);
-    r.put(",");
-    r.put(t.name);
-    r.put(",");
-    r.put(t.team);
-    r.put(",");
-    r.put(t.hq);
-    r.put(p.playing ? ",true" : ",false");
+    c.number(p.index);
+    c.text(t.name);
+    c.text(t.team);
+    c.text(t.hq);
+    c.text(Flag(p.playing));
     if (p.out) {
-        r.put(",");
-        r.number(p.out->event.index);
-        r.put(",");
-        r.number(p.out->event.line);
-        r.put(",");
-        r.put(t.outTime);
-        r.put(",");
-        r.put(t.by);
-        r.put(",");
-        r.number(p.out->byIndex);
+        c.number(p.out->event.index);
+        c.number(p.out->event.line);
+        c.text(t.outTime);
+        c.text(t.by);
+        c.number(p.out->byIndex);
     } else {
         r.put(",,,,,");
     }
-    r.put(",");
-    r.number(p.Moves);
-    r.put(",");
-    r.number(p.Nectar);
-    r.put(",");
-    r.number(p.Territory);
-    for (const Count& c : kCounts) {
-        r.put(",");
-        r.number(c.of(p));
-    }
+    c.number(p.Moves);
+    c.number(p.Nectar);
+    c.number(p.Territory);
+    for (const Count& count : kCounts)
+        c.number(count.of(p));
     r.put("\r\n");
 }
 
