@@ -17,25 +17,75 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// Writes text as a JSON string at out, which has room for 6 bytes per byte of text plus
-// the quotes (the longest escape, \u00XX, and U+FFFD for a single bad byte both fit).
-// Returns the end of what was written.
-char* Escape(char* out, std::string_view text)
+// Eight bytes of a JSON string tested at once, as one 64-bit word: a word with none below
+// 0x20, none of 0x80 and above, and no '"' or '\\' is copied whole (a long name is
+// thousands of such words).
+constexpr uint64_t kOnes = 0x0101010101010101u;
+constexpr uint64_t kHighs = 0x8080808080808080u;
+
+constexpr bool AllPlain(uint64_t word)
+{
+    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less 0x20
+    // (a borrow into the next byte only follows such a byte, which decides already); a byte
+    // equal to '"' or '\\' is zero when XORed with it, and only a zero byte keeps its high
+    // bit when 1 is taken off it.
+    const uint64_t quote = word ^ ('"' * kOnes);
+    const uint64_t backslash = word ^ ('\\' * kOnes);
+    const uint64_t outside = word | (word - 0x20 * kOnes);
+    const uint64_t equal = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash);
+    return ((outside | equal) & kHighs) == 0;
+}
+
+}  // namespace
+
+std::string ValidUtf8(std::string_view text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8CharLength(text, i);
+        // From 0x80 on, a length of 1 says the byte begins no character.
+        if (n == 1 && static_cast<unsigned char>(text[i]) >= 0x80) {
+            valid.append(kReplacement);
+            ++i;
+        } else {
+            valid.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return valid;
+}
+
+char* LongDecimalDigits(char* out, int64_t value)
+{
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
+char* JsonWriter::escape(char* out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    const char* const data = text.data();
+    const size_t size = text.size();
     *out++ = '"';
     size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            *out++ = static_cast<char>(c);
-            ++i;
-            continue;
+    while (true) {
+        // The run of plain bytes from i, copied as it is found.
+        for (uint64_t word; size - i >= 8; i += 8) {
+            std::memcpy(&word, data + i, 8);
+            if (!AllPlain(word))
+                break;
+            std::memcpy(out, &word, 8);
+            out += 8;
         }
+        while (i < size && kPlainInString[static_cast<unsigned char>(data[i])])
+            *out++ = data[i++];
+        if (i == size)
+            break;
+        const auto c = static_cast<unsigned char>(data[i]);
         if (c >= 0x80) {
             const size_t n = Utf8CharLength(text, i);
             if (n > 1) {
-                std::memcpy(out, text.data() + i, n);
+                std::memcpy(out, data + i, n);
                 out += n;
                 i += n;
                 continue;
@@ -65,26 +115,6 @@ char* Escape(char* out, std::string_view text)
     }
     *out++ = '"';
     return out;
-}
-
-}  // namespace
-
-std::string ValidUtf8(std::string_view text)
-{
-    std::string valid;
-    valid.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = Utf8CharLength(text, i);
-        // From 0x80 on, a length of 1 says the byte begins no character.
-        if (n == 1 && static_cast<unsigned char>(text[i]) >= 0x80) {
-            valid.append(kReplacement);
-            ++i;
-        } else {
-            valid.append(text.substr(i, n));
-            i += n;
-        }
-    }
-    return valid;
 }
 
 const std::array<char, 1 + 2 * JsonWriter::kMaxDepth> JsonWriter::kIndentation = [] {
@@ -141,7 +171,7 @@ void JsonWriter::escaped(std::string_view text)
     const size_t longest = 6 * text.size() + 2;
     if (longest <= kCapacity) {
         reserve(longest);
-        m_pos = Escape(m_pos, text);
+        m_pos = escape(m_pos, text);
         return;
     }
     // A text too long for the buffer goes out in pieces, each cut before the byte that
@@ -155,8 +185,8 @@ void JsonWriter::escaped(std::string_view text)
         for (int back = 0; back < 3 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
             --end;
         reserve(6 * (end - start) + 2);
-        char* written = Escape(m_pos, text.substr(start, end - start));
-        // Escape() adds quotes around each piece: keep only the inner text.
+        char* written = escape(m_pos, text.substr(start, end - start));
+        // escape() adds quotes around each piece: keep only the inner text.
         std::memmove(m_pos, m_pos + 1, static_cast<size_t>(written - m_pos - 2));
         m_pos = written - 2;
         start = end;
@@ -164,28 +194,39 @@ void JsonWriter::escaped(std::string_view text)
     raw("\"");
 }
 
-const std::vector<std::string>& JsonWriter::shapeParts(const JsonShape& shape) const
+const JsonShape::Parts& JsonWriter::makeParts(const JsonShape& shape, size_t slot) const
 {
-    const size_t slot = 2 * static_cast<size_t>(m_depth) + (m_indented ? 1 : 0);
     if (shape.m_parts.size() <= slot)
         shape.m_parts.resize(slot + 1);
-    std::vector<std::string>& parts = shape.m_parts[slot];
-    if (parts.empty()) {
+    std::unique_ptr<JsonShape::Parts>& made = shape.m_parts[slot];
+    if (!made) {
+        auto parts = std::make_unique<JsonShape::Parts>();
         std::array<char, kSeparatorRoom> text;
+        parts->offsets.push_back(0);
         for (size_t i = 0; i < shape.m_keys.size(); ++i) {
-            std::string part = i == 0 ? "" : std::string(text.data(), separator(text.data(), true, m_depth, m_indented));
-            parts.push_back(part + '"' + std::string(shape.m_keys[i]) + (m_indented ? "\": " : "\":"));
+            if (i > 0)
+                parts->text.append(text.data(), separator(text.data(), true, m_depth, m_indented));
+            parts->text += '"';
+            parts->text += shape.m_keys[i];
+            parts->text += m_indented ? "\": " : "\":";
+            parts->offsets.push_back(static_cast<uint32_t>(parts->text.size()));
         }
         char* closing = shape.m_keys.empty() ? text.data() : separator(text.data(), false, m_depth - 1, m_indented);
-        parts.push_back(std::string(text.data(), closing) + '}');
+        parts->text.append(text.data(), closing);
+        parts->text += '}';
+        parts->offsets.push_back(static_cast<uint32_t>(parts->text.size()));
+        parts->text.append(kPartSlack, ' ');
+        made = std::move(parts);
     }
-    return parts;
+    shape.m_last = made.get();
+    shape.m_lastSlot = slot;
+    return *made;
 }
 
 void JsonWriter::integer(int64_t value)
 {
     beforeValue();
-    m_pos = std::to_chars(m_pos, m_pos + kNumberRoom, value).ptr;
+    m_pos = DecimalDigits(m_pos, value);
 }
 
 void JsonWriter::integers(const std::vector<int>& values)
@@ -199,7 +240,7 @@ void JsonWriter::integers(const std::vector<int>& values)
     for (size_t i = 1; i < values.size(); ++i) {
         reserve(kStep);
         writeSeparator(true, m_depth);
-        m_pos = std::to_chars(m_pos, m_pos + kNumberRoom, values[i]).ptr;
+        m_pos = DecimalDigits(m_pos, values[i]);
     }
     endArray();
 }

@@ -11,12 +11,14 @@
 // std
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -93,39 +95,33 @@ void WriteTime(JsonWriter& w, const std::optional<DateTime>& time)
     Optional(w, time, [&](const DateTime& t) { w.string(t.ToIsoText()); });
 }
 
-// The counts of kCounts as members of the object open now: their keys made once, as for
-// any shape, for the thousands of players of a game.
+// A player as one object. The keys are made once, as for any shape, for the thousands of
+// players of a game: a player who is not out is one shape; the one who is out has the place
+// of his fall in between.
 template <size_t... K>
-void WriteCounts(JsonWriter& w, const PlayerSummary& p, std::index_sequence<K...>)
+void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p, OutTimes& outTimes,
+                 std::index_sequence<K...>)
 {
-    static const JsonShape kShape{kCounts[K].key...};
-    w.members(kShape, kCounts[K].of(p)...);
-}
-
-void WritePlayer(JsonWriter& w, const GameSummary& game, const PlayerSummary& p, OutTimes& outTimes)
-{
+    static const JsonShape kWhole{"index", "Name",   "Team",      "HQ", "playing", "out",
+                                  "Moves", "Nectar", "Territory", kCounts[K].key...};
     static const JsonShape kHead{"index", "Name", "Team", "HQ", "playing"};
-    static const JsonShape kOutPlace{"index", "line", "time"};
-    static const JsonShape kValues{"Moves", "Nectar", "Territory"};
+    static const JsonShape kOut{"index", "line", "time", "by", "by_index"};
+    static const JsonShape kFigures{"Moves", "Nectar", "Territory", kCounts[K].key...};
+    if (!p.out) {
+        w.object(kWhole, p.index, p.Name, p.Team, p.HQ, p.playing, nullptr, p.Moves, p.Nectar, p.Territory,
+                 kCounts[K].of(p)...);
+        return;
+    }
+    const PlayerOut& o = *p.out;
+    // The attacker's name again, unless it is long: then its Name in the players is the one
+    // copy, found by by_index.
+    const std::string& by = AttackerName(game, o);
+    const auto shownBy = by.size() <= kRepeatedName ? std::optional<std::string_view>(by) : std::nullopt;
     w.beginObject();
     w.members(kHead, p.index, p.Name, p.Team, p.HQ, p.playing);
     w.key("out");
-    Optional(w, p.out, [&](const PlayerOut& o) {
-        w.beginObject();
-        w.members(kOutPlace, o.event.index, o.event.line, outTimes.text(o.event.time));
-        // The attacker's name again, unless it is long: then its Name in the players is
-        // the one copy, found by by_index.
-        w.key("by");
-        if (const std::string& by = AttackerName(game, o); by.size() <= kRepeatedName)
-            w.string(by);
-        else
-            w.null();
-        w.key("by_index");
-        w.integer(o.byIndex);
-        w.endObject();
-    });
-    w.members(kValues, p.Moves, p.Nectar, p.Territory);
-    WriteCounts(w, p, std::make_index_sequence<std::size(kCounts)>());
+    w.object(kOut, o.event.index, o.event.line, outTimes.text(o.event.time), shownBy, o.byIndex);
+    w.members(kFigures, p.Moves, p.Nectar, p.Territory, kCounts[K].of(p)...);
     w.endObject();
 }
 
@@ -157,7 +153,7 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
     w.beginArray();
     OutTimes outTimes;
     for (const PlayerSummary& p : g.players)
-        WritePlayer(w, g, p, outTimes);
+        WritePlayer(w, g, p, outTimes, std::make_index_sequence<std::size(kCounts)>());
     w.endArray();
     w.key("teams");
     w.beginArray();
@@ -184,234 +180,368 @@ void WriteJson(JsonWriter& w, const std::string& path, const GameSummary& g, boo
 // - a repeated text longer than kRepeatedName bytes is cut there, at a character, and
 //   ends in "…".
 //
-// The records go to the stream through CsvOut, whole records at a time, some 64 kB at once:
-// a table of thousands of rows is written neither cell by cell nor row by row.
+// The records go to the stream through CsvOut, a buffer of 64 kB handed on whole: a table
+// of thousands of rows is written neither cell by cell nor row by row.
 class CsvOut {
 public:
-    explicit CsvOut(std::ostream& out) : m_out(out) {}
+    static constexpr size_t kCapacity = 64 << 10;
+
+    explicit CsvOut(std::ostream& out)
+        : m_out(out), m_data(new char[kCapacity]), m_pos(m_data.get()), m_end(m_data.get() + kCapacity)
+    {
+    }
     ~CsvOut() { flush(); }
     CsvOut(const CsvOut&) = delete;
     CsvOut& operator=(const CsvOut&) = delete;
-    std::string& records() { return m_records; }
-    // A record has ended: the records so far go out once they fill a piece.
-    void ended()
+
+    // Room for n bytes at the write position, n at most kCapacity; wrote() tells where the
+    // bytes written there end.
+    char* room(size_t n)
     {
-        if (m_records.size() >= kPiece)
+        if (static_cast<size_t>(m_end - m_pos) < n)
             flush();
+        return m_pos;
     }
-    void flush()
-    {
-        m_out.write(m_records.data(), static_cast<std::streamsize>(m_records.size()));
-        m_records.clear();
-    }
+    void wrote(char* end) { m_pos = end; }
 
-private:
-    static constexpr size_t kPiece = 64 << 10;
-    std::ostream& m_out;
-    std::string m_records;
-};
-
-class CsvRow {
-public:
-    explicit CsvRow(CsvOut& out) : m_out(out), m_row(out.records()) {}
-    ~CsvRow()
+    // A text of any length: one longer than the buffer goes to the stream as it stands.
+    void append(std::string_view text)
     {
-        m_row += "\r\n";
-        m_out.ended();
-    }
-    CsvRow(const CsvRow&) = delete;
-    CsvRow& operator=(const CsvRow&) = delete;
-
-    CsvRow& text(std::string_view value)
-    {
-        if (Plain(value)) {
-            separate();
-            m_row += value;
-            return *this;
-        }
-        return write(CellText(ValidUtf8(value)));
-    }
-    // A cell made ahead by RepeatedCell, for a text that every row of a game repeats.
-    CsvRow& cell(std::string_view made)
-    {
-        separate();
-        m_row += made;
-        return *this;
-    }
-    // The cell of a text on a row that repeats it (a game's after its first row, an
-    // attacker's), as the record holds it: cut when long (Cut).
-    static std::string RepeatedCell(std::string_view value)
-    {
-        std::string made;
-        if (value.size() > kRepeatedName)
-            Quote(made, Cut(value));
-        else if (Plain(value))
-            made = value;
-        else
-            Quote(made, CellText(ValidUtf8(value)));
-        return made;
-    }
-    CsvRow& number(int64_t value)
-    {
-        separate();
-        std::array<char, 24> digits{};
-        const auto [end, failed] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        m_row.append(digits.data(), static_cast<size_t>(end - digits.data()));
-        return *this;
-    }
-    template <typename T>
-    CsvRow& optionalNumber(const std::optional<T>& value)
-    {
-        return value ? number(*value) : empty();
-    }
-    CsvRow& flag(bool value) { return cell(value ? "true" : "false"); }
-    CsvRow& empty() { return cell({}); }
-    // Where the record stands, and the cells written since a place, their separators
-    // included: cells that every row of a game repeats are made once and written again
-    // with again(), after a cell of the same row.
-    size_t length() const { return m_row.size(); }
-    std::string since(size_t from) const { return m_row.substr(from); }
-    CsvRow& again(std::string_view cells)
-    {
-        m_row += cells;
-        return *this;
-    }
-
-private:
-    // A text that is its own cell: printable ASCII with nothing to quote, not read as a
-    // formula (the names and figures of most games).
-    static bool Plain(std::string_view value)
-    {
-        if (!value.empty() && std::string_view("=+-@").find(value.front()) != std::string_view::npos)
-            return false;
-        for (const char c : value) {
-            if (c < 0x20 || c > 0x7E || c == ',' || c == '"')
-                return false;
-        }
-        return true;
-    }
-    // Valid UTF-8 made into what a cell may hold.
-    static std::string CellText(std::string valid)
-    {
-        std::string cell;
-        cell.reserve(valid.size() + 1);
-        if (!valid.empty() && std::string_view("=+-@\t\r").find(valid.front()) != std::string_view::npos)
-            cell += '\'';
-        for (size_t i = 0; i < valid.size(); ++i) {
-            const auto c = static_cast<unsigned char>(valid[i]);
-            if (c == '\t' || c == '\n' || c == '\r')
-                cell += ' ';
-            else if (c < 0x20 || c == 0x7F)
-                cell += "\uFFFD";
-            else if (c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0) {
-                cell += "\uFFFD";  // U+0080..U+009F, the C1 controls
-                ++i;
-            } else
-                cell += valid[i];
-        }
-        return cell;
-    }
-    CsvRow& write(std::string_view cell)
-    {
-        separate();
-        Quote(m_row, cell);
-        return *this;
-    }
-    // The cell appended to to, quoted when it holds a comma or a quote.
-    static void Quote(std::string& to, std::string_view cell)
-    {
-        if (cell.find_first_of(",\"") == std::string_view::npos) {
-            to += cell;
+        if (text.size() > kCapacity) {
+            flush();
+            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
             return;
         }
-        to += '"';
-        for (char c : cell) {
-            if (c == '"')
-                to += '"';
-            to += c;
-        }
-        to += '"';
+        if (text.empty())
+            return;
+        char* at = room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        m_pos = at + text.size();
     }
-    // A repeated text longer than kRepeatedName bytes: the bytes of its first
-    // kRepeatedName characters at most, cut where one begins, and "…".
-    static std::string Cut(std::string_view value)
+
+    void flush()
     {
-        std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
-        size_t end = std::min(cut.size(), kRepeatedName);
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.resize(end);
-        return cut + "\u2026";
+        m_out.write(m_data.get(), m_pos - m_data.get());
+        m_pos = m_data.get();
     }
-    void separate()
-    {
-        if (!m_first)
-            m_row += ',';
-        m_first = false;
-    }
-    CsvOut& m_out;
-    std::string& m_row;  // the records of m_out, this one at their end
-    bool m_first = true;
+
+private:
+    std::ostream& m_out;
+    std::unique_ptr<char[]> m_data;
+    char* m_pos;
+    char* m_end;
 };
+
+// The two ways of writing a record's cells into a CsvOut: straight into the room made for
+// the whole record (the rows of a game, some hundred bytes each), or each piece making its
+// own room (a record with a text longer than the buffer).
+class RecordInRoom {
+public:
+    explicit RecordInRoom(char* at) : m_pos(at) {}
+    [[gnu::always_inline]] void put(std::string_view text)
+    {
+        // An empty text may have no data at all, which memcpy must not be given.
+        if (text.empty())
+            return;
+        std::memcpy(m_pos, text.data(), text.size());
+        m_pos += text.size();
+    }
+    [[gnu::always_inline]] void number(int64_t value) { m_pos = DecimalDigits(m_pos, value); }
+    char* end() const { return m_pos; }
+
+private:
+    char* m_pos;
+};
+
+class RecordInPieces {
+public:
+    explicit RecordInPieces(CsvOut& out) : m_out(out) {}
+    void put(std::string_view text) { m_out.append(text); }
+    void number(int64_t value) { m_out.wrote(DecimalDigits(m_out.room(kNumberRoom), value)); }
+
+private:
+    static constexpr size_t kNumberRoom = 20;
+    CsvOut& m_out;
+};
+
+// A text that is its own cell: printable ASCII with nothing to quote, not read as a
+// formula (the names and figures of most games). A long text is looked at eight bytes at
+// a time, as one 64-bit word.
+constexpr std::array<bool, 256> kPlainInCell = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c)
+        plain[static_cast<size_t>(c)] = c != ',' && c != '"';
+    return plain;
+}();
+
+constexpr bool PlainInCell(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less
+    // 0x20, and a byte of 0x7F plus 1 (a borrow or a carry into the next byte only follows
+    // such a byte, which decides already); a byte equal to ',' or '"' is zero when XORed
+    // with it, and only a zero byte keeps its high bit when 1 is taken off it.
+    const uint64_t comma = word ^ (',' * kOnes);
+    const uint64_t quote = word ^ ('"' * kOnes);
+    const uint64_t outside = word | (word - 0x20 * kOnes) | (word + kOnes);
+    const uint64_t equal = ((comma - kOnes) & ~comma) | ((quote - kOnes) & ~quote);
+    return ((outside | equal) & kHighs) == 0;
+}
+
+bool Plain(std::string_view value)
+{
+    if (!value.empty()) {
+        switch (value.front()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@': return false;
+        default: break;
+        }
+    }
+    size_t i = 0;
+    for (uint64_t word; value.size() - i >= 8; i += 8) {
+        std::memcpy(&word, value.data() + i, 8);
+        if (!PlainInCell(word))
+            return false;
+    }
+    for (; i < value.size(); ++i) {
+        if (!kPlainInCell[static_cast<unsigned char>(value[i])])
+            return false;
+    }
+    return true;
+}
+
+// Valid UTF-8 made into what a cell may hold.
+std::string CellText(std::string valid)
+{
+    std::string cell;
+    cell.reserve(valid.size() + 1);
+    if (!valid.empty() && std::string_view("=+-@\t\r").find(valid.front()) != std::string_view::npos)
+        cell += '\'';
+    for (size_t i = 0; i < valid.size(); ++i) {
+        const auto c = static_cast<unsigned char>(valid[i]);
+        if (c == '\t' || c == '\n' || c == '\r')
+            cell += ' ';
+        else if (c < 0x20 || c == 0x7F)
+            cell += "\uFFFD";
+        else if (c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0) {
+            cell += "\uFFFD";  // U+0080..U+009F, the C1 controls
+            ++i;
+        } else
+            cell += valid[i];
+    }
+    return cell;
+}
+
+// The cell appended to to, quoted when it holds a comma or a quote.
+void Quote(std::string& to, std::string_view cell)
+{
+    if (cell.find_first_of(",\"") == std::string_view::npos) {
+        to += cell;
+        return;
+    }
+    to += '"';
+    for (char c : cell) {
+        if (c == '"')
+            to += '"';
+        to += c;
+    }
+    to += '"';
+}
+
+// The cell of a text as a record holds it: the text itself when it is plain, otherwise
+// made in made.
+std::string_view TextCell(std::string_view value, std::string& made)
+{
+    if (Plain(value))
+        return value;
+    made.clear();
+    Quote(made, CellText(ValidUtf8(value)));
+    return made;
+}
+
+// A repeated text longer than kRepeatedName bytes: the bytes of its first kRepeatedName
+// characters at most, cut where one begins, and "…".
+std::string Cut(std::string_view value)
+{
+    std::string cut = CellText(ValidUtf8(value.substr(0, kRepeatedName + 3)));
+    size_t end = std::min(cut.size(), kRepeatedName);
+    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
+        --end;
+    cut.resize(end);
+    return cut + "\u2026";
+}
+
+// The cell of a text on a row that repeats it (a game's after its first row, an
+// attacker's): cut when long (Cut).
+std::string RepeatedCell(std::string_view value)
+{
+    std::string made;
+    if (value.size() > kRepeatedName) {
+        Quote(made, Cut(value));
+        return made;
+    }
+    return std::string(TextCell(value, made));
+}
 
 void WriteCsvHeader(std::ostream& stream)
 {
     CsvOut out(stream);
-    CsvRow row(out);
+    bool first = true;
+    const auto cell = [&](std::string_view key) {
+        if (!first)
+            out.append(",");
+        out.append(key);
+        first = false;
+    };
     for (const char* key : {"file", "world", "winner", "events", "problems", "start", "end", "duration_s", "finished",
                             "end_inserted", "decided", "index", "Name", "Team", "HQ", "playing", "out_index",
                             "out_line", "out_time", "out_by", "out_by_index", "Moves", "Nectar", "Territory"})
-        row.text(key);
+        cell(key);
     for (const Count& c : kCounts)
-        row.text(c.key);
+        cell(c.key);
+    out.append("\r\n");
+}
+
+std::string_view Flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The cells of a player's row that are texts, made ahead.
+struct RowTexts {
+    std::string_view game;  // the game's cells, from the file to decided
+    std::string_view name;
+    std::string_view team;
+    std::string_view hq;
+    std::string_view outTime;
+    std::string_view by;
+};
+
+// The numbers a row may hold besides the texts, their commas and its end, with room to
+// spare: the room made for a row is its texts and this.
+constexpr size_t kRowNumbersRoom = 32 * 21 + 64;
+
+// The cells after a record's first: each its comma, then the text or the number.
+template <typename Record>
+struct LaterCells {
+    Record& r;
+    [[gnu::always_inline]] void text(std::string_view cell)
+    {
+        r.put(",");
+        r.put(cell);
+    }
+    [[gnu::always_inline]] void number(int64_t value)
+    {
+        r.put(",");
+        r.number(value);
+    }
+};
+
+template <typename Record>
+void WriteRow(Record& r, const RowTexts& t, const PlayerSummary& p)
+{
+    LaterCells<Record> c{r};
+    r.put(t.game);
+    c.number(p.index);
+    c.text(t.name);
+    c.text(t.team);
+    c.text(t.hq);
+    c.text(Flag(p.playing));
+    if (p.out) {
+        c.number(p.out->event.index);
+        c.number(p.out->event.line);
+        c.text(t.outTime);
+        c.text(t.by);
+        c.number(p.out->byIndex);
+    } else {
+        r.put(",,,,,");
+    }
+    c.number(p.Moves);
+    c.number(p.Nectar);
+    c.number(p.Territory);
+    for (const Count& count : kCounts)
+        c.number(count.of(p));
+    r.put("\r\n");
 }
 
 void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& g)
 {
+    static_assert(std::size(kCounts) + 8 <= 32, "kRowNumbersRoom has room for every number of a row");
     CsvOut out(stream);
     const auto time = [](const std::optional<DateTime>& t) { return t ? t->ToIsoText() : std::string(); };
-    const std::string start = CsvRow::RepeatedCell(time(g.start));
-    const std::string end = CsvRow::RepeatedCell(time(g.end));
+    // The game's cells after its texts, the same on every row.
+    std::string gameCells;
+    {
+        std::array<char, 20> digits{};
+        const auto number = [&](int64_t value) {
+            gameCells += ',';
+            gameCells.append(digits.data(), DecimalDigits(digits.data(), value));
+        };
+        number(g.events);
+        number(g.problems);
+        gameCells += ',' + RepeatedCell(time(g.start)) + ',' + RepeatedCell(time(g.end));
+        if (g.durationSeconds)
+            number(*g.durationSeconds);
+        else
+            gameCells += ',';
+        for (const bool flag : {g.finished, g.endInserted, g.decided}) {
+            gameCells += ',';
+            gameCells += Flag(flag);
+        }
+    }
     // The game's cells, on each of its rows so that a table filters by them; a long text
     // whole on the first row only, and made once for the others.
     const std::string winner(g.winner.value_or(""));
-    const std::string pathCell = CsvRow::RepeatedCell(path);
-    const std::string worldCell = CsvRow::RepeatedCell(g.WorldName);
-    const std::string winnerCell = CsvRow::RepeatedCell(winner);
+    std::string made;
+    std::string firstGame(TextCell(path, made));
+    firstGame += ',';
+    firstGame += TextCell(g.WorldName, made);
+    firstGame += ',';
+    firstGame += TextCell(winner, made);
+    firstGame += gameCells;
+    const std::string otherGame = RepeatedCell(path) + ',' + RepeatedCell(g.WorldName) + ',' + RepeatedCell(winner)
+        + gameCells;
     // The attacker of the last row whose player is out, and his cell: one attacker may
-    // have taken the posts of thousands.
+    // have taken the posts of thousands; a capture puts them out at one time.
     int64_t byIndex = -1;
     std::string byCell;
-    OutTimes outTimes;
-    // The game's cells after its texts are the same on every row: made on the first.
-    std::string gameCells;
-    bool first = true;
+    std::optional<DateTime> outTime;
+    std::string outTimeCell;
+    std::string nameCell;
+    std::string teamCell;
+    std::string hqCell;
+    RowTexts t{firstGame, {}, {}, {}, {}, {}};
     for (const PlayerSummary& p : g.players) {
-        CsvRow row(out);
-        if (first) {
-            row.text(path).text(g.WorldName).text(winner);
-            const size_t from = row.length();
-            row.number(g.events).number(g.problems).cell(start).cell(end).optionalNumber(g.durationSeconds);
-            row.flag(g.finished).flag(g.endInserted).flag(g.decided);
-            gameCells = row.since(from);
-        } else {
-            row.cell(pathCell).cell(worldCell).cell(winnerCell).again(gameCells);
-        }
-        row.number(p.index).text(p.Name).text(p.Team).text(p.HQ).flag(p.playing);
+        t.name = TextCell(p.Name, nameCell);
+        t.team = TextCell(p.Team, teamCell);
+        t.hq = TextCell(p.HQ, hqCell);
         if (p.out) {
             if (p.out->byIndex != byIndex) {
                 byIndex = p.out->byIndex;
-                byCell = CsvRow::RepeatedCell(AttackerName(g, *p.out));
+                byCell = RepeatedCell(AttackerName(g, *p.out));
             }
-            row.number(p.out->event.index).number(p.out->event.line).text(outTimes.text(p.out->event.time))
-                .cell(byCell).number(p.out->byIndex);
+            if (outTime != p.out->event.time) {
+                outTime = p.out->event.time;
+                const std::string iso = outTime->ToIsoText();
+                outTimeCell = TextCell(iso, made);
+            }
+            t.outTime = outTimeCell;
+            t.by = byCell;
         }
-        else
-            row.empty().empty().empty().empty().empty();
-        row.number(p.Moves).number(p.Nectar).number(p.Territory);
-        for (const Count& c : kCounts)
-            row.number(c.of(p));
-        first = false;
+        const size_t room = t.game.size() + t.name.size() + t.team.size() + t.hq.size() + t.outTime.size()
+            + t.by.size() + kRowNumbersRoom;
+        if (room <= CsvOut::kCapacity) {
+            RecordInRoom r(out.room(room));
+            WriteRow(r, t, p);
+            out.wrote(r.end());
+        } else {
+            RecordInPieces r(out);
+            WriteRow(r, t, p);
+        }
+        t.game = otherGame;
     }
 }
 

@@ -8,13 +8,17 @@
 
 // std
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using quillmoor::dump::DecimalDigits;
 using quillmoor::dump::JsonShape;
 using quillmoor::dump::JsonWriter;
 
@@ -169,6 +173,153 @@ TEST(JsonWriter, TopLevelRecordsOnLinesOfTheirOwn)
                           }
                       }),
               "{\"index\":1}\n{\"index\":2}\n{\"index\":3}\n");
+}
+
+// Numbers are written inline up to four digits and by the library past them: every width
+// and both signs read as std::to_string writes them.
+TEST(JsonWriter, NumbersOfEveryWidth)
+{
+    std::vector<int64_t> values;
+    for (int64_t v = -120; v <= 10'100; ++v)
+        values.push_back(v);
+    for (int64_t p = 10;; p *= 10) {
+        for (const int64_t v : {p - 1, p, p + 1})
+            values.insert(values.end(), {v, -v});
+        if (p > std::numeric_limits<int64_t>::max() / 10)
+            break;
+    }
+    values.insert(values.end(), {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()});
+    for (const int64_t v : values) {
+        char digits[20];
+        char* end = DecimalDigits(digits, v);
+        ASSERT_EQ(std::string(digits, end), std::to_string(v));
+    }
+    static const JsonShape shape{"n"};
+    EXPECT_EQ(Written(false,
+                      [](JsonWriter& w) {
+                          w.beginArray();
+                          for (const int64_t v : {int64_t{7}, int64_t{42}, int64_t{999}, int64_t{1000}, int64_t{9999},
+                                                  int64_t{10000}, int64_t{-3}})
+                              w.object(shape, v);
+                          w.integers({0, 99, 100, 12345, -1});
+                          w.endArray();
+                      }),
+              R"([{"n":7},{"n":42},{"n":999},{"n":1000},{"n":9999},{"n":10000},{"n":-3},[0,99,100,12345,-1]])");
+}
+
+// A text is copied eight bytes at a time while none of them needs escaping, and a short
+// one inline: a byte that needs care, at any place of a text of any length up to three
+// words, is written as it is alone, as a string and as a shaped object's value.
+TEST(JsonWriter, AnEscapeAtAnyPlaceOfAText)
+{
+    static const JsonShape shape{"t", "n"};
+    struct Unit {
+        std::string text;
+        std::string json;
+    };
+    const Unit units[] = {{"\"", "\\\""},       {"\\", "\\\\"},         {"\n", "\\n"},
+                          {"\x01", "\\u0001"},   {"\x1f", "\\u001f"},    {"\x7f", "\x7f"},
+                          {" ", " "},            {"\xC5\xA1", "\xC5\xA1"}, {"\x80", "\xEF\xBF\xBD"},
+                          {"\xE2\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"}};
+    for (const Unit& unit : units) {
+        for (size_t before = 0; before <= 17; ++before) {
+            for (size_t after = 0; after <= 9; ++after) {
+                const std::string text = std::string(before, 'a') + unit.text + std::string(after, 'z');
+                const std::string json = '"' + std::string(before, 'a') + unit.json + std::string(after, 'z') + '"';
+                SCOPED_TRACE(json);
+                ASSERT_EQ(Written(false, [&](JsonWriter& w) { w.string(text); }), json);
+                ASSERT_EQ(Written(false, [&](JsonWriter& w) { w.object(shape, text, 1); }),
+                          "{\"t\":" + json + ",\"n\":1}");
+            }
+        }
+    }
+}
+
+// Shaped values besides texts, numbers and booleans: nullptr and an optional, empty or
+// not; in both layouts the same text as key() and a value each write.
+TEST(JsonWriter, NullsAndOptionalsInAShape)
+{
+    static const JsonShape shape{"a", "b", "c", "d"};
+    const auto shaped = [](JsonWriter& w) {
+        w.beginArray();
+        w.object(shape, nullptr, std::optional<std::string_view>(), std::optional<std::string_view>("x\"y"), true);
+        w.object(shape, int64_t{5}, std::optional<std::string_view>("ok"), nullptr, false);
+        w.endArray();
+    };
+    const auto byHand = [](JsonWriter& w) {
+        w.beginArray();
+        w.beginObject();
+        w.key("a");
+        w.null();
+        w.key("b");
+        w.null();
+        w.key("c");
+        w.string("x\"y");
+        w.key("d");
+        w.boolean(true);
+        w.endObject();
+        w.beginObject();
+        w.key("a");
+        w.integer(5);
+        w.key("b");
+        w.string("ok");
+        w.key("c");
+        w.null();
+        w.key("d");
+        w.boolean(false);
+        w.endObject();
+        w.endArray();
+    };
+    EXPECT_EQ(Written(false, shaped), R"([{"a":null,"b":null,"c":"x\"y","d":true},{"a":5,"b":"ok","c":null,"d":false}])");
+    for (const bool indented : {false, true})
+        EXPECT_EQ(Written(indented, shaped), Written(indented, byHand));
+}
+
+// One shape written at different depths, one after another, keeps the indentation of
+// each; a key longer than the block a key is copied in, and a value longer than the
+// buffer, come out whole.
+TEST(JsonWriter, AShapeAtAnyDepthWithLongKeysAndValues)
+{
+    static const JsonShape shape{"index", "a_key_longer_than_thirty_two_bytes_of_text", "Name"};
+    const std::string longName(700'000, 'n');
+    const auto shaped = [&](JsonWriter& w) {
+        w.beginArray();
+        for (int round = 0; round < 2; ++round) {
+            w.object(shape, round, true, std::string("Brouk"));
+            w.beginArray();
+            w.object(shape, round, false, longName);
+            w.endArray();
+        }
+        w.endArray();
+    };
+    const auto byHand = [&](JsonWriter& w) {
+        const auto one = [&](int round, bool flag, const std::string& name) {
+            w.beginObject();
+            w.key("index");
+            w.integer(round);
+            w.key("a_key_longer_than_thirty_two_bytes_of_text");
+            w.boolean(flag);
+            w.key("Name");
+            w.string(name);
+            w.endObject();
+        };
+        w.beginArray();
+        for (int round = 0; round < 2; ++round) {
+            one(round, true, "Brouk");
+            w.beginArray();
+            one(round, false, longName);
+            w.endArray();
+        }
+        w.endArray();
+    };
+    for (const bool indented : {false, true}) {
+        SCOPED_TRACE(indented ? "indented" : "compact");
+        const std::string text = Written(indented, shaped);
+        EXPECT_EQ(text, Written(indented, byHand));
+        const std::string quoted = '"' + longName + '"';
+        EXPECT_NE(text.find(quoted), std::string::npos);
+        EXPECT_NE(text.find(quoted), text.rfind(quoted));
+    }
 }
 
 // Texts far longer than the buffer go out in pieces; a piece never ends inside a

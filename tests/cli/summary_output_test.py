@@ -361,6 +361,44 @@ class Csv(unittest.TestCase):
         self.assertEqual([p["Name"] for p in line["players"]][:6], names)
         self.assertEqual(line["WorldName"], "=Svet")
 
+    def test_an_empty_text_is_an_empty_cell(self):
+        # A player without a team, another without a post: their cells are empty, the
+        # JSON's texts "".
+        replay = ("Quillmoor replay;Svet;2;3;3;1\r\n2004-01-05-08-00-00;create_world;NNNNNNNNN\r\n"
+                  "2004-01-05-08-01-00;create_hq;Brouk;;A0\r\n2004-01-05-08-01-00;create_hq;Vosa;les;\r\n").encode("cp1250")
+        rows = self.read(["-"], input_bytes=replay)
+        self.assertEqual([[r[CSV_HEAD.index(c)] for c in ("Name", "Team", "HQ")] for r in rows[1:]],
+                         [["Brouk", "", "A0"], ["Vosa", "les", ""]])
+        line = summaries(self, ["-"], input_bytes=replay)[0]
+        self.assertEqual([[p[k] for k in ("Name", "Team", "HQ")] for p in line["players"]],
+                         [["Brouk", "", "A0"], ["Vosa", "les", ""]])
+
+    def test_a_byte_that_needs_care_at_any_place_of_a_name(self):
+        # Long names are looked at eight bytes at a time: a byte that a cell must quote or
+        # replace, at any place of a name up to three words long, is found there as in a
+        # short one; the bytes at the edges of what a cell holds plain stay plain.
+        cases = {",": None, '"': None, "\x7f": "\ufffd", "\x1f": "\ufffd", "\u0161": None, "~": None, "!": None}
+        names, cells = [], []
+        for unit, replaced in cases.items():
+            for before in range(18):
+                name = "a" * before + unit + "z" * (17 - before)
+                names.append(name)
+                cells.append(name.replace(unit, replaced) if replaced else name)
+        lines = ["Quillmoor replay;Svet;2;15;15;1", "2004-01-05-08-00-00;create_world;" + "N" * 225]
+        for k, name in enumerate(names):
+            lines.append("2004-01-05-08-01-00;create_hq;%s;les;%s%d" % (name, "ABCDEFGHIJKLMNO"[k % 15], k // 15))
+        replay = ("\r\n".join(lines) + "\r\n").encode("cp1250")
+        rows = self.read(["-"], input_bytes=replay)
+        self.assertEqual([r[CSV_HEAD.index("Name")] for r in rows[1:]], cells)
+        status, out, err = run(["--summary", "--csv", "-"], replay)
+        records = out.decode("utf-8").split("\r\n")[1:-1]
+        for record, cell in zip(records, cells):
+            quoted = "," in cell or '"' in cell
+            self.assertEqual(',"%s",' % cell.replace('"', '""') in record, quoted, record)
+            self.assertEqual(",%s," % cell in record, not quoted, record)
+        line = summaries(self, ["-"], input_bytes=replay)[0]
+        self.assertEqual([p["Name"] for p in line["players"]], names)
+
     def test_a_long_name_is_written_whole_once(self):
         # A world and an attacker of 20,000 bytes: whole on the game's first row and in
         # the attacker's own Name; cut to 64 bytes and "…" wherever else they repeat.
