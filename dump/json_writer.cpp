@@ -17,25 +17,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// Eight bytes of a JSON string tested at once, as one 64-bit word: a word with none below
-// 0x20, none of 0x80 and above, and no '"' or '\\' is copied whole (a long name is
-// thousands of such words).
-constexpr uint64_t kOnes = 0x0101010101010101u;
-constexpr uint64_t kHighs = 0x8080808080808080u;
-
-constexpr bool AllPlain(uint64_t word)
-{
-    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less 0x20
-    // (a borrow into the next byte only follows such a byte, which decides already); a byte
-    // equal to '"' or '\\' is zero when XORed with it, and only a zero byte keeps its high
-    // bit when 1 is taken off it.
-    const uint64_t quote = word ^ ('"' * kOnes);
-    const uint64_t backslash = word ^ ('\\' * kOnes);
-    const uint64_t outside = word | (word - 0x20 * kOnes);
-    const uint64_t equal = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash);
-    return ((outside | equal) & kHighs) == 0;
-}
-
 }  // namespace
 
 std::string ValidUtf8(std::string_view text)
@@ -72,7 +53,8 @@ char* JsonWriter::escape(char* out, std::string_view text)
         // The run of plain bytes from i, copied as it is found.
         for (uint64_t word; size - i >= 8; i += 8) {
             std::memcpy(&word, data + i, 8);
-            if (!AllPlain(word))
+            // A word with nothing to escape is copied whole (a long name is thousands of them).
+            if (!PlainWord(word, '"', '\\', false))
                 break;
             std::memcpy(out, &word, 8);
             out += 8;

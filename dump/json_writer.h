@@ -30,6 +30,23 @@
 
 namespace quillmoor::dump {
 
+// Eight bytes of a text tested at once, as one 64-bit word: whether none of them is below
+// 0x20 or from 0x80 on (nor 0x7F when withoutDelete), and none is `a` or `b`.
+constexpr bool PlainWord(uint64_t word, char a, char b, bool withoutDelete)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less
+    // 0x20, and a byte of 0x7F plus 1 (a borrow or a carry into the next byte only follows
+    // such a byte, which decides already); a byte equal to a or b is zero when XORed with
+    // it, and only a zero byte keeps its high bit when 1 is taken off it.
+    const uint64_t withA = word ^ (static_cast<unsigned char>(a) * kOnes);
+    const uint64_t withB = word ^ (static_cast<unsigned char>(b) * kOnes);
+    const uint64_t outside = word | (word - 0x20 * kOnes) | (withoutDelete ? word + kOnes : 0);
+    const uint64_t equal = ((withA - kOnes) & ~withA) | ((withB - kOnes) & ~withB);
+    return ((outside | equal) & kHighs) == 0;
+}
+
 // value in decimal at out, which has room for 20 bytes (the longest int64, with its sign).
 // Returns the end of the digits. Most figures of a game are counts and numbers of events
 // below 10,000: they are written inline, two digits at a time, the others by

@@ -274,21 +274,6 @@ constexpr std::array<bool, 256> kPlainInCell = [] {
     return plain;
 }();
 
-constexpr bool PlainInCell(uint64_t word)
-{
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
-    // A byte of 0x80 and above has its high bit set, and so has a byte below 0x20 less
-    // 0x20, and a byte of 0x7F plus 1 (a borrow or a carry into the next byte only follows
-    // such a byte, which decides already); a byte equal to ',' or '"' is zero when XORed
-    // with it, and only a zero byte keeps its high bit when 1 is taken off it.
-    const uint64_t comma = word ^ (',' * kOnes);
-    const uint64_t quote = word ^ ('"' * kOnes);
-    const uint64_t outside = word | (word - 0x20 * kOnes) | (word + kOnes);
-    const uint64_t equal = ((comma - kOnes) & ~comma) | ((quote - kOnes) & ~quote);
-    return ((outside | equal) & kHighs) == 0;
-}
-
 bool Plain(std::string_view value)
 {
     if (!value.empty()) {
@@ -303,7 +288,7 @@ bool Plain(std::string_view value)
     size_t i = 0;
     for (uint64_t word; value.size() - i >= 8; i += 8) {
         std::memcpy(&word, value.data() + i, 8);
-        if (!PlainInCell(word))
+        if (!PlainWord(word, ',', '"', true))
             return false;
     }
     for (; i < value.size(); ++i) {
@@ -508,7 +493,7 @@ void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& 
     // have taken the posts of thousands; a capture puts them out at one time.
     int64_t byIndex = -1;
     std::string byCell;
-    std::optional<DateTime> outTime;
+    OutTimes outTimes;
     std::string outTimeCell;
     std::string nameCell;
     std::string teamCell;
@@ -523,12 +508,7 @@ void WriteCsv(std::ostream& stream, const std::string& path, const GameSummary& 
                 byIndex = p.out->byIndex;
                 byCell = RepeatedCell(AttackerName(g, *p.out));
             }
-            if (outTime != p.out->event.time) {
-                outTime = p.out->event.time;
-                const std::string iso = outTime->ToIsoText();
-                outTimeCell = TextCell(iso, made);
-            }
-            t.outTime = outTimeCell;
+            t.outTime = TextCell(outTimes.text(p.out->event.time), outTimeCell);
             t.by = byCell;
         }
         const size_t room = t.game.size() + t.name.size() + t.team.size() + t.hq.size() + t.outTime.size()
